@@ -1,0 +1,21 @@
+#include "ShowcasePages.h"
+
+namespace Showcase {
+
+namespace {
+
+const Drawing::SizeF a4Portrait(595, 842);
+const Drawing::SizeF letterLandscape(792, 612);
+
+} // namespace
+
+const std::vector<Page>& pages()
+{
+    static const std::vector<Page> all = {
+        {a4Portrait, [](Drawing::PS::PSDocument&) {}},
+        {letterLandscape, [](Drawing::PS::PSDocument&) {}},
+    };
+    return all;
+}
+
+} // namespace Showcase

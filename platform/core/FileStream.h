@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Stream.h"
+#include "core/String.h"
+
+#include <vector>
+
+namespace Core::IO {
+
+// A buffered stream on a file. Writes are collected and handed to the file in large blocks;
+// errors of the file system raise IOException.
+class FileStream : public Stream {
+public:
+    // Opens `path` for reading and/or writing; `truncate` empties an existing file, and a file
+    // opened for writing is created (mode 0600) when missing.
+    FileStream(const String& path, bool canRead, bool canWrite, bool truncate);
+    ~FileStream() override;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    int64_t length() override;
+    int64_t seek(int64_t position, SeekOrigin origin) override;
+    size_t readBytes(uint8_t* buffer, size_t count) override;
+    void writeBytes(const uint8_t* data, size_t count) override;
+    void flush() override;
+
+private:
+    void writeThrough(const uint8_t* data, size_t count);
+
+    int descriptor = -1;
+    std::string path;
+    std::vector<uint8_t> pending;
+};
+
+} // namespace Core::IO

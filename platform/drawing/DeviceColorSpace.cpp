@@ -1,0 +1,25 @@
+#include "drawing/DeviceColorSpace.h"
+
+#include "core/Exception.h"
+
+namespace Drawing {
+
+DeviceColorSpace::DeviceColorSpace(int kind) : kind(kind)
+{
+    if (kind != ColorSpaceCMYK && kind != ColorSpaceRGB && kind != ColorSpaceGray && kind != ColorSpaceOneBit)
+        Core::raise(Core::InvalidArgumentException("not a device colour space kind"), __FILE__, __LINE__);
+}
+
+int DeviceColorSpace::getComponentCount() const
+{
+    switch (kind) {
+    case ColorSpaceCMYK:
+        return 4;
+    case ColorSpaceRGB:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+} // namespace Drawing

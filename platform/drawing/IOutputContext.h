@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/Object.h"
+#include "core/SmartPtr.h"
+#include "core/String.h"
+#include "drawing/Geometry.h"
+
+namespace Drawing {
+
+class Brush;
+class Font;
+class Image;
+class Matrix;
+class MediaObject;
+class Metadata;
+class Object3D;
+class Path;
+class ResourceManager;
+class Stroke;
+struct DrawingProperty;
+
+// Kinds reported by IOutputContext::getType.
+enum OutputType : int {
+    OutputTypePostScriptDocument = 3,
+    OutputTypePostScriptFragment = 6,
+};
+
+// An output device. Page space has its origin at the top-left corner of the page, y growing
+// downwards, in points. State setters take effect for the drawing calls that follow.
+class IOutputContext : public Core::Object {
+public:
+    virtual int getType() = 0;
+    virtual void startDocument() = 0;
+    virtual void endDocument() = 0;
+    virtual void startPage(const SizeF& size) = 0;
+    virtual void endPage() = 0;
+    // An empty stroke or fill means none.
+    virtual void setStroke(SmartPtr<Stroke> stroke) = 0;
+    virtual void setFill(SmartPtr<Brush> fill) = 0;
+    // Every path of the list clips, in page space; an empty list removes the clip.
+    virtual void setClip(const Core::Vector<SmartPtr<Path>>& paths) = 0;
+    // From user space to page space.
+    virtual void setTransform(const Matrix& matrix) = 0;
+    virtual void drawLine(float x1, float y1, float x2, float y2) = 0;
+    virtual void drawRectangle(float x, float y, float width, float height, float radiusX, float radiusY) = 0;
+    virtual void drawEllipse(float cx, float cy, float rx, float ry) = 0;
+    virtual void drawPath(SmartPtr<Path> path) = 0;
+    virtual void setFont(SmartPtr<Font> font) = 0;
+    // Draws `text` with its origin at (x, y); a `count` of 0 draws nothing. `spacing` is extra
+    // room put between glyphs; `rightToLeft` is the base direction of the text.
+    virtual void drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft) = 0;
+    // Places the image at (x, y). Equal image identifiers drawn with the same `variant` may
+    // share one resource; a different variant keeps them apart.
+    virtual void drawImage(SmartPtr<Image> image, float x, float y, float width, float height, int variant) = 0;
+    virtual void draw3DObject(SmartPtr<Object3D> object, float x, float y, float width, float height) = 0;
+    virtual void drawMediaObject(SmartPtr<MediaObject> object, float x, float y, float width, float height) = 0;
+    // A sub-document of the given size whose drawing can be placed, once or many times, with
+    // drawDocumentFragment.
+    virtual SmartPtr<IOutputContext> createDocumentFragment(float width, float height) = 0;
+    virtual void drawDocumentFragment(SmartPtr<IOutputContext> fragment) = 0;
+    virtual bool isFragmentOf(SmartPtr<IOutputContext> context) = 0;
+    // Equal for contexts whose drawing is the same.
+    virtual Core::String getHashKey() = 0;
+    // The context in which the cell of a pattern brush is drawn.
+    virtual SmartPtr<IOutputContext> createPatternOutputContext(float width, float height) = 0;
+    virtual SmartPtr<ResourceManager> getResourceManager() = 0;
+    virtual void setProperty(const DrawingProperty& property) = 0;
+    virtual void addMetadata(SmartPtr<Metadata> metadata) = 0;
+};
+
+} // namespace Drawing

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "core/MemoryStream.h"
+#include "core/SmartPtr.h"
+#include "core/Stream.h"
+#include "core/String.h"
+#include "core/TmpFile.h"
+#include "document/PSGraphicsState.h"
+#include "document/PSPrimitiveType.h"
+#include "document/PSPrintingOptions.h"
+#include "document/PSSettings.h"
+#include "drawing/IOutputContext.h"
+#include "drawing/Image.h"
+#include "drawing/ResourceManager.h"
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+namespace Drawing::PS {
+
+class PSFontResource;
+class PSGradient;
+class PSLine;
+
+using PSFontResourceMap = std::map<Core::String, std::vector<SmartPtr<PSFontResource>>, Core::StringLess>;
+using PSImageMap = std::map<Core::String, SmartPtr<Image>, Core::StringLess>;
+using PSContextMap = std::map<Core::String, SmartPtr<IOutputContext>, Core::StringLess>;
+
+// Writes `text` (UTF-8) to `stream` in one write; an empty text writes nothing.
+void write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
+// `text`, then CR LF.
+void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
+// The PostScript name written for a resource named after outside text: a leading digit gains
+// an "f"; delimiters, white space, controls and anything past "~" become "#hh".
+Core::String escapePSName(const Core::String& text);
+
+// The PostScript output device. A primary document (first constructor) collects each page in
+// memory, keeps finished pages in a temporary file and writes the whole DSC file at
+// endDocument. A sub-document (second constructor) writes its drawing into a stream of its own.
+class PSDocument : public IOutputContext {
+public:
+    PSDocument(Core::IO::Stream* output, const PSSettings& settings);
+    PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings);
+    PSDocument(const PSDocument& other);
+    PSDocument& operator=(const PSDocument& other);
+    ~PSDocument() override;
+
+    int getType() override;
+    void startDocument() override;
+    void endDocument() override;
+    void startPage(const SizeF& size) override;
+    void endPage() override;
+    void setStroke(SmartPtr<Stroke> stroke) override;
+    void setFill(SmartPtr<Brush> brush) override;
+    void setClip(const Core::Vector<SmartPtr<Path>>& paths) override;
+    void setTransform(const Matrix& matrix) override;
+    void drawLine(float x1, float y1, float x2, float y2) override;
+    void drawRectangle(float x, float y, float width, float height, float radiusX, float radiusY) override;
+    void drawEllipse(float cx, float cy, float rx, float ry) override;
+    void drawPath(SmartPtr<Path> path) override;
+    void setFont(SmartPtr<Font> font) override;
+    void drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft) override;
+    // Places the image with one user unit per pixel at (x, y): the caller's transform scales it.
+    // `width` and `height` do not enter the output; `index` only enters the resource key.
+    void drawImage(SmartPtr<Image> image, float x, float y, float width, float height, int index) override;
+    void draw3DObject(SmartPtr<Object3D> object, float x, float y, float width, float height) override;
+    void drawMediaObject(SmartPtr<MediaObject> object, float x, float y, float width, float height) override;
+    SmartPtr<IOutputContext> createDocumentFragment(float width, float height) override;
+    void drawDocumentFragment(SmartPtr<IOutputContext> fragment) override;
+    bool isFragmentOf(SmartPtr<IOutputContext> context) override;
+    Core::String getHashKey() override;
+    SmartPtr<IOutputContext> createPatternOutputContext(float width, float height) override;
+    SmartPtr<ResourceManager> getResourceManager() override;
+    void setProperty(const DrawingProperty& property) override;
+    void addMetadata(SmartPtr<Metadata> metadata) override;
+
+    void setPrintingOptions(PSPrintingOptions options);
+    SmartPtr<Core::IO::Stream> getDocStm() const { return outputStream; }
+    void setMergedOutputStream(SmartPtr<Core::IO::Stream> stream);
+    SmartPtr<PSGraphicsState> getGraphicState() const { return graphicsState; }
+    const PSSettings& getSettings() const noexcept { return settings; }
+
+protected:
+    virtual void writeClip();
+    virtual PSFontResourceMap& getFontResourceMap();
+    virtual PSImageMap& getImageResources();
+
+    static void write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
+    static void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
+    // The fast forms of the two above, for text built with PSLine or given as literal bytes.
+    static void writeLn(const SmartPtr<Core::IO::Stream>& stream, PSLine& line);
+    static void writeLn(const SmartPtr<Core::IO::Stream>& stream, std::string_view text);
+    static void write(const SmartPtr<Core::IO::Stream>& stream, std::string_view text);
+
+    void copyScriptFromTempFile();
+
+    // Graphics state.
+    void beginState();
+    void endState();
+    void writeTransform();
+    void handleRepeatableParams(PSPrimitiveType type, const Core::String& text);
+    // Makes the font resource for the current font current and writes its selection line.
+    void selectFontResource(const Core::String& text);
+
+    // Paths and painting.
+    void writePath(SmartPtr<Path> path);
+    void writeFill();
+    void writeStroke();
+    void writeStrokeAndFill();
+    void writeBrush(SmartPtr<Brush> brush);
+
+    // Printing options: the block is due on the first page and whenever the options changed.
+    void writePrintingOptions(bool firstPage);
+
+    SmartPtr<Core::IO::Stream> scriptStream;
+    SmartPtr<Core::IO::TmpFile> tempFile;
+    SmartPtr<Core::IO::Stream> tempStream;
+    SmartPtr<PSGraphicsState> graphicsState;
+    std::vector<SmartPtr<PSGradient>> gradients;
+    PSContextMap fragments;
+    PSFontResourceMap fontResourceMap;
+    PSImageMap imageResources;
+    PSContextMap patterns;
+    PSPrintingOptions printingOptions;
+    PSPrintingOptions writtenPrintingOptions;
+    SmartPtr<PSFontResource> currentFontResource;
+    SmartPtr<Core::IO::Stream> outputStream;
+    int pageIndex = -1;
+    bool printingOptionsChanged = true;
+    SmartPtr<ResourceManager> resourceManager;
+    std::map<Core::String, Core::String, Core::StringLess> reportedSubstitutions;
+    PSSettings settings;
+    // Pages whose script reached the temporary file, and the largest page size started: the
+    // header describes every page, not only the last.
+    int finishedPages = 0;
+    SizeF largestPageSize;
+
+private:
+    void writeHeader();
+    void writeProlog();
+    void showPage();
+    void writePageSize();
+    void writePageSizeGuard();
+};
+
+} // namespace Drawing::PS

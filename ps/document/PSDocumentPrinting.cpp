@@ -1,0 +1,95 @@
+#include "core/Log.h"
+#include "core/StringFormatStream.h"
+#include "core/Utilities.h"
+#include "core/VariantArray.h"
+#include "document/PSDocument.h"
+#include "document/PSLine.h"
+
+namespace Drawing::PS {
+
+namespace {
+
+// The page device takes a media position as a tray number; a negative or huge one is a
+// rangecheck that ends the job.
+constexpr int largestMediaPosition = 1000;
+
+void warnDropped(int message, const Core::String& value)
+{
+    Core::StringFormatStream text(Core::String::loadString(message));
+    text << Core::VariantArray().add(value);
+    Core::Log::warning(text.getString());
+}
+
+// A PostScript string literal: the caller's text cannot end it early or escape from it.
+void appendPSString(PSLine& line, const Core::String& text)
+{
+    line.character('(');
+    for (const char c : text.toUTF8()) {
+        if (c == '(' || c == ')' || c == '\\')
+            line.character('\\');
+        line.character(c);
+    }
+    line.character(')');
+}
+
+} // namespace
+
+void PSDocument::setPrintingOptions(PSPrintingOptions options)
+{
+    printingOptions = std::move(options);
+    printingOptionsChanged = true;
+}
+
+void PSDocument::writePrintingOptions(bool firstPage)
+{
+    if (!firstPage && printingOptions == writtenPrintingOptions)
+        return;
+    writtenPrintingOptions = printingOptions;
+    const PSPrintingOptions& options = printingOptions;
+
+    writeLn(scriptStream, std::string_view("<<\n"));
+    if (options.duplex != DuplexDefault)
+        writeLn(scriptStream, std::string_view(options.duplex == DuplexOn ? "/Duplex true" : "/Duplex false"));
+    if (options.manualFeed)
+        writeLn(scriptStream, std::string_view("/ManualFeed true"));
+    if (!options.mediaPosition.empty()) {
+        int position = 0;
+        if (Core::Format::parseInt(options.mediaPosition, position) && position >= 0
+            && position <= largestMediaPosition) {
+            PSLine line;
+            line.text("/MediaPosition ").integer(position);
+            writeLn(scriptStream, line);
+        } else {
+            warnDropped(41005, options.mediaPosition);
+        }
+    }
+    if (!options.mediaColor.empty() && options.mediaColor.compare(Core::String("null")) != 0) {
+        PSLine line;
+        line.text("/MediaColor ");
+        appendPSString(line, options.mediaColor);
+        writeLn(scriptStream, line);
+    }
+    // 0 copies would print nothing at all, without any sign of it.
+    if (options.numCopies >= 1) {
+        PSLine line;
+        line.text("/NumCopies ").integer(options.numCopies);
+        writeLn(scriptStream, line);
+    }
+    if (!options.jog.empty()) {
+        int jog = 0;
+        if (Core::Format::parseInt(options.jog, jog)) {
+            PSLine line;
+            line.text("/Jog ").integer(jog);
+            writeLn(scriptStream, line);
+        } else {
+            warnDropped(41006, options.jog);
+        }
+    }
+    writeLn(scriptStream, std::string_view("/Tumble false"));
+    writeLn(scriptStream, std::string_view("/ImagingBBox null"));
+    writeLn(scriptStream, std::string_view(">> setpagedevice"));
+    if (options.useCustomCode)
+        writeLn(scriptStream, options.customCode);
+}
+
+} // namespace Drawing::PS

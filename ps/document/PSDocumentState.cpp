@@ -1,0 +1,73 @@
+#include "core/NumberFormat.h"
+#include "document/PSDocument.h"
+#include "document/PSLine.h"
+#include "drawing/SolidColorBrush.h"
+
+namespace Drawing::PS {
+
+void PSDocument::setStroke(SmartPtr<Stroke> stroke)
+{
+    graphicsState->setStroke(std::move(stroke));
+}
+
+void PSDocument::setFill(SmartPtr<Brush> brush)
+{
+    graphicsState->setFill(std::move(brush));
+}
+
+void PSDocument::setTransform(const Matrix& matrix)
+{
+    PSGraphicsState& state = *graphicsState;
+    for (const float value : {matrix.getScaleX(), matrix.getShearY(), matrix.getShearX(), matrix.getScaleY(),
+                              matrix.getTranslateX(), matrix.getTranslateY()})
+        Core::NumberFormat::requireFinite(value, "a transform");
+    // Page space has its origin top left with y growing downwards; PostScript's is bottom left.
+    const Matrix flip(1, 0, 0, -1, 0, state.getPageSize().height);
+    Matrix combined(matrix);
+    combined.multiply(flip, MatrixOrderAppend);
+    state.setTransform(combined);
+}
+
+void PSDocument::beginState()
+{
+    writeLn(scriptStream, std::string_view("q"));
+}
+
+void PSDocument::endState()
+{
+    writeLn(scriptStream, std::string_view("Q"));
+}
+
+// Written as the shortest decimal of each float: three decimals would turn small scales (units
+// of 0.01 mm, EMUs) into wrong or zero matrices.
+void PSDocument::writeTransform()
+{
+    const Matrix& m = graphicsState->getTransform();
+    PSLine line;
+    line.character('[').shortest(m.getScaleX()).character(' ').shortest(m.getShearY()).character(' ');
+    line.shortest(m.getShearX()).character(' ').shortest(m.getScaleY()).character(' ');
+    line.shortest(m.getTranslateX()).character(' ').shortest(m.getTranslateY()).text("] cm");
+    writeLn(scriptStream, line);
+}
+
+void PSDocument::handleRepeatableParams(PSPrimitiveType type, const Core::String& text)
+{
+    PSGraphicsState& state = *graphicsState;
+    if (state.hasFill() && state.isFillChanged()) {
+        if (dynamic_cast<const SolidColorBrush*>(state.getFill().get())) {
+            writeBrush(state.getLastFill());
+            state.setWrittenFill(state.getLastFill());
+        }
+        state.clearChanges(FillChanged);
+    }
+    if (state.isClipChanged()) {
+        writeClip();
+        state.clearChanges(ClipChanged);
+    }
+    if (type == PrimitiveText && state.getFont() && state.isFontChanged()) {
+        selectFontResource(text);
+        state.clearChanges(FontChanged);
+    }
+}
+
+} // namespace Drawing::PS

@@ -1,0 +1,170 @@
+#include "core/Exception.h"
+#include "core/Log.h"
+#include "core/Utilities.h"
+#include "document/PSDocument.h"
+#include "document/PSLine.h"
+#include "document/PSProlog.h"
+#include "drawing/PathCommand.h"
+#include "fonts/PSFontResource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Drawing::PS {
+
+namespace {
+
+// An exact comparison in which NaN on either side counts as a change.
+bool sizeDiffers(const SizeF& a, const SizeF& b)
+{
+    return !(a.width == b.width) || !(a.height == b.height);
+}
+
+int truncated(float value)
+{
+    return static_cast<int>(std::trunc(value));
+}
+
+} // namespace
+
+void PSDocument::startPage(const SizeF& size)
+{
+    Core::NumberFormat::requireFinite(size.width, "the page width");
+    Core::NumberFormat::requireFinite(size.height, "the page height");
+    scriptStream = new Core::IO::MemoryStream;
+    const bool firstPage = pageIndex == -1;
+    const bool sizeChanged = !graphicsState || sizeDiffers(graphicsState->getPageSize(), size);
+    if (graphicsState) {
+        graphicsState->setPageClip(PathCommand::rectangle(0, 0, size.width, size.height, 0, 0));
+        graphicsState->setPageSize(size);
+    } else {
+        graphicsState = new PSGraphicsState(size);
+    }
+    ++pageIndex;
+    largestPageSize.width = std::max(largestPageSize.width, size.width);
+    largestPageSize.height = std::max(largestPageSize.height, size.height);
+
+    // The page's own setup (options and size) follows its page comment, so that a page taken
+    // out of the file by a print tool still prints as it did here.
+    PSLine pageComment;
+    pageComment.text("%%Page:").integer(pageIndex + 1).character(' ').integer(finishedPages + 1);
+    writeLn(scriptStream, pageComment);
+    writeLn(scriptStream, std::string_view("%%BeginPageSetup"));
+    writePrintingOptions(firstPage);
+    if (sizeChanged)
+        writePageSize();
+    else
+        writePageSizeGuard();
+    writeLn(scriptStream, std::string_view("%%EndPageSetup"));
+    writeLn(scriptStream, std::string_view("ic"));
+
+    graphicsState->resetWrittenState();
+    graphicsState->markCarriedState();
+    if (!printingOptionsChanged && sizeChanged && printingOptions.duplex != DuplexOn)
+        Core::Log::warning(Core::String::formatS(41000));
+    printingOptionsChanged = false;
+}
+
+void PSDocument::endPage()
+{
+    writeLn(scriptStream, std::string_view("%%PageTrailer"));
+    writeLn(scriptStream, std::string_view("shp"));
+    const auto* page = dynamic_cast<Core::IO::MemoryStream*>(scriptStream.get());
+    if (!page)
+        Core::throwNullPointer("page script");
+    const std::vector<uint8_t>& bytes = page->data();
+    tempStream->writeBytes(bytes.data(), bytes.size());
+    ++finishedPages;
+}
+
+void PSDocument::showPage()
+{
+    writeLn(scriptStream, std::string_view("shp"));
+}
+
+void PSDocument::writePageSize()
+{
+    const SizeF& size = graphicsState->getPageSize();
+    PSLine line;
+    line.text("<</PageSize [").shortest(size.width).character(' ').shortest(size.height);
+    line.text("]\n/ImagingBBox null\n>> setpagedevice");
+    writeLn(scriptStream, line);
+}
+
+// A page of the previous page's size asks for its size only when the device holds another one:
+// a setpagedevice that changes nothing still starts a new sheet on some printers.
+void PSDocument::writePageSizeGuard()
+{
+    const SizeF& size = graphicsState->getPageSize();
+    PSLine line;
+    line.text("currentpagedevice /PageSize get aload pop ").shortest(size.height);
+    line.text(" sub abs 0.5 gt exch ").shortest(size.width).text(" sub abs 0.5 gt or\n");
+    line.text("{<</PageSize [").shortest(size.width).character(' ').shortest(size.height);
+    line.text("]\n/ImagingBBox null\n>> setpagedevice} if");
+    writeLn(scriptStream, line);
+}
+
+void PSDocument::writeHeader()
+{
+    writeLn(outputStream, std::string_view("%!PS-Adobe-3.0"));
+    writeLn(outputStream, std::string_view("%%Title: KAVLO_PS Release"));
+    writeLn(outputStream, std::string_view("%%Creator: VELQOR PS Encoder 1548456"));
+    PSLine level;
+    level.text("%%LanguageLevel: ").integer(settings.languageLevel);
+    writeLn(outputStream, level);
+
+    if (!graphicsState)
+        Core::throwNullPointer("no page was started: the header has no page size");
+    const int width = truncated(largestPageSize.width);
+    const int height = truncated(largestPageSize.height);
+    PSLine media;
+    media.text("%%DocumentMedia: plain ").integer(width).character(' ').integer(height).text(" 0 () ()");
+    writeLn(outputStream, media);
+    PSLine box;
+    box.text("%%BoundingBox: 0 0 ").integer(width).character(' ').integer(height);
+    writeLn(outputStream, box);
+    PSLine pages;
+    pages.text("%%Pages:").integer(finishedPages);
+    writeLn(outputStream, pages);
+    const Core::DateTime now = Core::DateTime::getCurrentGMTTime();
+    PSLine date;
+    date.text("%%CreationDate:").integer(now.getDay()).character('/').integer(now.getMonth()).character('/');
+    date.integer(now.getYear());
+    writeLn(outputStream, date);
+}
+
+void PSDocument::writeProlog()
+{
+    writeLn(outputStream, Prolog::procedures);
+    if (settings.enableKerning) {
+        writeLn(outputStream, Prolog::kerningFunction);
+        for (const std::string_view line : Prolog::fillKernLines)
+            writeLn(outputStream, line);
+        for (const std::string_view line : Prolog::strokeKernLines)
+            writeLn(outputStream, line);
+    }
+    writeLn(outputStream, std::string_view("%%EndResource\n"));
+    if (settings.languageLevel == 3)
+        writeLn(outputStream, Prolog::identityCMaps);
+    else
+        writeLn(outputStream, std::string_view("%%EndProlog\n%%BeginSetup\n"));
+}
+
+void PSDocument::endDocument()
+{
+    if (!outputStream)
+        Core::throwNullPointer("the document has no output stream");
+    writeHeader();
+    writeProlog();
+    for (const auto& [key, resources] : fontResourceMap) {
+        for (const SmartPtr<PSFontResource>& resource : resources)
+            resource->writeResource(outputStream);
+    }
+    writeLn(outputStream, std::string_view("%%EndSetup"));
+    copyScriptFromTempFile();
+    writeLn(outputStream, std::string_view("%%Trailer"));
+    writeLn(outputStream, std::string_view("%%EOF"));
+    outputStream->flush();
+}
+
+} // namespace Drawing::PS

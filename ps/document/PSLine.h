@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/NumberFormat.h"
+#include "core/Stream.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Drawing::PS {
+
+// Builds one piece of PostScript text in a stack buffer, with the number forms the page script
+// uses, and hands it to a stream in a single write. This is the hot path of vector output: no
+// allocation for ordinary lines, no locale, no format string to parse.
+class PSLine {
+public:
+    PSLine() = default;
+    PSLine(const PSLine&) = delete;
+    PSLine& operator=(const PSLine&) = delete;
+
+    PSLine& text(std::string_view piece)
+    {
+        char* at = reserve(piece.size());
+        std::char_traits<char>::copy(at, piece.data(), piece.size());
+        return *this;
+    }
+    PSLine& character(char c)
+    {
+        *reserve(1) = c;
+        return *this;
+    }
+    // "{N:0.###}"
+    PSLine& fixed3(double value) { return number(Core::NumberFormat::fixed3(scratch, value)); }
+    // Plain "{N}" of a float or double: the shortest text that reads back as the same value.
+    PSLine& shortest(float value) { return number(Core::NumberFormat::shortest(scratch, value)); }
+    PSLine& shortest(double value) { return number(Core::NumberFormat::shortest(scratch, value)); }
+    PSLine& integer(int64_t value) { return number(Core::NumberFormat::integer(scratch, value)); }
+
+    std::string_view view() const noexcept { return overflow.empty() ? std::string_view(buffer, size) : overflow; }
+
+    // One stream write: the text, then CR LF.
+    void writeLineTo(Core::IO::Stream& stream)
+    {
+        text("\r\n");
+        writeTo(stream);
+    }
+    // One stream write of the text as it is; nothing is written for an empty text.
+    void writeTo(Core::IO::Stream& stream) const
+    {
+        const std::string_view bytes = view();
+        if (!bytes.empty())
+            stream.writeBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+
+private:
+    static constexpr size_t capacity = 256;
+
+    PSLine& number(const char* end) { return text(std::string_view(scratch, static_cast<size_t>(end - scratch))); }
+
+    // Room for `count` more characters; long texts move to the heap once.
+    char* reserve(size_t count)
+    {
+        if (overflow.empty() && size + count <= capacity) {
+            char* at = buffer + size;
+            size += count;
+            return at;
+        }
+        if (overflow.empty())
+            overflow.assign(buffer, size);
+        const size_t at = overflow.size();
+        overflow.resize(at + count);
+        return overflow.data() + at;
+    }
+
+    char buffer[capacity];
+    size_t size = 0;
+    std::string overflow;
+    char scratch[Core::NumberFormat::maxChars];
+};
+
+} // namespace Drawing::PS

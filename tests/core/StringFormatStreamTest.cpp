@@ -1,0 +1,108 @@
+#include "core/Exception.h"
+#include "core/StringFormatStream.h"
+#include "core/VariantArray.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+
+using Core::String;
+using Core::StringFormatStream;
+
+namespace {
+
+struct FormatCase {
+    const char* name;
+    const char* format;
+    std::function<void(StringFormatStream&)> arguments;
+    const char* expected;
+};
+
+std::string formatted(const FormatCase& c)
+{
+    StringFormatStream stream{String(c.format)};
+    c.arguments(stream);
+    return stream.getString().toUTF8();
+}
+
+} // namespace
+
+TEST(CoreStringFormatStream, FollowsEveryFormatRule)
+{
+    const FormatCase cases[] = {
+        {"argument by index", "{1} {0}", [](auto& s) { s << "a" << "b"; }, "b a"},
+        {"doubled brace", "/{0}\n{{", [](auto& s) { s << "name"; }, "/name\n{"},
+        {"lone closing brace", "} def }", [](auto&) {}, "} def }"},
+        {"fixed: trailing zeros dropped", "{0:0.###}", [](auto& s) { s << 2.5f; }, "2.5"},
+        {"fixed: whole number has no point", "{0:0.###}", [](auto& s) { s << 3.0; }, "3"},
+        {"fixed: three decimals", "{0:0.###}", [](auto& s) { s << 0.123; }, "0.123"},
+        {"fixed: rounds", "{0:0.###}", [](auto& s) { s << 0.99609375f; }, "0.996"},
+        {"fixed: rounds half away from zero", "{0:0.###}", [](auto& s) { s << 0.0625; }, "0.063"},
+        {"fixed: never minus zero", "{0:0.###}", [](auto& s) { s << -0.0001; }, "0"},
+        {"fixed: negative zero", "{0:0.###}", [](auto& s) { s << -0.0f; }, "0"},
+        {"fixed: negative", "{0:0.###}", [](auto& s) { s << -12.3456; }, "-12.346"},
+        {"fixed: integer argument", "{0:0.###}", [](auto& s) { s << 842; }, "842"},
+        {"fixed: large value", "{0:0.###}", [](auto& s) { s << 1.0e17; }, "100000000000000000"},
+        {"hex upper, two digits", "{0:X02}", [](auto& s) { s << 10; }, "0A"},
+        {"hex upper, wider value", "{0:X02}", [](auto& s) { s << 0x1ABu; }, "1AB"},
+        {"hex lower", "{0:x}", [](auto& s) { s << 255; }, "ff"},
+        {"decimal padded", "{0:D03}", [](auto& s) { s << 7; }, "007"},
+        {"octal padded", "{0:O03}", [](auto& s) { s << 8; }, "010"},
+        {"octal of a byte", "\\{0:O03}", [](auto& s) { s << static_cast<uint16_t>(255); }, "\\377"},
+        {"plain int", "{0}", [](auto& s) { s << -42; }, "-42"},
+        {"plain unsigned 64", "{0}", [](auto& s) { s << uint64_t(18446744073709551615ull); }, "18446744073709551615"},
+        {"plain float shortest", "{0}", [](auto& s) { s << 0.99609375f; }, "0.99609375"},
+        {"plain float keeps precision", "{0}", [](auto& s) { s << 72.0f / 2540.0f; }, "0.028346457"},
+        {"plain float whole", "{0}", [](auto& s) { s << 595.0f; }, "595"},
+        {"plain float fraction", "{0}", [](auto& s) { s << 842.9f; }, "842.9"},
+        {"plain double", "{0}", [](auto& s) { s << 0.1; }, "0.1"},
+        {"plain exponent without plus", "{0}", [](auto& s) { s << 1e20f; }, "1e20"},
+        {"plain small exponent", "{0}", [](auto& s) { s << 1e-7f; }, "1e-07"},
+        {"plain minus zero", "{0}", [](auto& s) { s << -0.0f; }, "0"},
+        {"missing argument kept", "{0} {3}", [](auto& s) { s << 1; }, "1 {3}"},
+        {"text with braces inside", "{0}", [](auto& s) { s << "{1}"; }, "{1}"},
+        {"variant array", "{0}-{1}", [](auto& s) { s << Core::VariantArray().add(5).add(String("x")); }, "5-x"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(formatted(c), c.expected) << c.name;
+}
+
+TEST(CoreStringFormatStream, RefusesNonFiniteNumbers)
+{
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (const char* format : {"{0}", "{0:0.###}", "{0:X02}"}) {
+        for (const double value : values) {
+            StringFormatStream asDouble{String(format)};
+            asDouble << value;
+            EXPECT_THROW(asDouble.getString(), Core::InvalidArgumentException) << format << " " << value;
+            StringFormatStream asFloat{String(format)};
+            asFloat << static_cast<float>(value);
+            EXPECT_THROW(asFloat.getString(), Core::InvalidArgumentException) << format << " " << value;
+        }
+    }
+}
+
+TEST(CoreStringFormatStream, ShortestFloatsReadBackExactly)
+{
+    std::mt19937 generator(1234);
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        float value;
+        const uint32_t pattern = bits(generator);
+        std::memcpy(&value, &pattern, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        StringFormatStream stream{String("{0}")};
+        stream << value;
+        const std::string text = stream.getString().toUTF8();
+        ASSERT_EQ(text.find('+'), std::string::npos) << text;
+        const float back = std::strtof(text.c_str(), nullptr);
+        ASSERT_EQ(back, value == 0 ? 0.0f : value) << text;
+    }
+}

@@ -1,0 +1,289 @@
+#include "document/ExpectedProlog.h"
+#include "support/Ghostscript.h"
+#include "support/LogCapture.h"
+#include "support/TestDocument.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Utilities.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace Drawing;
+using namespace Drawing::PS;
+using kvpsTest::documentBytes;
+using kvpsTest::withoutDate;
+
+namespace {
+
+PSSettings settingsOf(bool kerning, int level)
+{
+    PSSettings settings;
+    settings.enableKerning = kerning;
+    settings.languageLevel = level;
+    return settings;
+}
+
+std::string expectedHeader(int level, const char* width, const char* height, int pages)
+{
+    return std::string("%!PS-Adobe-3.0\r\n%%Title: KAVLO_PS Release\r\n%%Creator: VELQOR PS Encoder 1548456\r\n")
+        + "%%LanguageLevel: " + std::to_string(level) + "\r\n%%DocumentMedia: plain " + width + " " + height
+        + " 0 () ()\r\n%%BoundingBox: 0 0 " + width + " " + height + "\r\n%%Pages:" + std::to_string(pages)
+        + "\r\n%%CreationDate:D/M/Y\r\n";
+}
+
+const std::string defaultOptionsBlock
+    = "<<\n\r\n/NumCopies 1\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n";
+
+std::string pageSizeLine(const char* width, const char* height)
+{
+    return std::string("<</PageSize [") + width + " " + height + "]\n/ImagingBBox null\n>> setpagedevice\r\n";
+}
+
+std::string emptyPage(int number, const std::string& setup)
+{
+    const std::string n = std::to_string(number);
+    return "%%Page:" + n + " " + n + "\r\n%%BeginPageSetup\r\n" + setup + "%%EndPageSetup\r\nic\r\n"
+        + "%%PageTrailer\r\nshp\r\n";
+}
+
+std::string onePageDocument(const PSSettings& settings)
+{
+    return withoutDate(documentBytes(settings, [](PSDocument& document) {
+        document.startPage(SizeF(595, 842));
+        document.endPage();
+    }));
+}
+
+} // namespace
+
+TEST(PSDocumentStructure, OnePageDocumentHasTheDocumentedBytes)
+{
+    const std::string expected = expectedHeader(2, "595", "842", 1) + kvpsTest::expectedProcedures() + "\r\n"
+        + kvpsTest::expectedKerningFunction() + "\r\n" + kvpsTest::expectedKerningProcedures()
+        + "%%EndResource\n\r\n" + "%%EndProlog\n%%BeginSetup\n\r\n" + "%%EndSetup\r\n"
+        + emptyPage(1, defaultOptionsBlock + pageSizeLine("595", "842")) + "%%Trailer\r\n%%EOF\r\n";
+    EXPECT_EQ(onePageDocument(settingsOf(true, 2)), expected);
+}
+
+TEST(PSDocumentStructure, KerningOffAndLevelThreeVariants)
+{
+    const std::string page = "%%EndSetup\r\n" + emptyPage(1, defaultOptionsBlock + pageSizeLine("595", "842"))
+        + "%%Trailer\r\n%%EOF\r\n";
+    EXPECT_EQ(onePageDocument(settingsOf(false, 2)), expectedHeader(2, "595", "842", 1)
+                  + kvpsTest::expectedProcedures() + "\r\n%%EndResource\n\r\n%%EndProlog\n%%BeginSetup\n\r\n" + page);
+    EXPECT_EQ(onePageDocument(settingsOf(true, 3)), expectedHeader(3, "595", "842", 1)
+                  + kvpsTest::expectedProcedures() + "\r\n" + kvpsTest::expectedKerningFunction() + "\r\n"
+                  + kvpsTest::expectedKerningProcedures() + "%%EndResource\n\r\n"
+                  + kvpsTest::expectedIdentityCMaps() + "\r\n" + page);
+}
+
+TEST(PSDocumentStructure, CreationDateHasNoLeadingZeros)
+{
+    const std::string bytes = documentBytes(PSSettings(), [](PSDocument& document) {
+        document.startPage(SizeF(100, 100));
+        document.endPage();
+    });
+    const Core::DateTime now = Core::DateTime::getCurrentGMTTime();
+    const std::string expected = "%%CreationDate:" + std::to_string(now.getDay()) + "/"
+        + std::to_string(now.getMonth()) + "/" + std::to_string(now.getYear()) + "\r\n";
+    EXPECT_NE(bytes.find(expected), std::string::npos) << bytes.substr(0, 300);
+}
+
+TEST(PSDocumentStructure, PagesOfSeveralSizesEachStandAlone)
+{
+    const std::string bytes = withoutDate(documentBytes(PSSettings(), [](PSDocument& document) {
+        for (const SizeF size : {SizeF(595.5f, 842.9f), SizeF(595.5f, 842.9f), SizeF(842, 595)}) {
+            document.startPage(size);
+            document.endPage();
+        }
+    }));
+    // The header covers the largest page, truncated.
+    EXPECT_NE(bytes.find(expectedHeader(2, "842", "842", 3)), std::string::npos);
+    const std::string guard = "currentpagedevice /PageSize get aload pop 842.9 sub abs 0.5 gt exch 595.5 sub abs "
+                              "0.5 gt or\n{<</PageSize [595.5 842.9]\n/ImagingBBox null\n>> setpagedevice} if\r\n";
+    const std::string pages = emptyPage(1, defaultOptionsBlock + pageSizeLine("595.5", "842.9"))
+        + emptyPage(2, guard) + emptyPage(3, pageSizeLine("842", "595"));
+    EXPECT_NE(bytes.find("%%EndSetup\r\n" + pages + "%%Trailer\r\n%%EOF\r\n"), std::string::npos) << bytes;
+}
+
+TEST(PSDocumentStructure, RendersEveryPageAtItsOwnSize)
+{
+    const std::string bytes = documentBytes(PSSettings(), [](PSDocument& document) {
+        for (const SizeF size : {SizeF(200, 300), SizeF(200, 300), SizeF(400, 100)}) {
+            document.startPage(size);
+            document.endPage();
+        }
+    });
+    const auto pages = kvpsTest::renderOrFail(bytes);
+    ASSERT_EQ(pages.size(), 3u);
+    const int expected[3][2] = {{200, 300}, {200, 300}, {400, 100}};
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].width, expected[i][0]) << "page " << i + 1;
+        EXPECT_EQ(pages[i].height, expected[i][1]) << "page " << i + 1;
+    }
+}
+
+TEST(PSDocumentStructure, PageCountCountsFinishedPages)
+{
+    const std::string bytes = documentBytes(PSSettings(), [](PSDocument& document) {
+        document.startPage(SizeF(100, 100));
+        document.startPage(SizeF(100, 100)); // the first page is discarded unfinished
+        document.endPage();
+    });
+    EXPECT_NE(bytes.find("%%Pages:1\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("%%Page:2 1\r\n"), std::string::npos) << "label advances, ordinal stays sequential";
+    EXPECT_EQ(bytes.find("%%Page:1 1\r\n"), std::string::npos);
+}
+
+TEST(PSDocumentStructure, MergedOutputStreamReceivesTheWholeDocument)
+{
+    SmartPtr<Core::IO::MemoryStream> first(new Core::IO::MemoryStream);
+    SmartPtr<Core::IO::MemoryStream> second(new Core::IO::MemoryStream);
+    SmartPtr<PSDocument> document(new PSDocument(first.get(), PSSettings()));
+    document->startPage(SizeF(595, 842));
+    document->endPage();
+    document->setMergedOutputStream(second);
+    EXPECT_EQ(document->getDocStm().get(), second.get());
+    document->endDocument();
+    EXPECT_EQ(first->length(), 0);
+    const auto& bytes = second->data();
+    EXPECT_EQ(withoutDate(std::string(bytes.begin(), bytes.end())), onePageDocument(PSSettings()));
+}
+
+TEST(PSDocumentStructure, RefusesCallsWithoutTheirObjects)
+{
+    SmartPtr<Core::IO::MemoryStream> output(new Core::IO::MemoryStream);
+    {
+        PSDocument noPages(output.get(), PSSettings());
+        EXPECT_THROW(noPages.endPage(), Core::NullPointerException);
+        EXPECT_THROW(noPages.setFill(new SolidColorBrush(new RGBColor(1, 2, 3))), Core::NullPointerException);
+        EXPECT_THROW(noPages.setTransform(Matrix()), Core::NullPointerException);
+        EXPECT_THROW(noPages.endDocument(), Core::NullPointerException);
+        const auto& written = output->data();
+        EXPECT_EQ(std::string(written.begin(), written.end()),
+                  "%!PS-Adobe-3.0\r\n%%Title: KAVLO_PS Release\r\n%%Creator: VELQOR PS Encoder 1548456\r\n"
+                  "%%LanguageLevel: 2\r\n")
+            << "the header stops where the page size is needed";
+    }
+    PSDocument noOutput(nullptr, PSSettings());
+    noOutput.startPage(SizeF(10, 10));
+    noOutput.endPage();
+    EXPECT_THROW(noOutput.endDocument(), Core::NullPointerException);
+}
+
+TEST(PSDocumentStructure, OperationsThatDoNothingOrRefuse)
+{
+    SmartPtr<Core::IO::MemoryStream> output(new Core::IO::MemoryStream);
+    SmartPtr<PSDocument> primary(new PSDocument(output.get(), PSSettings()));
+    SmartPtr<Core::IO::MemoryStream> script(new Core::IO::MemoryStream);
+    SmartPtr<PSDocument> sub(new PSDocument(script.get(), SizeF(50, 50), PSSettings()));
+    EXPECT_EQ(primary->getType(), 3);
+    EXPECT_EQ(sub->getType(), 3);
+    EXPECT_FALSE(primary->isFragmentOf(sub));
+    EXPECT_NO_THROW(primary->startDocument());
+    EXPECT_NO_THROW(primary->addMetadata(nullptr));
+    EXPECT_NE(primary->getResourceManager().get(), nullptr);
+    EXPECT_NE(sub->getGraphicState().get(), nullptr) << "a sub-document has its state from the start";
+
+    kvpsTest::LogCapture log;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        int line;
+    } refusals[] = {
+        {"getHashKey", [&] { primary->getHashKey(); }, 98},
+        {"draw3DObject", [&] { primary->draw3DObject(nullptr, 0, 0, 1, 1); }, 2061},
+        {"drawMediaObject", [&] { primary->drawMediaObject(nullptr, 0, 0, 1, 1); }, 2066},
+    };
+    for (const auto& refusal : refusals) {
+        try {
+            refusal.call();
+            ADD_FAILURE() << refusal.name << " did not refuse";
+        } catch (const Core::UnreacheableCodeException& error) {
+            EXPECT_EQ(error.getFile(), "PSDocument") << refusal.name;
+            EXPECT_EQ(error.getLine(), refusal.line) << refusal.name;
+        }
+    }
+    EXPECT_EQ(log.messages.size(), 3u) << "each refusal is logged";
+}
+
+TEST(PSDocumentStructure, CopiesShareTheirStreamsAndState)
+{
+    SmartPtr<Core::IO::MemoryStream> output(new Core::IO::MemoryStream);
+    PSDocument original(output.get(), PSSettings());
+    original.startPage(SizeF(100, 100));
+    PSDocument copy(original);
+    EXPECT_EQ(copy.getGraphicState().get(), original.getGraphicState().get());
+    EXPECT_EQ(copy.getDocStm().get(), output.get());
+    PSDocument assigned(nullptr, PSSettings());
+    assigned = original;
+    assigned = assigned;
+    EXPECT_EQ(assigned.getGraphicState().get(), original.getGraphicState().get());
+}
+
+TEST(PSDocumentStructure, TemporaryFileIsPrivateAndRemovedEvenAfterAnError)
+{
+    const auto temporaryFiles = [] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+            if (entry.path().filename().string().starts_with("kvps-"))
+                names.push_back(entry.path().string());
+        }
+        return names;
+    };
+    const auto before = temporaryFiles();
+    {
+        PSDocument document(nullptr, PSSettings());
+        const auto during = temporaryFiles();
+        ASSERT_EQ(during.size(), before.size() + 1);
+        for (const std::string& name : during) {
+            if (std::find(before.begin(), before.end(), name) != before.end())
+                continue;
+            struct stat info {};
+            ASSERT_EQ(::stat(name.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u);
+        }
+        document.startPage(SizeF(10, 10));
+        document.endPage();
+        EXPECT_THROW(document.endDocument(), Core::NullPointerException);
+    }
+    EXPECT_EQ(temporaryFiles().size(), before.size());
+}
+
+TEST(PSDocumentStructure, PageSizeChangeWithoutNewOptionsWarns)
+{
+    kvpsTest::LogCapture log;
+    documentBytes(PSSettings(), [](PSDocument& document) {
+        document.startPage(SizeF(100, 100));
+        document.endPage();
+        document.startPage(SizeF(100, 100));
+        document.endPage();
+        document.startPage(SizeF(200, 100));
+        document.endPage();
+    });
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_EQ(log.warnings()[0], Core::String::formatS(41000).toUTF8());
+}
+
+TEST(PSDocumentStructure, EscapesResourceNames)
+{
+    const struct {
+        const char16_t* text;
+        const char* name;
+    } cases[] = {
+        {u"3D Text", "f3D#20Text"},
+        {u"a/b(c)d%e", "a#2fb#28c#29d#25e"},
+        {u"#1", "#1"},
+        {u"\u0141", "#41"},
+        {u"", ""},
+        {u"<>[]{}", "#3c#3e#5b#5d#7b#7d"},
+        {u"tab\there", "tab#09here"},
+        {u"plain~name!", "plain~name!"},
+        {u"9", "f9"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(escapePSName(Core::String(c.text)).toUTF8(), c.name) << Core::String(c.text).toUTF8();
+}

@@ -1,0 +1,126 @@
+#include "core/Exception.h"
+#include "drawing/CMYKColor.h"
+#include "drawing/ColorSpace.h"
+#include "drawing/DeviceColorSpace.h"
+#include "drawing/GrayScaleColor.h"
+#include "drawing/IndexedColorSpace.h"
+#include "drawing/RGBColor.h"
+#include "drawing/SeparationColorSpace.h"
+#include "drawing/SpotColor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace Drawing;
+
+namespace {
+
+std::array<int, 3> components(const SmartPtr<RGBColor>& color)
+{
+    return {color->getR(), color->getG(), color->getB()};
+}
+
+} // namespace
+
+TEST(DrawingColor, ConversionsToRGB)
+{
+    struct Case {
+        const char* name;
+        SmartPtr<Color> color;
+        std::array<int, 3> rgb;
+    };
+    const Case cases[] = {
+        {"no ink", Core::make<CMYKColor>(0, 0, 0, 0), {255, 255, 255}},
+        {"full black", Core::make<CMYKColor>(0.3, 0.2, 0.1, 1), {0, 0, 0}},
+        {"cyan", Core::make<CMYKColor>(1, 0, 0, 0), {0, 255, 255}},
+        // 255 * 0.75 = 191.25, 255 * 0.5 * 0.75 = 95.625
+        {"rounded", Core::make<CMYKColor>(0, 0.5, 1, 0.25), {191, 96, 0}},
+        {"grey", Core::make<GrayScaleColor>(77), {77, 77, 77}},
+        {"spot prefers its RGB substitute",
+         [] {
+             ColorSubstitute substitute = ColorSubstitute::fromCMYK(1, 0, 0, 0);
+             substitute.setRGB(200, 10, 20);
+             return Core::make<SpotColor>("Brand Red", substitute);
+         }(),
+         {200, 10, 20}},
+        {"spot with CMYK substitute only", Core::make<SpotColor>("Ink", ColorSubstitute::fromCMYK(0, 0.5, 1, 0.25)),
+         {191, 96, 0}},
+        {"spot without substitute", Core::make<SpotColor>("Ink", ColorSubstitute()), {0, 0, 0}},
+        {"RGB stays", Core::make<RGBColor>(1, 2, 3), {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(components(c.color->toRGB()), c.rgb) << c.name;
+        EXPECT_TRUE(c.color->clone()->equals(*c.color)) << c.name;
+    }
+}
+
+TEST(DrawingColor, LuminanceGreyAndCMYKForms)
+{
+    EXPECT_EQ(Core::make<RGBColor>(255, 255, 255)->getLuminance(), 1.0);
+    EXPECT_EQ(Core::make<RGBColor>(0, 0, 0)->getLuminance(), 0.0);
+    EXPECT_DOUBLE_EQ(Core::make<GrayScaleColor>(51)->getLuminance(), 0.2);
+    EXPECT_EQ(Core::make<RGBColor>(255, 255, 255)->toGrayScale()->getG(), 255);
+    EXPECT_EQ(Core::make<RGBColor>(0, 255, 0)->toGrayScale()->getG(), 150); // 0.587 * 255
+
+    struct Case {
+        const char* name;
+        SmartPtr<Color> color;
+        std::array<double, 4> cmyk;
+    };
+    const Case cases[] = {
+        {"red", Core::make<RGBColor>(255, 0, 0), {0, 1, 1, 0}},
+        {"black", Core::make<RGBColor>(0, 0, 0), {0, 0, 0, 1}},
+        {"mid grey", Core::make<GrayScaleColor>(51), {0, 0, 0, 0.8}},
+        {"CMYK stays", Core::make<CMYKColor>(0.1, 0.2, 0.3, 0.4), {0.1, 0.2, 0.3, 0.4}},
+        {"spot uses its CMYK substitute",
+         Core::make<SpotColor>("Ink", [] {
+             ColorSubstitute substitute = ColorSubstitute::fromRGB(255, 255, 255);
+             substitute.setCMYK(0.5, 0, 0, 0);
+             return substitute;
+         }()),
+         {0.5, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const SmartPtr<CMYKColor> cmyk = c.color->toCMYK();
+        EXPECT_NEAR(cmyk->getC(), c.cmyk[0], 1e-12) << c.name;
+        EXPECT_NEAR(cmyk->getM(), c.cmyk[1], 1e-12) << c.name;
+        EXPECT_NEAR(cmyk->getY(), c.cmyk[2], 1e-12) << c.name;
+        EXPECT_NEAR(cmyk->getK(), c.cmyk[3], 1e-12) << c.name;
+    }
+
+    EXPECT_THROW(CMYKColor(0, 1.5, 0, 0), Core::InvalidArgumentException);
+    EXPECT_THROW(ColorSubstitute::fromCMYK(0, 0, -0.1, 0), Core::InvalidArgumentException);
+}
+
+TEST(DrawingColorSpace, KindsAndComponentCounts)
+{
+    struct Case {
+        const char* name;
+        SmartPtr<ColorSpace> space;
+        int kind;
+        int components;
+    };
+    const Case cases[] = {
+        {"RGB colour", Core::make<RGBColor>(1, 2, 3)->getColorSpace(), ColorSpaceRGB, 3},
+        {"CMYK colour", Core::make<CMYKColor>(0, 0, 0, 0)->getColorSpace(), ColorSpaceCMYK, 4},
+        {"grey colour", Core::make<GrayScaleColor>(0)->getColorSpace(), ColorSpaceGray, 1},
+        {"spot colour", Core::make<SpotColor>("Ink", ColorSubstitute())->getColorSpace(), ColorSpaceSeparation, 1},
+        {"one-bit", ColorSpace::oneBit(), ColorSpaceOneBit, 1},
+        {"indexed", Core::make<IndexedColorSpace>(Core::Vector<SmartPtr<Color>>{Core::make<GrayScaleColor>(0)}),
+         ColorSpaceIndexed, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.space->getColorSpaceType(), c.kind) << c.name;
+        EXPECT_EQ(c.space->getComponentCount(), c.components) << c.name;
+    }
+    EXPECT_EQ(Core::make<RGBColor>(1, 2, 3)->getColorSpace(), ColorSpace::rgb());
+    EXPECT_EQ(Core::make<SpotColor>("Brand Red", ColorSubstitute())
+                  ->getColorSpace()
+                  .dynamicCast<SeparationColorSpace>()
+                  ->getColorName(),
+              Core::String("Brand Red"));
+
+    EXPECT_THROW(Core::make<DeviceColorSpace>(ColorSpaceIndexed), Core::InvalidArgumentException);
+    EXPECT_THROW(Core::make<IndexedColorSpace>(Core::Vector<SmartPtr<Color>>{nullptr}), Core::InvalidArgumentException);
+}

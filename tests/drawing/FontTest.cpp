@@ -1,0 +1,33 @@
+#include "core/Exception.h"
+#include "drawing/Font.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using Drawing::Font;
+
+TEST(DrawingFont, HashKeyNamesFamilySizeStyleAndWeight)
+{
+    const Font boldHelvetica("Helvetica", true, false, 12);
+    EXPECT_EQ(boldHelvetica.getHashKey(), Core::String("Helvetica|12|0|4"));
+    EXPECT_EQ(boldHelvetica.getFontWeight(), Drawing::FontWeightBold);
+    EXPECT_EQ(boldHelvetica.getFontStyle(), Drawing::FontStyleRegular);
+    EXPECT_EQ(Font("Times", false, true, 10.5f).getHashKey(), Core::String("Times|10.5|1|0"));
+    EXPECT_EQ(Font("Times", false, false, 0.1f).getHashKey(), Core::String("Times|0.1|0|0"));
+    EXPECT_EQ(Font("Times", false, false, -0.0f).getHashKey(), Font("Times", false, false, 0).getHashKey());
+
+    // Equal requests give equal keys; a change in any one attribute gives a different key.
+    const Font fonts[] = {
+        Font("Helvetica", true, false, 12),     Font("Helvetica", false, false, 12),
+        Font("Helvetica", true, true, 12),      Font("Helvetica", true, false, 12.000001f),
+        Font("Helvetica Neue", true, false, 12), Font("helvetica", true, false, 12),
+    };
+    EXPECT_EQ(Font("Helvetica", true, false, 12).getHashKey(), fonts[0].getHashKey());
+    for (size_t i = 0; i < std::size(fonts); ++i)
+        for (size_t j = i + 1; j < std::size(fonts); ++j)
+            EXPECT_NE(fonts[i].getHashKey(), fonts[j].getHashKey()) << i << " vs " << j;
+
+    EXPECT_THROW(Font("Helvetica", false, false, std::nanf("")), Core::InvalidArgumentException);
+    EXPECT_THROW(Font("Helvetica", false, false, -1), Core::InvalidArgumentException);
+}

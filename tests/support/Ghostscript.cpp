@@ -1,0 +1,199 @@
+#include "support/Ghostscript.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kvpsTest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory removed with the object.
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+    {
+        std::string pattern = (fs::temp_directory_path() / "kvps-gs-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a scratch directory");
+        path = pattern;
+    }
+    ~ScratchDirectory()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    fs::path path;
+};
+
+std::string quoted(const std::string& text)
+{
+    std::string result = "'";
+    for (const char c : text) {
+        if (c == '\'')
+            result += "'\\''";
+        else
+            result += c;
+    }
+    return result + "'";
+}
+
+int run(const std::string& command, std::string& output)
+{
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::array<char, 4096> chunk{};
+    for (size_t count; (count = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;)
+        output.append(chunk.data(), count);
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Next header token of a PPM file, skipping '#' comment lines.
+std::string ppmToken(std::istream& in)
+{
+    std::string token;
+    while (in >> token && token[0] == '#') {
+        std::string rest;
+        std::getline(in, rest);
+    }
+    return token;
+}
+
+bool readPpm(const fs::path& file, Raster& raster)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string magic = ppmToken(in);
+    raster.width = std::atoi(ppmToken(in).c_str());
+    raster.height = std::atoi(ppmToken(in).c_str());
+    const int maximum = std::atoi(ppmToken(in).c_str());
+    if (magic != "P6" || maximum != 255 || raster.width <= 0 || raster.height <= 0)
+        return false;
+    in.get();
+    raster.rgb.resize(static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 3);
+    in.read(reinterpret_cast<char*>(raster.rgb.data()), static_cast<std::streamsize>(raster.rgb.size()));
+    return static_cast<size_t>(in.gcount()) == raster.rgb.size();
+}
+
+// Ghostscript exits 0 after some failures; its messages tell.
+std::string failureIn(const std::string& output)
+{
+    for (const char* sign : {"Error", "error:", "Substituting font", "Unrecoverable", "Can't find"}) {
+        if (output.find(sign) != std::string::npos)
+            return sign;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string describe(const Rgb& colour)
+{
+    std::ostringstream text;
+    text << "rgb(" << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b) << ")";
+    return text.str();
+}
+
+Rgb Raster::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        throw std::out_of_range("pixel outside the page");
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+    return {rgb[at], rgb[at + 1], rgb[at + 2]};
+}
+
+Rgb Raster::at(float x, float y) const
+{
+    const float scale = static_cast<float>(dpi) / 72.0f;
+    return pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+}
+
+bool Raster::hasInk(float x, float y, float boxWidth, float boxHeight) const
+{
+    const float scale = static_cast<float>(dpi) / 72.0f;
+    const int left = static_cast<int>(x * scale);
+    const int top = static_cast<int>(y * scale);
+    const int right = static_cast<int>((x + boxWidth) * scale);
+    const int bottom = static_cast<int>((y + boxHeight) * scale);
+    for (int row = std::max(top, 0); row < std::min(bottom, height); ++row) {
+        for (int column = std::max(left, 0); column < std::min(right, width); ++column) {
+            if (!(pixel(column, row) == Rgb{255, 255, 255}))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool near(const Rgb& a, const Rgb& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+bool ghostscriptAvailable()
+{
+    std::string output;
+    return run("gs --version", output) == 0;
+}
+
+RenderResult render(std::string_view postScript, int dpi, const std::vector<std::string>& extraArguments)
+{
+    RenderResult result;
+    ScratchDirectory scratch;
+    const fs::path input = scratch.path / "input.ps";
+    {
+        std::ofstream out(input, std::ios::binary);
+        out.write(postScript.data(), static_cast<std::streamsize>(postScript.size()));
+    }
+    std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" + std::to_string(dpi)
+        + " -sOutputFile=" + quoted((scratch.path / "page-%04d.ppm").string());
+    for (const std::string& argument : extraArguments)
+        command += " " + quoted(argument);
+    command += " " + quoted(input.string());
+    const int status = run(command, result.output);
+    const std::string sign = failureIn(result.output);
+    if (status != 0 || !sign.empty()) {
+        result.error = "Ghostscript failed (exit " + std::to_string(status) + (sign.empty() ? "" : ", " + sign)
+            + "):\n" + result.output;
+        return result;
+    }
+    for (int page = 1;; ++page) {
+        char name[32];
+        std::snprintf(name, sizeof name, "page-%04d.ppm", page);
+        const fs::path file = scratch.path / name;
+        if (!fs::exists(file))
+            break;
+        Raster raster;
+        raster.dpi = dpi;
+        if (!readPpm(file, raster)) {
+            result.error = std::string("unreadable raster ") + name;
+            return result;
+        }
+        result.pages.push_back(std::move(raster));
+    }
+    return result;
+}
+
+std::vector<Raster> renderOrFail(std::string_view postScript, int dpi)
+{
+    RenderResult result = render(postScript, dpi);
+    if (!result.error.empty()) {
+        ADD_FAILURE() << result.error;
+        return {};
+    }
+    return std::move(result.pages);
+}
+
+} // namespace kvpsTest
