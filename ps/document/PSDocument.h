@@ -103,12 +103,25 @@ protected:
     // Makes the font resource for the current font current and writes its selection line.
     void selectFontResource(const Core::String& text);
 
-    // Paths and painting.
+    // -- vector: paths, paint, clip --
     void writePath(SmartPtr<Path> path);
     void writeFill();
     void writeStroke();
     void writeStrokeAndFill();
     void writeBrush(SmartPtr<Brush> brush);
+
+    // -- images --
+    // Writes every registered image as a resource; a null stream means the output stream.
+    void writeImageResource(int encodeType, SmartPtr<Core::IO::Stream> stream);
+
+    // -- fragments, gradients, patterns --
+    // Paint of a gradient (brush kinds 3, 4) or a tiling pattern (kind 2), called by writeBrush.
+    void writeGradientBrush(SmartPtr<Brush> brush);
+    void writePatternSelection(SmartPtr<Brush> brush);
+    // The resource section's fragment procedures, gradients and patterns, in that order.
+    void writeFragmentGradientAndPatternResources();
+
+    // -- text --
 
     // Printing options: the block is due on the first page and whenever the options changed.
     void writePrintingOptions(bool firstPage);

@@ -9,4 +9,10 @@ void PSDocument::drawImage(SmartPtr<Image>, float, float, float, float, int)
     Core::raise(Core::NotImplementedException("images are not written yet"), __FILE__, __LINE__);
 }
 
+void PSDocument::writeImageResource(int, SmartPtr<Core::IO::Stream>)
+{
+    if (!imageResources.empty())
+        Core::raise(Core::NotImplementedException("images are not written yet"), __FILE__, __LINE__);
+}
+
 } // namespace Drawing::PS

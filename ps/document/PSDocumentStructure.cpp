@@ -160,6 +160,8 @@ void PSDocument::endDocument()
         for (const SmartPtr<PSFontResource>& resource : resources)
             resource->writeResource(outputStream);
     }
+    writeImageResource(settings.languageLevel == 3 ? 5 : 1, nullptr);
+    writeFragmentGradientAndPatternResources();
     writeLn(outputStream, std::string_view("%%EndSetup"));
     copyScriptFromTempFile();
     writeLn(outputStream, std::string_view("%%Trailer"));
