@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Drawing;
 using namespace Drawing::PS;
@@ -226,31 +228,37 @@ TEST(PSDocumentStructure, CopiesShareTheirStreamsAndState)
 
 TEST(PSDocumentStructure, TemporaryFileIsPrivateAndRemovedEvenAfterAnError)
 {
-    const auto temporaryFiles = [] {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
-            if (entry.path().filename().string().starts_with("kvps-"))
-                names.push_back(entry.path().string());
-        }
+    // A directory of this test's own, so that other documents made meanwhile do not count.
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "kvps-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path directory = pattern;
+    const char* previous = std::getenv("TMPDIR");
+    const std::string saved = previous ? previous : "";
+    ::setenv("TMPDIR", directory.c_str(), 1);
+    const auto files = [&] {
+        std::vector<fs::path> names;
+        for (const auto& entry : fs::directory_iterator(directory))
+            names.push_back(entry.path());
         return names;
     };
-    const auto before = temporaryFiles();
     {
         PSDocument document(nullptr, PSSettings());
-        const auto during = temporaryFiles();
-        ASSERT_EQ(during.size(), before.size() + 1);
-        for (const std::string& name : during) {
-            if (std::find(before.begin(), before.end(), name) != before.end())
-                continue;
-            struct stat info {};
-            ASSERT_EQ(::stat(name.c_str(), &info), 0);
-            EXPECT_EQ(info.st_mode & 0777, 0600u);
-        }
+        const auto during = files();
+        ASSERT_EQ(during.size(), 1u);
+        struct stat info {};
+        ASSERT_EQ(::stat(during[0].c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
         document.startPage(SizeF(10, 10));
         document.endPage();
         EXPECT_THROW(document.endDocument(), Core::NullPointerException);
     }
-    EXPECT_EQ(temporaryFiles().size(), before.size());
+    EXPECT_TRUE(files().empty()) << "the temporary file goes with its document";
+    if (previous)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    fs::remove_all(directory);
 }
 
 TEST(PSDocumentStructure, PageSizeChangeWithoutNewOptionsWarns)
