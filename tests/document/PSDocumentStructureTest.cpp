@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -294,4 +295,32 @@ TEST(PSDocumentStructure, EscapesResourceNames)
     };
     for (const auto& c : cases)
         EXPECT_EQ(escapePSName(Core::String(c.text)).toUTF8(), c.name) << Core::String(c.text).toUTF8();
+}
+
+TEST(PSDocumentStructure, PageExtractedByPrintToolKeepsItsSize)
+{
+    const std::string bytes = documentBytes(PSSettings(), [](PSDocument& document) {
+        for (int page = 0; page < 3; ++page) {
+            document.startPage(SizeF(300, 200));
+            document.endPage();
+        }
+    });
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "kvps-select-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path directory = pattern;
+    {
+        std::ofstream(directory / "all.ps", std::ios::binary) << bytes;
+    }
+    const std::string command = "psselect -q -p2 '" + (directory / "all.ps").string() + "' '"
+        + (directory / "page2.ps").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream extracted(directory / "page2.ps", std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(extracted)), std::istreambuf_iterator<char>());
+    fs::remove_all(directory);
+    EXPECT_EQ(page.find("%%Page:1 1"), std::string::npos) << "only the second page was kept";
+    const auto pages = kvpsTest::renderOrFail(page);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].width, 300) << "the page sets its own size without its predecessors";
+    EXPECT_EQ(pages[0].height, 200);
 }
