@@ -1,0 +1,57 @@
+#include "fonts/CharacterMap.h"
+
+#include "fonts/FontProgram.h"
+#include "fonts/UnicodeRanges.h"
+
+namespace Drawing::Fonts {
+
+namespace {
+constexpr char32_t SymbolArea = 0xF000;
+}
+
+CharacterMap CharacterMap::fromFace(FT_Face face)
+{
+    CharacterMap map;
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+        if (face->num_charmaps == 0)
+            return map;
+        FT_Set_Charmap(face, face->charmaps[0]);
+        map.symbolic = face->charmap->encoding == FT_ENCODING_MS_SYMBOL;
+    }
+    FT_UInt glyph = 0;
+    for (FT_ULong code = FT_Get_First_Char(face, &glyph); glyph != 0; code = FT_Get_Next_Char(face, code, &glyph)) {
+        map.codes.emplace(static_cast<int>(code), static_cast<int>(glyph));
+        map.characters.emplace(static_cast<int>(glyph), static_cast<char32_t>(code));
+    }
+    return map;
+}
+
+int CharacterMap::glyphOf(char32_t character) const
+{
+    auto found = codes.find(static_cast<int>(character));
+    if (found == codes.end() && symbolic && character < 0x100)
+        found = codes.find(static_cast<int>(SymbolArea + character));
+    return found == codes.end() ? NoGlyph : found->second;
+}
+
+char32_t CharacterMap::characterOf(int glyph) const
+{
+    const auto found = characters.find(glyph);
+    return found == characters.end() ? 0 : found->second;
+}
+
+SmartPtr<Core::RefVector<int>> CharacterMap::glyphIdsOf(const Core::String& text) const
+{
+    auto glyphs = Core::make<Core::RefVector<int>>();
+    glyphs->reserve(static_cast<size_t>(text.length()));
+    for (int i = 0; i < text.length();) {
+        const int units = UnicodeRanges::unitsAt(text, i);
+        glyphs->push_back(glyphOf(UnicodeRanges::codePointAt(text, i)));
+        if (units == 2)
+            glyphs->push_back(NoGlyph);
+        i += units;
+    }
+    return glyphs;
+}
+
+} // namespace Drawing::Fonts

@@ -1,0 +1,61 @@
+#include "fonts/FontScriptIterator.h"
+
+#include "core/Exception.h"
+#include "fonts/UnicodeRanges.h"
+
+#include <hb.h>
+
+namespace Drawing::Fonts {
+
+namespace {
+
+bool hasOwnScript(hb_script_t script)
+{
+    return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
+}
+
+Core::String slice(const Core::String& text, int start, int end)
+{
+    return Core::String(text.u16().substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+}
+
+} // namespace
+
+FontScriptIterator::FontScriptIterator(const Core::String& source, bool rightToLeft) : text(source)
+{
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    // Characters before the first one with a script of its own belong to that first run.
+    hb_script_t current = HB_SCRIPT_COMMON;
+    for (int i = 0; i < text.length(); i += UnicodeRanges::unitsAt(text, i)) {
+        const hb_script_t script = hb_unicode_script(unicode, UnicodeRanges::codePointAt(text, i));
+        if (hasOwnScript(script)) {
+            current = script;
+            break;
+        }
+    }
+
+    int start = 0;
+    for (int i = 0; i < text.length(); i += UnicodeRanges::unitsAt(text, i)) {
+        const hb_script_t script = hb_unicode_script(unicode, UnicodeRanges::codePointAt(text, i));
+        if (!hasOwnScript(script) || script == current)
+            continue;
+        runs.push_back({start, i, hb_script_get_horizontal_direction(current) == HB_DIRECTION_RTL});
+        start = i;
+        current = script;
+    }
+    if (start < text.length()) {
+        const bool rtl = hasOwnScript(current) ? hb_script_get_horizontal_direction(current) == HB_DIRECTION_RTL
+                                               : rightToLeft;
+        runs.push_back({start, text.length(), rtl});
+    }
+}
+
+FontScript FontScriptIterator::next()
+{
+    if (!hasMore())
+        Core::raise(Core::UnreacheableCodeException("no script run left"), __FILE__, __LINE__);
+    const Run& run = runs[nextRun++];
+    return FontScript(slice(text, run.start, run.end), run.rightToLeft);
+}
+
+} // namespace Drawing::Fonts

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "fonts/CharacterMap.h"
+#include "fonts/FontProgram.h"
+#include "fonts/FreeTypeFace.h"
+#include "fonts/HarfBuzzShaper.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace Drawing::Fonts {
+
+// A font program read by FreeType: a TrueType, OpenType (CFF) or Type 1 font from the system,
+// or a program that came with the source document. OpenType layout (shaping and GPOS
+// kerning) comes from HarfBuzz; a Type 1 or bare CFF font is set with its nominal glyphs.
+class FreeTypeFontProgram : public FontProgram {
+public:
+    struct Origin {
+        // The face inside a collection.
+        int faceIndex = 0;
+        // An AFM file with the kerning of a Type 1 font; empty for none.
+        std::string metricsFile;
+        bool embedded = false;
+        bool twoByteGlyphCodes = false;
+    };
+
+    // Reads a font. A Type 1 font in plain-text form is turned into segmented binary form
+    // first. Bytes FreeType cannot read, or a font of another kind (bitmap formats), raise
+    // InvalidArgumentException.
+    static SmartPtr<FreeTypeFontProgram> load(Core::ByteArray bytes, const Origin& origin);
+
+    // Advances as the font's metrics give them, in font units.
+    float getGlyphAdvance(int glyph) const override;
+    std::string getGlyphName(int glyph) const override;
+    // A Type 1 or CFF font always; a TrueType or OpenType font unless its OS/2 fsType allows
+    // only restricted-licence or bitmap embedding.
+    bool canEmbed() const override { return embeddable; }
+    Core::ByteArray getFontData() const override { return *face->getBytes(); }
+    int getFontType() const override { return fontType; }
+    SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool shaped) const override;
+    // The kern table when the font has one (or the attached AFM), else the GPOS pair
+    // adjustment that shaping the two characters shows.
+    KerningValue getKerning(int first, int second, bool secondIsMark) const override;
+    SmartPtr<Core::RefVector<GlyphPosition>> getGlyphPositions(
+        const Core::String& run, SmartPtr<Core::RefVector<int>> glyphs) const override;
+    bool isEmbeddedProgram() const override { return origin.embedded; }
+    bool is16Bit() const override { return origin.twoByteGlyphCodes; }
+    int getFontFlags() const override { return flags; }
+    // The Unicode map's code points (a symbol font: its own codes).
+    const std::map<int, int>& getCodeToGlyphMap() const override { return characters.getCodes(); }
+
+private:
+    FreeTypeFontProgram(FontMetrics metrics, std::unique_ptr<FreeTypeFace> face, Origin origin);
+
+    KerningValue shapedKerning(int first, int second) const;
+
+    std::unique_ptr<FreeTypeFace> face;
+    Origin origin;
+    int fontType = FontTypeTrueType;
+    bool embeddable = true;
+    int flags = 0;
+    bool kernTable = false;
+    std::vector<float> advances;
+    CharacterMap characters;
+    // Only for sfnt fonts, which HarfBuzz reads.
+    std::optional<HarfBuzzShaper> shaper;
+    mutable std::mutex kerningMutex;
+    mutable std::unordered_map<uint64_t, KerningValue> shapedPairs;
+};
+
+} // namespace Drawing::Fonts

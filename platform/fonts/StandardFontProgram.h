@@ -1,0 +1,66 @@
+#pragma once
+
+#include "fonts/CharacterMap.h"
+#include "fonts/FontFile.h"
+#include "fonts/FontProgram.h"
+#include "fonts/StandardFontNames.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace Drawing::Fonts {
+
+// A font the printer holds: text is set with the metrics of the metric-compatible Type 1 font
+// on the system (its AFM file), so positions match the printer's font, and the program is
+// only referenced by its standard name, never embedded. Glyph ids are those FreeType gives the
+// compatible font's glyphs. Everything is read at construction; afterwards the program is
+// immutable.
+class StandardFontProgram : public FontProgram {
+public:
+    // Reads the compatible font file and the AFM file beside it (same name, ".afm"); either
+    // missing raises IOException, a broken one InvalidArgumentException.
+    static SmartPtr<StandardFontProgram> load(const StandardFontName& standard, const FontFile& compatibleFont);
+
+    float getGlyphAdvance(int glyph) const override;
+    std::string getGlyphName(int glyph) const override;
+    // False: a resident font is referenced by name.
+    bool canEmbed() const override { return false; }
+    // The compatible font's program in segmented binary form.
+    Core::ByteArray getFontData() const override { return tables.fontData; }
+    int getFontType() const override { return FontTypeType1; }
+    // Type 1 fonts are not shaped: shaped and nominal glyphs are the same.
+    SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool shaped) const override;
+    // The AFM's kerning pairs.
+    KerningValue getKerning(int first, int second, bool secondIsMark) const override;
+    // Leaves the glyphs as they are; each advances, without offsets.
+    SmartPtr<Core::RefVector<GlyphPosition>> getGlyphPositions(
+        const Core::String& run, SmartPtr<Core::RefVector<int>> glyphs) const override;
+    bool isEmbeddedProgram() const override { return false; }
+    bool is16Bit() const override { return false; }
+    int getFontFlags() const override { return tables.flags; }
+    // The codes of the font's built-in (standard) encoding.
+    const std::map<int, int>& getCodeToGlyphMap() const override { return tables.encoding; }
+
+private:
+    // What the font and its metrics file give, by FreeType glyph index.
+    struct Tables {
+        Core::ByteArray fontData;
+        int flags = 0;
+        std::vector<std::string> names;
+        std::vector<float> advances;
+        CharacterMap characters;
+        std::map<int, int> encoding;
+        // (first << 32 | second) -> amount to tighten.
+        std::unordered_map<uint64_t, float> kerning;
+    };
+
+    StandardFontProgram(FontMetrics metrics, Tables tables)
+        : FontProgram(std::move(metrics)), tables(std::move(tables))
+    {
+    }
+
+    const Tables tables;
+};
+
+} // namespace Drawing::Fonts
