@@ -14,6 +14,10 @@ const std::vector<Page>& pages()
     static const std::vector<Page> all = {
         {a4Portrait, [](Drawing::PS::PSDocument&) {}},
         {letterLandscape, [](Drawing::PS::PSDocument&) {}},
+        {a4Portrait, drawVectorPage},
+        {a4Portrait, drawTextPage},
+        {a4Portrait, drawImagePage},
+        {a4Portrait, drawPaintPage},
     };
     return all;
 }

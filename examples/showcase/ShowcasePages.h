@@ -15,4 +15,17 @@ struct Page {
 
 const std::vector<Page>& pages();
 
+// Colours, strokes, fill rules, curves, rounded rectangles and clipping.
+void drawVectorPage(Drawing::PS::PSDocument& document);
+// Every resident font, kerning, letter spacing, a long paragraph, outlined text, missing glyphs.
+void drawTextPage(Drawing::PS::PSDocument& document);
+
+// RGB, greyscale, CMYK, indexed, alpha-blended and one-bit images, and one image placed three
+// times.
+void drawImagePage(Drawing::PS::PSDocument& document);
+
+// Linear and radial gradients in RGB, CMYK and grey, a logo fragment placed five times and shapes
+// filled with tiling patterns.
+void drawPaintPage(Drawing::PS::PSDocument& document);
+
 } // namespace Showcase

@@ -18,6 +18,10 @@ int main(int argc, char** argv)
         Drawing::PS::PSSettings settings;
         settings.languageLevel = 3;
         SmartPtr<Drawing::PS::PSDocument> document(new Drawing::PS::PSDocument(output.get(), settings));
+        Drawing::PS::PSPrintingOptions printing;
+        printing.duplex = Drawing::PS::DuplexOn;
+        printing.numCopies = 2;
+        document->setPrintingOptions(printing);
         for (const Showcase::Page& page : Showcase::pages()) {
             document->startPage(page.size);
             page.draw(*document);

@@ -9,11 +9,13 @@
 #include "document/PSPrimitiveType.h"
 #include "document/PSPrintingOptions.h"
 #include "document/PSSettings.h"
+#include "document/PSStrokeParameters.h"
 #include "drawing/IOutputContext.h"
 #include "drawing/Image.h"
 #include "drawing/ResourceManager.h"
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -105,23 +107,79 @@ protected:
 
     // -- vector: paths, paint, clip --
     void writePath(SmartPtr<Path> path);
+    // True for an axis-parallel rectangle traced as a move, four lines that return to the start
+    // and a close; `rect` then holds its corner with the smallest coordinates and its extent.
+    static bool isRectangle(const SmartPtr<Path>& path, RectF& rect);
+    // The frame of a shape given as a path: pending state, "q", transform, path, fill, stroke, "Q".
+    void drawShapePath(const SmartPtr<Path>& path);
     void writeFill();
     void writeStroke();
     void writeStrokeAndFill();
+    // Makes `brush` the current paint: a colour operator, a separation, a gradient or a pattern.
     void writeBrush(SmartPtr<Brush> brush);
 
     // -- images --
     // Writes every registered image as a resource; a null stream means the output stream.
+    // `encodeType` is an ImageEncodeType (ps/image/PSImageEncodeType.h).
     void writeImageResource(int encodeType, SmartPtr<Core::IO::Stream> stream);
+    // The same resources as language-level-3 reusable streams, written to the output stream.
+    void writeImageResourceLevel3(int encodeType);
+    // One 8-bit colour component blended over white by `alpha`.
+    static int getBlendedColor(uint8_t component, uint8_t alpha);
+    // The image's samples flattened over paper by its alpha (an indexed image becomes RGB);
+    // `index` does not enter the result.
+    Core::ByteArray getTransparentBytes(SmartPtr<Image> image, int index) const;
 
     // -- fragments, gradients, patterns --
+public:
+    // Registers a fragment with the document that writes the file, once per hash key (the first
+    // fragment of a key is the one written), and returns the name of its procedure. A context
+    // that is no fragment raises NullPointerException.
+    Core::String addDF(SmartPtr<IOutputContext> fragment);
+    bool hasDocumentFragment(const Core::String& key) const;
+
+protected:
+    friend class PSDocumentFragment;
+    // The document whose resource section defines what this one's drawing uses: itself, or for
+    // a fragment or pattern cell the document that created it, up to the one that writes the
+    // file. Fragments, pattern cells and gradients are registered there, so everything is
+    // defined at top level before any page runs.
+    virtual PSDocument& getResourceOwner();
     // Paint of a gradient (brush kinds 3, 4) or a tiling pattern (kind 2), called by writeBrush.
     void writeGradientBrush(SmartPtr<Brush> brush);
     void writePatternSelection(SmartPtr<Brush> brush);
     // The resource section's fragment procedures, gradients and patterns, in that order.
     void writeFragmentGradientAndPatternResources();
+    // The fonts and images that a sub-document registered in its own maps.
+    void writeResources(SmartPtr<Core::IO::Stream> stream);
+    // The shading (level 3) or banded pattern (level 2) procedure of one gradient.
+    void writeGradientResource(SmartPtr<Core::IO::Stream> stream, SmartPtr<PSGradient> gradient);
+    // The tiling-pattern procedure of one registered cell, to the output stream.
+    void writePatternBrush(SmartPtr<IOutputContext> cell);
 
     // -- text --
+    // A font whose program came with the source document and may not be embedded becomes a
+    // resident standard font.
+    SmartPtr<Font> substituteFontIfNeeded(SmartPtr<Font> font);
+    bool crtPSFontIsStd(const Core::String& name) const;
+    // Makes current a resource of the current font that can take `text`, creating one when the
+    // font has none or all of its resources are full.
+    void enableCrtFontResource(const Core::String& text);
+    void writeCrtFontResource();
+    // The resource class that the font program calls for.
+    SmartPtr<PSFontResource> createFontResource(SmartPtr<Fonts::FontProgram> program);
+    // "<size> /F<id> Tf"
+    void writeFontSelection(const PSFontResource& resource);
+    // A run, or the part of one, with the resource that codes it.
+    struct TextPart;
+    std::vector<TextPart> collectTextParts(const Core::String& text, float size, float spacing, bool rightToLeft);
+    void writeText(const Core::String& text, float x, float y, float spacing, bool rightToLeft);
+    void writeTextContent(const std::string& content, bool first);
+    // Shows the text block on the operand stack at the current point.
+    void showTextBlock(float x, float y, bool atOrigin);
+    void writeTextStrokeAndFill();
+    // A fill that puts paint on the page: present and not fully transparent.
+    bool textFillPaints() const;
 
     // Printing options: the block is due on the first page and whenever the options changed.
     void writePrintingOptions(bool firstPage);
@@ -148,6 +206,11 @@ protected:
     // header describes every page, not only the last.
     int finishedPages = 0;
     SizeF largestPageSize;
+    // The parameter lines of the last few strokes, reused while their values stay the same.
+    PSStrokeParameters strokeParameters;
+    // The last transform line written: a renderer draws many primitives under one transform.
+    Matrix transformLineMatrix;
+    std::string transformLine;
 
 private:
     void writeHeader();

@@ -1,17 +1,48 @@
-#include "core/Exception.h"
 #include "document/PSDocument.h"
+#include "document/PSDrawingCheck.h"
+#include "document/PSLine.h"
+#include "drawing/Matrix.h"
 
-// Not built yet: each call says so instead of writing a file that lacks what was drawn.
 namespace Drawing::PS {
 
-void PSDocument::setClip(const Core::Vector<SmartPtr<Path>>&)
+void PSDocument::setClip(const Core::Vector<SmartPtr<Path>>& paths)
 {
-    Core::raise(Core::NotImplementedException("clips are not written yet"), __FILE__, __LINE__);
+    PSGraphicsState& state = *graphicsState;
+    for (const SmartPtr<Path>& path : paths) {
+        if (path)
+            PSDrawingCheck::requireFinitePath(*path, "a clip path");
+    }
+    state.setClip(paths);
 }
 
+// Clip paths are in page space and written at page level, outside every primitive's level:
+// they are flipped here as the transform flips the primitives.
 void PSDocument::writeClip()
 {
-    Core::raise(Core::NotImplementedException("clips are not written yet"), __FILE__, __LINE__);
+    const PSGraphicsState& state = *graphicsState;
+    const Matrix flip(1, 0, 0, -1, 0, state.getPageSize().height);
+    bool written = false;
+    for (const SmartPtr<Path>& path : state.getClip()) {
+        if (!path)
+            continue;
+        const SmartPtr<Path> flipped = path->clone();
+        flipped->transform(flip);
+        RectF rect;
+        if (isRectangle(flipped, rect)) {
+            PSLine line;
+            line.fixed3(rect.x).character(' ').fixed3(rect.y).character(' ');
+            line.fixed3(rect.width).character(' ').fixed3(rect.height).text(" rect");
+            writeLn(scriptStream, line);
+        } else {
+            writePath(flipped);
+        }
+        // The first path written replaces the clip in force; the others narrow it. A skipped
+        // entry must not turn the next one into an intersection with the old clip.
+        writeLn(scriptStream, std::string_view(written ? "h2" : "h"));
+        written = true;
+    }
+    if (!written)
+        writeLn(scriptStream, std::string_view("ic"));
 }
 
 } // namespace Drawing::PS

@@ -1,39 +1,205 @@
 #include "core/Exception.h"
+#include "core/MemoryStream.h"
+#include "core/NumberFormat.h"
 #include "document/PSDocument.h"
+#include "document/PSDocumentFragment.h"
+#include "document/PSLine.h"
+#include "drawing/PatternBrush.h"
+#include "fonts/PSFontResource.h"
+#include "paint/PSGradient.h"
+#include "paint/PSGradientBands.h"
+#include "paint/PSPatternBrush.h"
 
-// Not built yet: each call says so instead of writing a file that lacks what was drawn.
+#include <initializer_list>
+
 namespace Drawing::PS {
 
-SmartPtr<IOutputContext> PSDocument::createDocumentFragment(float, float)
+namespace {
+
+const Core::String noText;
+
+void requireFinite(std::initializer_list<float> values, const char* what)
 {
-    Core::raise(Core::NotImplementedException("document fragments are not written yet"), __FILE__, __LINE__);
+    for (const float value : values)
+        Core::NumberFormat::requireFinite(value, what);
 }
 
-void PSDocument::drawDocumentFragment(SmartPtr<IOutputContext>)
+void requireFinite(const Matrix& m, const char* what)
 {
-    Core::raise(Core::NotImplementedException("document fragments are not written yet"), __FILE__, __LINE__);
+    requireFinite({m.getScaleX(), m.getShearY(), m.getShearX(), m.getScaleY(), m.getTranslateX(), m.getTranslateY()},
+                  what);
 }
 
-SmartPtr<IOutputContext> PSDocument::createPatternOutputContext(float, float)
+// "[a b c d e f]" in the plain number form.
+PSLine& appendMatrix(PSLine& line, const Matrix& m)
 {
-    Core::raise(Core::NotImplementedException("tiling patterns are not written yet"), __FILE__, __LINE__);
+    line.character('[').shortest(m.getScaleX()).character(' ').shortest(m.getShearY()).character(' ');
+    line.shortest(m.getShearX()).character(' ').shortest(m.getScaleY()).character(' ');
+    return line.shortest(m.getTranslateX()).character(' ').shortest(m.getTranslateY()).character(']');
 }
 
-void PSDocument::writeGradientBrush(SmartPtr<Brush>)
+// Paint that paints nothing, for a gradient without stops and a cell without area: a coloured
+// pattern whose cell is empty. Nothing is registered for it.
+void writeEmptyPaint(Core::IO::Stream& stream)
 {
-    Core::raise(Core::NotImplementedException("gradients are not written yet"), __FILE__, __LINE__);
+    PSLine line;
+    line.text("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 /PaintProc {pop} >>");
+    line.text(" matrix makepattern setpattern\n");
+    line.writeTo(stream);
 }
 
-void PSDocument::writePatternSelection(SmartPtr<Brush>)
+PSDocumentFragment& fragmentOf(const SmartPtr<IOutputContext>& context)
 {
-    Core::raise(Core::NotImplementedException("tiling patterns are not written yet"), __FILE__, __LINE__);
+    auto* fragment = dynamic_cast<PSDocumentFragment*>(context.get());
+    if (!fragment)
+        Core::throwNullPointer("a context that is not a document fragment");
+    return *fragment;
 }
 
+} // namespace
+
+PSDocument& PSDocument::getResourceOwner()
+{
+    return *this;
+}
+
+SmartPtr<IOutputContext> PSDocument::createDocumentFragment(float width, float height)
+{
+    requireFinite({width, height}, "a fragment's size");
+    return Core::make<PSDocumentFragment>(new Core::IO::MemoryStream, width, height, this);
+}
+
+SmartPtr<IOutputContext> PSDocument::createPatternOutputContext(float width, float height)
+{
+    requireFinite({width, height}, "a pattern cell's size");
+    return Core::make<PSPatternBrush>(new Core::IO::MemoryStream, width, height, this);
+}
+
+bool PSDocument::hasDocumentFragment(const Core::String& key) const
+{
+    return fragments.find(key) != fragments.end();
+}
+
+Core::String PSDocument::addDF(SmartPtr<IOutputContext> fragment)
+{
+    PSDocumentFragment& registered = fragmentOf(fragment);
+    PSDocument& owner = getResourceOwner();
+    if (&static_cast<PSDocument&>(registered).getResourceOwner() != &owner)
+        Core::raise(Core::InvalidArgumentException("a fragment is drawn only where the document that created it is"),
+                    __FILE__, __LINE__);
+    const Core::String key = registered.getHashKey();
+    if (!owner.hasDocumentFragment(key))
+        owner.fragments.emplace(key, fragment);
+    return registered.getName();
+}
+
+// Placing a fragment, in a document or in another fragment: the procedure call under the
+// current transform. Pending state is written first, so a fragment placed in a clipped fragment
+// is clipped too.
+void PSDocument::drawDocumentFragment(SmartPtr<IOutputContext> fragment)
+{
+    if (fragment.get() == this)
+        Core::raise(Core::InvalidArgumentException("a fragment cannot be drawn into itself"), __FILE__, __LINE__);
+    const Core::String name = addDF(fragment);
+    handleRepeatableParams(PrimitiveShape, noText);
+    beginState();
+    writeTransform();
+    writeLn(scriptStream, name);
+    endState();
+}
+
+// % pattern matrix makepattern -> pattern; the name's procedure gives the shading (level 3) or
+// banded (level 2) pattern dictionary.
+void PSDocument::writeGradientBrush(SmartPtr<Brush> brush)
+{
+    const SmartPtr<PSGradient> gradient = PSGradient::fromBrush(*brush);
+    if (!gradient) {
+        writeEmptyPaint(*scriptStream);
+        return;
+    }
+    gradient->assignName();
+    getResourceOwner().gradients.push_back(gradient);
+    PSLine line;
+    line.text(gradient->getName().toUTF8()).character(' ');
+    appendMatrix(line, gradient->getMatrix()).text(" \t\nmakepattern /shader exch def\nshader setpattern\n");
+    line.writeTo(*scriptStream);
+}
+
+void PSDocument::writePatternSelection(SmartPtr<Brush> brush)
+{
+    const auto* pattern = dynamic_cast<const PatternBrush*>(brush.get());
+    if (!pattern)
+        Core::raise(Core::UnreacheableCodeException("a pattern brush kind on a brush that is no pattern brush"),
+                    __FILE__, __LINE__);
+    IOutputContext* context = pattern->getPatternRenderContext();
+    auto* cell = dynamic_cast<PSPatternBrush*>(context);
+    if (!cell)
+        Core::raise(Core::InvalidArgumentException(
+                        "a pattern brush whose cell was not made by createPatternOutputContext of a PostScript document"),
+                    __FILE__, __LINE__);
+    PSDocument& owner = getResourceOwner();
+    if (&static_cast<PSDocument*>(cell)->getResourceOwner() != &owner)
+        Core::raise(Core::InvalidArgumentException("a pattern cell is used only where the document that created it is"),
+                    __FILE__, __LINE__);
+    Matrix matrix = pattern->getMatrix();
+    requireFinite({pattern->x, pattern->y}, "a pattern's tile offset");
+    matrix.translate(pattern->x, pattern->y);
+    requireFinite(matrix, "a pattern's matrix");
+    if (cell->isEmptyCell()) {
+        writeEmptyPaint(*scriptStream);
+        return;
+    }
+    const Core::String key = cell->getHashKey();
+    if (owner.patterns.find(key) == owner.patterns.end())
+        owner.patterns.emplace(key, SmartPtr<IOutputContext>(cell));
+    PSLine line;
+    line.text(cell->getPatternName().toUTF8()).character(' ');
+    appendMatrix(line, matrix).text(" makepattern\n/pattern exch def\n/Pattern setcolorspace\npattern setpattern\n");
+    line.writeTo(*scriptStream);
+}
+
+void PSDocument::writeResources(SmartPtr<Core::IO::Stream> stream)
+{
+    for (const auto& [key, resources] : fontResourceMap) {
+        for (const SmartPtr<PSFontResource>& resource : resources)
+            resource->writeResource(stream);
+    }
+    writeImageResource(settings.languageLevel == 3 ? 5 : 1, stream);
+}
+
+void PSDocument::writeGradientResource(SmartPtr<Core::IO::Stream> stream, SmartPtr<PSGradient> gradient)
+{
+    if (settings.languageLevel >= 3)
+        gradient->writeShading(*stream);
+    else
+        PSGradientBands::writeGradient(*stream, *gradient);
+}
+
+void PSDocument::writePatternBrush(SmartPtr<IOutputContext> cell)
+{
+    auto* patternCell = dynamic_cast<PSPatternBrush*>(cell.get());
+    if (!patternCell)
+        Core::raise(Core::UnreacheableCodeException("a registered pattern cell that is not a pattern cell"), __FILE__,
+                    __LINE__);
+    patternCell->writePattern(*outputStream);
+}
+
+// Everything here is a definition at top level, made before the first page runs: the
+// procedures look each other up by name only when a page calls them.
 void PSDocument::writeFragmentGradientAndPatternResources()
 {
-    if (!fragments.empty() || !gradients.empty() || !patterns.empty())
-        Core::raise(Core::NotImplementedException("fragments, gradients and patterns are not written yet"), __FILE__,
-                    __LINE__);
+    for (const PSContextMap* map : {&fragments, &patterns}) {
+        for (const auto& [key, context] : *map)
+            static_cast<PSDocument&>(fragmentOf(context)).writeResources(outputStream);
+    }
+    for (const auto& [key, fragment] : fragments)
+        fragmentOf(fragment).writeProcedure(*outputStream);
+    if (!gradients.empty() && settings.languageLevel < 3)
+        PSGradientBands::writeProcedures(*outputStream);
+    for (const SmartPtr<PSGradient>& gradient : gradients)
+        writeGradientResource(outputStream, gradient);
+    for (const auto& [key, cell] : patterns)
+        writePatternBrush(cell);
 }
 
 } // namespace Drawing::PS

@@ -1,18 +1,88 @@
+#include "core/Encoder.h"
 #include "core/Exception.h"
+#include "core/NumberFormat.h"
 #include "document/PSDocument.h"
+#include "document/PSLine.h"
+#include "image/PSAlphaFlattener.h"
+#include "image/PSImageKey.h"
+#include "image/PSImageLayout.h"
+#include "image/PSImageResourceWriter.h"
+#include "image/PSReusableStreamImageWriter.h"
 
-// Not built yet: each call says so instead of writing a file that lacks what was drawn.
+#include <cmath>
+#include <string>
+
 namespace Drawing::PS {
 
-void PSDocument::drawImage(SmartPtr<Image>, float, float, float, float, int)
+void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float, float, int index)
 {
-    Core::raise(Core::NotImplementedException("images are not written yet"), __FILE__, __LINE__);
+    if (!image)
+        Core::throwNullPointer("the image to draw");
+    Core::NumberFormat::requireFinite(x, "the image position");
+    Core::NumberFormat::requireFinite(y, "the image position");
+    const PSImageLayout layout(*image);
+    // An image without pixels has nothing to paint, and a zero-sized image is an error in
+    // PostScript.
+    if (layout.isEmpty())
+        return;
+
+    handleRepeatableParams(PrimitiveShape, Core::String());
+    beginState();
+    writeTransform();
+    // One user unit per pixel: the caller's transform scales the image.
+    PSLine translate;
+    translate.shortest(std::trunc(x) + 0.0f).character(' ').shortest(std::trunc(y) + 0.0f).text(" translate");
+    writeLn(scriptStream, translate);
+    PSLine scale;
+    scale.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" scale");
+    writeLn(scriptStream, scale);
+
+    const Core::String key = PSImageKey::of(*image, index);
+    PSImageMap& images = getImageResources();
+    if (images.find(key) == images.end())
+        images.emplace(key, image);
+    const std::string name = Core::Encoder::convertStringToMultibyte(key);
+    PSLine call;
+    if (layout.getKind() == ColorSpaceOneBit) {
+        call.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" 1 [");
+        call.integer(layout.getWidth()).text(" 0 0 ").integer(layout.getHeight()).text(" 0 0]");
+        call.text("{Img_").text(name).text("} image");
+    } else {
+        call.text("Img_").text(name).text(" execform");
+    }
+    writeLn(scriptStream, call);
+    endState();
 }
 
-void PSDocument::writeImageResource(int, SmartPtr<Core::IO::Stream>)
+void PSDocument::writeImageResource(int encodeType, SmartPtr<Core::IO::Stream> stream)
 {
-    if (!imageResources.empty())
-        Core::raise(Core::NotImplementedException("images are not written yet"), __FILE__, __LINE__);
+    if (imageResources.empty())
+        return;
+    PSImageResourceWriter writer(stream ? stream : outputStream, encodeType);
+    writer.writeProcedures();
+    for (const auto& [key, image] : imageResources)
+        writer.write(key, image);
+}
+
+void PSDocument::writeImageResourceLevel3(int encodeType)
+{
+    if (imageResources.empty())
+        return;
+    PSReusableStreamImageWriter writer(outputStream, encodeType);
+    for (const auto& [key, image] : imageResources)
+        writer.write(key, image);
+}
+
+int PSDocument::getBlendedColor(uint8_t component, uint8_t alpha)
+{
+    return PSAlphaFlattener::getBlendedColor(component, alpha);
+}
+
+Core::ByteArray PSDocument::getTransparentBytes(SmartPtr<Image> image, int) const
+{
+    if (!image)
+        Core::throwNullPointer("the image to flatten");
+    return PSAlphaFlattener::getTransparentBytes(*image);
 }
 
 } // namespace Drawing::PS

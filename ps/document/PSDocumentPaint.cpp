@@ -1,27 +1,102 @@
 #include "core/Exception.h"
 #include "document/PSDocument.h"
+#include "document/PSDrawingCheck.h"
+#include "document/PSLine.h"
+#include "drawing/SolidColorBrush.h"
+#include "paint/PSColorWriter.h"
 
-// Not built yet: each call says so instead of writing a file that lacks what was drawn.
 namespace Drawing::PS {
+
+namespace {
+
+bool isSolid(const Brush& brush)
+{
+    return dynamic_cast<const SolidColorBrush*>(&brush) != nullptr;
+}
+
+} // namespace
+
+void PSDocument::writeBrush(SmartPtr<Brush> brush)
+{
+    switch (brush->getBrushType()) {
+    case BrushTypeSolid: {
+        const SmartPtr<Color>& color = static_cast<const SolidColorBrush&>(*brush).getColor();
+        if (!color)
+            return;
+        PSLine line;
+        PSColorWriter::appendColor(line, *color);
+        line.writeTo(*scriptStream);
+        return;
+    }
+    case BrushTypeOther:
+        return;
+    case BrushTypePattern:
+        writePatternSelection(brush);
+        return;
+    case BrushTypeLinearGradient:
+    case BrushTypeRadialGradient:
+        writeGradientBrush(brush);
+        return;
+    default:
+        Core::raise(Core::UnreacheableCodeException("a brush of an unknown kind"), __FILE__, __LINE__);
+    }
+}
 
 void PSDocument::writeFill()
 {
-    Core::raise(Core::NotImplementedException("fills are not written yet"), __FILE__, __LINE__);
+    const SmartPtr<Brush>& fill = graphicsState->getFill();
+    // Opacity is not expressed otherwise: a fully transparent fill paints nothing.
+    if (!fill || fill->getOpacity() == 0)
+        return;
+    // A solid colour is already in force at page level (handleRepeatableParams).
+    if (!isSolid(*fill))
+        writeBrush(fill);
+    switch (fill->getFillMode()) {
+    case FillModeNonZero:
+        writeLn(scriptStream, std::string_view("f"));
+        break;
+    case FillModeEvenOdd:
+        writeLn(scriptStream, std::string_view("f*"));
+        break;
+    default:
+        break;
+    }
 }
 
 void PSDocument::writeStroke()
 {
-    Core::raise(Core::NotImplementedException("strokes are not written yet"), __FILE__, __LINE__);
+    const SmartPtr<Stroke>& stroke = graphicsState->getStroke();
+    if (!stroke)
+        return;
+    PSDrawingCheck::requireKnownLineCap(*stroke);
+    PSLine line;
+    line.text(strokeParameters.textFor(*stroke));
+
+    // The stroke colour is compared with the colour the page really holds, not with the last
+    // fill asked for: a fill set and then removed before any primitive was never written.
+    // A gradient or pattern is always written: it is never the page's colour.
+    const SmartPtr<Brush>& brush = stroke->getBrush();
+    if (brush && !isSolid(*brush)) {
+        line.writeTo(*scriptStream);
+        writeBrush(brush);
+        writeLn(scriptStream, std::string_view("s"));
+        return;
+    }
+    if (brush && !Brush::compare(graphicsState->getWrittenFill(), brush)) {
+        const SmartPtr<Color>& color = static_cast<const SolidColorBrush&>(*brush).getColor();
+        if (color)
+            PSColorWriter::appendColor(line, *color);
+    }
+    line.text("s\r\n");
+    line.writeTo(*scriptStream);
 }
 
 void PSDocument::writeStrokeAndFill()
 {
-    Core::raise(Core::NotImplementedException("strokes are not written yet"), __FILE__, __LINE__);
-}
-
-void PSDocument::writeBrush(SmartPtr<Brush>)
-{
-    Core::raise(Core::NotImplementedException("brushes are not written yet"), __FILE__, __LINE__);
+    if (graphicsState->hasFill())
+        writeFill();
+    if (graphicsState->hasStroke())
+        writeStroke();
 }
 
 } // namespace Drawing::PS

@@ -1,32 +1,285 @@
-#include "core/Exception.h"
+#include "core/NumberFormat.h"
+#include "core/Utilities.h"
 #include "document/PSDocument.h"
+#include "document/PSDrawingCheck.h"
+#include "document/PSLine.h"
+#include "drawing/PathCommand.h"
+#include "drawing/Util.h"
 
-// Not built yet: each call says so instead of writing a file that lacks what was drawn.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
 namespace Drawing::PS {
 
-void PSDocument::drawLine(float, float, float, float)
+namespace {
+
+const Core::String noText;
+
+void requireFinite(std::initializer_list<float> values, const char* what)
 {
-    Core::raise(Core::NotImplementedException("lines are not written yet"), __FILE__, __LINE__);
+    for (const float value : values)
+        Core::NumberFormat::requireFinite(value, what);
 }
 
-void PSDocument::drawRectangle(float, float, float, float, float, float)
+// "{N:0.###}" coordinates, as paths, lines and rectangles write them.
+PSLine& point(PSLine& line, float x, float y)
 {
-    Core::raise(Core::NotImplementedException("rectangles are not written yet"), __FILE__, __LINE__);
+    return line.fixed3(x).character(' ').fixed3(y);
 }
 
-void PSDocument::drawEllipse(float, float, float, float)
+// Plain "{N}" coordinates, as ellipses write them. An ellipse's 26 numbers hold at most ten
+// distinct values (its extremes and the control points beside them share coordinates), and the
+// shortest form of a float is the costliest number to write: each distinct value is formatted
+// once.
+class PlainNumbers {
+public:
+    std::string_view text(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (size_t i = 0; i < count; ++i) {
+            if (entries[i].bits == bits)
+                return entries[i].view();
+        }
+        Entry& entry = entries[count < capacity ? count++ : capacity - 1];
+        entry.bits = bits;
+        entry.length = static_cast<size_t>(Core::NumberFormat::shortest(entry.text, value) - entry.text);
+        return entry.view();
+    }
+
+    PSLine& point(PSLine& line, const XPointF& p) { return line.text(text(p.x)).character(' ').text(text(p.y)); }
+
+private:
+    struct Entry {
+        uint32_t bits = 0;
+        size_t length = 0;
+        char text[Core::NumberFormat::maxChars];
+        std::string_view view() const { return std::string_view(text, length); }
+    };
+    static constexpr size_t capacity = 16;
+    Entry entries[capacity];
+    size_t count = 0;
+};
+
+bool samePoint(const PathCommand& a, const PathCommand& b)
 {
-    Core::raise(Core::NotImplementedException("ellipses are not written yet"), __FILE__, __LINE__);
+    return a.x == b.x && a.y == b.y;
 }
 
-void PSDocument::drawPath(SmartPtr<Path>)
+} // namespace
+
+void PSDocument::writePath(SmartPtr<Path> path)
 {
-    Core::raise(Core::NotImplementedException("paths are not written yet"), __FILE__, __LINE__);
+    const Path& commands = *path;
+    PSLine line;
+    for (int i = 0; i < commands.getCommandCount(); ++i) {
+        const PathCommand& c = commands.getCommandAt(i);
+        // Every path starts with a newpath moveto, whatever its first command is.
+        if (i == 0) {
+            point(line, c.x, c.y).text(" m\r\n");
+            if (c.type == PathCommand::MoveTo)
+                continue;
+        }
+        switch (c.type) {
+        case PathCommand::MoveTo:
+            point(line, c.x, c.y).text(" m2\r\n");
+            break;
+        case PathCommand::Close:
+            line.text("cp\r\n");
+            break;
+        case PathCommand::LineTo:
+            point(line, c.x, c.y).text(" l\r\n");
+            break;
+        case PathCommand::CurveTo:
+            point(line, c.x1, c.y1).character(' ');
+            point(line, c.x2, c.y2).character(' ');
+            point(line, c.x, c.y).text(" c\r\n");
+            break;
+        default:
+            break;
+        }
+    }
+    line.writeTo(*scriptStream);
 }
 
-void PSDocument::writePath(SmartPtr<Path>)
+bool PSDocument::isRectangle(const SmartPtr<Path>& path, RectF& rect)
 {
-    Core::raise(Core::NotImplementedException("paths are not written yet"), __FILE__, __LINE__);
+    const Path& p = *path;
+    if (p.getCommandCount() != 6 || p.getCommandAt(0).type != PathCommand::MoveTo
+        || p.getCommandAt(5).type != PathCommand::Close)
+        return false;
+    for (int i = 1; i <= 4; ++i) {
+        if (p.getCommandAt(i).type != PathCommand::LineTo)
+            return false;
+    }
+    const PathCommand& p0 = p.getCommandAt(0);
+    const PathCommand& p1 = p.getCommandAt(1);
+    const PathCommand& p2 = p.getCommandAt(2);
+    const PathCommand& p3 = p.getCommandAt(3);
+    const PathCommand& p4 = p.getCommandAt(4);
+    // Sides alternate between horizontal and vertical, starting with either, and the last one
+    // returns to the start: anything else (a rotated rectangle, a diamond) is not a "rect".
+    const bool horizontalFirst = p0.y == p1.y && p1.x == p2.x && p2.y == p3.y && p3.x == p4.x;
+    const bool verticalFirst = p0.x == p1.x && p1.y == p2.y && p2.x == p3.x && p3.y == p4.y;
+    if (!samePoint(p4, p0) || !(horizontalFirst || verticalFirst))
+        return false;
+    rect.x = std::min(p0.x, p2.x);
+    rect.y = std::min(p0.y, p2.y);
+    rect.width = Core::Math::modulus(p2.x - p0.x);
+    rect.height = Core::Math::modulus(p2.y - p0.y);
+    return true;
+}
+
+void PSDocument::drawLine(float x1, float y1, float x2, float y2)
+{
+    requireFinite({x1, y1, x2, y2}, "a line");
+    PSGraphicsState& state = *graphicsState;
+    if (!state.hasStroke())
+        return;
+    const Stroke& stroke = *state.getStroke();
+    PSDrawingCheck::requireKnownLineCap(stroke);
+    handleRepeatableParams(PrimitiveLine, noText);
+    // A line of no length shows only with round caps, as a dot.
+    if (x1 == x2 && y1 == y2 && stroke.getDashCap() != LineCapRound)
+        return;
+    beginState();
+    writeTransform();
+    PSLine line;
+    point(line, x1, y1).text(" m\r\n");
+    point(line, x2, y2).text(" l\r\n");
+    line.writeTo(*scriptStream);
+    writeStroke();
+    endState();
+}
+
+void PSDocument::drawRectangle(float x, float y, float width, float height, float radiusX, float radiusY)
+{
+    requireFinite({x, y, width, height, radiusX, radiusY}, "a rectangle");
+    PSGraphicsState& state = *graphicsState;
+    if (!state.hasFill() && !state.hasStroke())
+        return;
+    // Rounded corners are what a caller passing radii expects; the arcs come from the drawing
+    // library's rounded rectangle.
+    if (radiusX > 0 && radiusY > 0 && width != 0 && height != 0) {
+        drawShapePath(PathCommand::rectangle(x, y, width, height, radiusX, radiusY));
+        return;
+    }
+    if (state.hasStroke())
+        PSDrawingCheck::requireKnownLineCap(*state.getStroke());
+    handleRepeatableParams(PrimitiveShape, noText);
+    beginState();
+    writeTransform();
+    PSLine rect;
+    point(rect, x, y).character(' ');
+    point(rect, width, height).text(" rect\r\n");
+    rect.writeTo(*scriptStream);
+
+    const bool dashed = state.hasStroke() && !state.getStroke()->getDashArray().empty();
+    if (!dashed) {
+        // With a stroke to follow, the fill runs in its own level so that the path survives.
+        if (state.hasFill() && state.hasStroke()) {
+            beginState();
+            writeFill();
+            endState();
+        } else if (state.hasFill()) {
+            writeFill();
+        }
+        if (state.hasStroke())
+            writeStroke();
+    } else {
+        if (state.hasFill()) {
+            beginState();
+            writeFill();
+            endState();
+        }
+        // Each side is stroked alone, so that the dash pattern starts afresh at every corner.
+        const float sides[4][4] = {
+            {x, y, x + width, y},
+            {x, y, x, y + height},
+            {x, y + height, x + width, y + height},
+            {x + width, y, x + width, y + height},
+        };
+        beginState();
+        for (const auto& side : sides) {
+            PSLine line;
+            point(line, side[0], side[1]).text(" m\r\n");
+            point(line, side[2], side[3]).text(" l\r\nq\r\n");
+            line.writeTo(*scriptStream);
+            writeStroke();
+            endState();
+        }
+        endState();
+    }
+    endState();
+}
+
+void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
+{
+    requireFinite({cx, cy, rx, ry}, "an ellipse");
+    PSGraphicsState& state = *graphicsState;
+    if (!state.hasFill() && !state.hasStroke())
+        return;
+    if (state.hasStroke())
+        PSDrawingCheck::requireKnownLineCap(*state.getStroke());
+    Core::Vector<XPointF> points;
+    Util::bezierArc(cx - rx, cy - ry, cx + rx, cy + ry, 0, 360, points);
+    handleRepeatableParams(PrimitiveShape, noText);
+    beginState();
+    writeTransform();
+    PSLine line;
+    PlainNumbers numbers;
+    // Groups of four points: start, two controls, end.
+    for (size_t i = 0; i + 3 < points.size(); i += 4) {
+        if (i == 0)
+            numbers.point(line, points[0]).text(" m\r\n");
+        numbers.point(line, points[i + 1]).character(' ');
+        numbers.point(line, points[i + 2]).character(' ');
+        numbers.point(line, points[i + 3]).text(" c\r\n");
+    }
+    line.text("cp\r\n");
+    line.writeTo(*scriptStream);
+    if (state.hasFill()) {
+        beginState();
+        writeFill();
+        endState();
+    }
+    if (state.hasStroke())
+        writeStroke();
+    endState();
+}
+
+void PSDocument::drawPath(SmartPtr<Path> path)
+{
+    if (!path)
+        Core::throwNullPointer("drawPath without a path");
+    drawShapePath(path);
+}
+
+void PSDocument::drawShapePath(const SmartPtr<Path>& path)
+{
+    PSDrawingCheck::requireFinitePath(*path, "a path");
+    PSGraphicsState& state = *graphicsState;
+    if (!state.hasFill() && !state.hasStroke())
+        return;
+    if (state.hasStroke())
+        PSDrawingCheck::requireKnownLineCap(*state.getStroke());
+    handleRepeatableParams(PrimitiveShape, noText);
+    beginState();
+    writeTransform();
+    writePath(path);
+    if (state.hasFill() && state.hasStroke()) {
+        beginState();
+        writeFill();
+        endState();
+    } else if (state.hasFill()) {
+        writeFill();
+    }
+    if (state.hasStroke())
+        writeStroke();
+    endState();
 }
 
 } // namespace Drawing::PS

@@ -43,11 +43,15 @@ void PSDocument::endState()
 void PSDocument::writeTransform()
 {
     const Matrix& m = graphicsState->getTransform();
-    PSLine line;
-    line.character('[').shortest(m.getScaleX()).character(' ').shortest(m.getShearY()).character(' ');
-    line.shortest(m.getShearX()).character(' ').shortest(m.getScaleY()).character(' ');
-    line.shortest(m.getTranslateX()).character(' ').shortest(m.getTranslateY()).text("] cm");
-    writeLn(scriptStream, line);
+    if (transformLine.empty() || !(m == transformLineMatrix)) {
+        PSLine line;
+        line.character('[').shortest(m.getScaleX()).character(' ').shortest(m.getShearY()).character(' ');
+        line.shortest(m.getShearX()).character(' ').shortest(m.getScaleY()).character(' ');
+        line.shortest(m.getTranslateX()).character(' ').shortest(m.getTranslateY()).text("] cm\r\n");
+        transformLine.assign(line.view());
+        transformLineMatrix = m;
+    }
+    write(scriptStream, std::string_view(transformLine));
 }
 
 void PSDocument::handleRepeatableParams(PSPrimitiveType type, const Core::String& text)

@@ -172,7 +172,7 @@ const std::string_view strokeKernLines[10] = {
     "    { 0 rmoveto }",
     "    { dup type /integertype eq",
     "      { 0 rmoveto }",
-    "      { Tjstroke pop }",
+    "      { Tjstroke }",
     "      ifelse }",
     "    ifelse",
     "  } forall",

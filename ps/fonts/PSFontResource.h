@@ -3,14 +3,69 @@
 #include "core/Object.h"
 #include "core/SmartPtr.h"
 #include "core/Stream.h"
+#include "core/String.h"
+#include "drawing/Font.h"
+#include "fonts/FontProgram.h"
+#include "fonts/FontScript.h"
+#include "fonts/PsTextContent.h"
+
+#include <map>
+#include <vector>
 
 namespace Drawing::PS {
 
-// One PostScript font of a document: the glyphs that its text uses, under one font key.
+// One PostScript font of a document, defined under its font key "F<id>", and the character codes
+// that its text uses. A one-byte resource hands out codes 0 to 255 in the order the glyphs are
+// first used; a two-byte resource addresses glyphs by their ids.
 class PSFontResource : public Core::Object {
 public:
-    // Writes the font program and its definition under the font key into the resource section.
+    // The most codes a one-byte resource can give.
+    static constexpr int maxCodes = 256;
+
+    // Takes the next id of the process-wide counter. A null font raises NullPointerException.
+    PSFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName, bool kerning);
+
+    int getId() const noexcept { return id; }
+    const SmartPtr<Fonts::FontProgram>& getFontProgram() const noexcept { return fontProgram; }
+    Core::String getFontKey() const;
+    const Core::String& getFamilyName() const noexcept { return familyName; }
+    // The font's hash key, "+" and the id.
+    const Core::String& getUniqueName() const noexcept { return uniqueName; }
+    // Glyph id to code, and the glyph ids in code order.
+    const std::map<int, int>& getCodes() const noexcept { return codes; }
+    const std::vector<int>& getGlyphsByCode() const noexcept { return glyphsByCode; }
+
+    // 0: the text needs no new code; 1: new codes were given; 2: the text's new glyphs do not fit
+    // (nothing is given). A two-byte resource never runs out of codes.
+    virtual int addText(const Core::String& text);
+    // Writes the font and its definition under the font key into the resource section.
     virtual void writeResource(SmartPtr<Core::IO::Stream> stream) = 0;
+    // The run's code strings at `size`, with `spacing` user units between glyphs where the
+    // resource writes adjustment numbers. Glyphs without a code get one, without limit: split
+    // the run with getCodedLength first.
+    virtual SmartPtr<PsTextContent> getTextContent(const Fonts::FontScript& run, float size, float spacing);
+    virtual void addGlyph(int glyph);
+    virtual bool is16Bit() const = 0;
+    virtual Core::String getFontName() const;
+    // How many leading characters of the run this resource can code: all of them, or for a
+    // one-byte resource those before the first glyph that would need a code past 255.
+    virtual int getCodedLength(const Fonts::FontScript& run) const;
+
+    // A font name as the resources write it: cut at "####" (a subset tag's marker) and with
+    // spaces and non-ASCII characters escaped.
+    static Core::String escapeFontName(const Core::String& name);
+
+private:
+    // The trace message for the character at `index` of the run, which the font cannot show.
+    void reportMissingGlyph(const Core::String& run, int index) const;
+
+    std::map<int, int> codes;
+    std::vector<int> glyphsByCode;
+    SmartPtr<Fonts::FontProgram> fontProgram;
+    int id;
+    Core::String familyName;
+    Core::String uniqueName;
+    bool kerning;
 };
 
 } // namespace Drawing::PS

@@ -95,7 +95,9 @@ inline std::string expectedKerningProcedures()
         const std::string name = kind == std::string("fill") ? "Tjfill" : "Tjstroke";
         text += "/" + name + "Kern {\r\n";
         text += "  { dup type /realtype eq\r\n    { 0 rmoveto }\r\n    { dup type /integertype eq\r\n";
-        text += "      { 0 rmoveto }\r\n      { " + name + " pop }\r\n      ifelse }\r\n    ifelse\r\n";
+        // Tjfill leaves its string for the pop; Tjstroke consumes it.
+        const std::string show = name == "Tjfill" ? "Tjfill pop" : "Tjstroke";
+        text += "      { 0 rmoveto }\r\n      { " + show + " }\r\n      ifelse }\r\n    ifelse\r\n";
         text += "  } forall\r\n} bind def\n\r\n";
     }
     return text;

@@ -1,0 +1,92 @@
+// Image throughput: ten pages with four different 512 x 512 RGB images each, written at
+// language level 2 (ASCII85) and level 3 (Flate and ASCII85). Prints the time, the output size
+// and the pixel data written per second.
+
+#include "kvps.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int pageCount = 10;
+constexpr int imagesPerPage = 4;
+constexpr int side = 512;
+
+// A photo-like image: smooth colour fields with a little grain, different for every seed.
+SmartPtr<Drawing::Image> photo(int seed)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 3);
+    uint32_t grain = 2463534242u + static_cast<uint32_t>(seed) * 7919u;
+    const double phase = seed * 0.7;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            grain ^= grain << 13;
+            grain ^= grain >> 17;
+            grain ^= grain << 5;
+            const double u = x / double(side);
+            const double v = y / double(side);
+            const double field[3] = {0.5 + 0.5 * std::sin(6.0 * u + phase), 0.5 + 0.5 * std::cos(5.0 * v - phase),
+                                     0.5 + 0.5 * std::sin(4.0 * (u + v) + 2 * phase)};
+            uint8_t* pixel = &pixels[(static_cast<size_t>(y) * side + x) * 3];
+            for (int k = 0; k < 3; ++k) {
+                const int value = static_cast<int>(field[k] * 235.0) + static_cast<int>(grain >> (8 * k) & 0x0F);
+                pixel[k] = static_cast<uint8_t>(value);
+            }
+        }
+    }
+    return Core::make<Drawing::RasterImage>(side, side, Drawing::ColorSpace::rgb(), std::move(pixels),
+                                            Core::String("bench-" + std::to_string(seed)));
+}
+
+// A stream that only counts, so that the figures are the library's own work.
+class CountingStream : public Core::IO::Stream {
+public:
+    int64_t length() override { return static_cast<int64_t>(count); }
+    int64_t seek(int64_t, Core::IO::SeekOrigin) override { return static_cast<int64_t>(count); }
+    size_t readBytes(uint8_t*, size_t) override { return 0; }
+    void writeBytes(const uint8_t*, size_t size) override { count += size; }
+
+    size_t count = 0;
+};
+
+void run(int level, const std::vector<SmartPtr<Drawing::Image>>& images)
+{
+    SmartPtr<CountingStream> output(new CountingStream);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Drawing::PS::PSSettings settings;
+        settings.languageLevel = level;
+        SmartPtr<Drawing::PS::PSDocument> document(new Drawing::PS::PSDocument(output.get(), settings));
+        for (int page = 0; page < pageCount; ++page) {
+            document->startPage(Drawing::SizeF(595, 842));
+            document->setTransform(Drawing::Matrix(0.5f, 0, 0, 0.5f, 30, 30));
+            for (int k = 0; k < imagesPerPage; ++k) {
+                document->drawImage(images[static_cast<size_t>(page * imagesPerPage + k)], (k % 2) * 560.0f,
+                                    (k / 2) * 560.0f, side, side, 0);
+            }
+            document->endPage();
+        }
+        document->endDocument();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double pixelMegabytes = double(images.size()) * side * side * 3 / 1e6;
+    std::printf("level %d: %.3f s, %.1f MB output, %.1f MB of pixels per second\n", level, seconds,
+                double(output->count) / 1e6, pixelMegabytes / seconds);
+}
+
+} // namespace
+
+int main()
+{
+    std::vector<SmartPtr<Drawing::Image>> images;
+    for (int seed = 0; seed < pageCount * imagesPerPage; ++seed)
+        images.push_back(photo(seed));
+    std::printf("%d pages, %d different %d x %d RGB images (%.1f MB of pixels)\n", pageCount,
+                pageCount * imagesPerPage, side, side, double(images.size()) * side * side * 3 / 1e6);
+    run(2, images);
+    run(3, images);
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "document/PSDocumentFragment.h"
+
+#include "core/Encoder.h"
+#include "core/Exception.h"
+#include "core/Utilities.h"
+#include "document/PSLine.h"
+#include "document/PSProcedureBody.h"
+
+namespace Drawing::PS {
+
+namespace {
+
+// "1 g" at the start of every fragment procedure.
+constexpr size_t procedureOwnElements = 2;
+
+} // namespace
+
+PSDocumentFragment::PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height, PSDocument* parent)
+    : PSDocument(script, SizeF(width, height), parent ? parent->getSettings() : PSSettings()),
+      width(width),
+      height(height),
+      parent(parent),
+      content(script)
+{
+    if (!parent)
+        Core::throwNullPointer("a fragment without the document that created it");
+    if (!script)
+        Core::throwNullPointer("a fragment without a script stream");
+}
+
+PSDocumentFragment::~PSDocumentFragment() = default;
+
+int PSDocumentFragment::getType()
+{
+    return OutputTypePostScriptFragment;
+}
+
+void PSDocumentFragment::setTransform(const Matrix& matrix)
+{
+    for (const float value : {matrix.getScaleX(), matrix.getShearY(), matrix.getShearX(), matrix.getScaleY(),
+                              matrix.getTranslateX(), matrix.getTranslateY()})
+        Core::NumberFormat::requireFinite(value, "a transform");
+    graphicsState->setTransform(matrix);
+}
+
+SmartPtr<IOutputContext> PSDocumentFragment::createDocumentFragment(float, float)
+{
+    Core::raise(Core::UnreacheableCodeException("fragments are created by the document, not by a fragment"),
+                "PSDocumentFragment", 27);
+}
+
+bool PSDocumentFragment::isFragmentOf(SmartPtr<IOutputContext> context)
+{
+    const auto* document = dynamic_cast<const PSDocument*>(context.get());
+    return document && document->hasDocumentFragment(getHashKey());
+}
+
+Core::String PSDocumentFragment::getHashKey()
+{
+    if (!hashKey.empty())
+        return hashKey;
+    const std::vector<uint8_t>& bytes = content->data();
+    if (bytes.empty())
+        return Core::String("EMPTY");
+    Core::MD5MessageDigest digest;
+    digest.update(bytes.data(), bytes.size());
+    hashKey = Core::Encoder::encodeBase64(digest.digest());
+    return hashKey;
+}
+
+Core::String PSDocumentFragment::getName()
+{
+    return escapePSName(getHashKey());
+}
+
+std::string PSDocumentFragment::getBody() const
+{
+    const std::vector<uint8_t>& bytes = content->data();
+    std::string body(bytes.begin(), bytes.end());
+    if (clipLevelOpen)
+        body += "Q\r\n";
+    return body;
+}
+
+void PSDocumentFragment::writeProcedure(Core::IO::Stream& stream)
+{
+    PSLine head;
+    head.character('/').text(getName().toUTF8()).text("\n{\r\n1 g\r\n");
+    head.writeTo(stream);
+    PSProcedureBody::write(stream, getBody(), procedureOwnElements);
+    PSLine end;
+    end.text("} def\r\n");
+    end.writeTo(stream);
+}
+
+void PSDocumentFragment::writeClip()
+{
+    const bool restored = clipLevelOpen;
+    if (clipLevelOpen) {
+        endState();
+        clipLevelOpen = false;
+    }
+    for (const SmartPtr<Path>& path : graphicsState->getClip()) {
+        if (!path)
+            continue;
+        if (!clipLevelOpen) {
+            beginState();
+            clipLevelOpen = true;
+        }
+        RectF rect;
+        if (isRectangle(path, rect)) {
+            PSLine line;
+            line.fixed3(rect.x).character(' ').fixed3(rect.y).character(' ');
+            line.fixed3(rect.width).character(' ').fixed3(rect.height).text(" rect");
+            writeLn(scriptStream, line);
+        } else {
+            writePath(path);
+        }
+        writeLn(scriptStream, std::string_view("h2"));
+    }
+    if (!restored)
+        return;
+    if (const SmartPtr<Brush>& fill = graphicsState->getWrittenFill())
+        writeBrush(fill);
+    if (currentFontResource && graphicsState->getFont())
+        writeCrtFontResource();
+}
+
+PSFontResourceMap& PSDocumentFragment::getFontResourceMap()
+{
+    return parent->getFontResourceMap();
+}
+
+PSImageMap& PSDocumentFragment::getImageResources()
+{
+    return parent->getImageResources();
+}
+
+PSDocument& PSDocumentFragment::getResourceOwner()
+{
+    return parent->getResourceOwner();
+}
+
+} // namespace Drawing::PS

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/ByteArray.h"
+#include "core/MemoryStream.h"
+#include "document/PSDocument.h"
+
+#include <string>
+
+namespace Drawing::PS {
+
+// A piece of drawing recorded once and placed any number of times: a sub-document that writes
+// into memory. The document that created it registers it under a hash of its content when it is
+// placed and writes it once, at the end, as a procedure named after that hash; fragments of
+// identical content share the procedure. Tiling-pattern cells are fragments too
+// (PSPatternBrush).
+//
+// A fragment takes its creator's settings (kerning, language level), so that what it writes
+// matches the prolog. Everything its drawing uses (fonts, images, gradients, patterns, nested
+// fragments) is registered with the document that writes the file, and so defined at top level
+// before any page runs.
+class PSDocumentFragment : public PSDocument {
+public:
+    PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height, PSDocument* parent);
+    ~PSDocumentFragment() override;
+
+    int getType() override;
+    // Stored as given: the fragment is drawn in the coordinates of the place where it is
+    // placed, which already carry the page's flip.
+    void setTransform(const Matrix& matrix) override;
+    // Refused: fragments are created by the document.
+    SmartPtr<IOutputContext> createDocumentFragment(float width, float height) override;
+    bool isFragmentOf(SmartPtr<IOutputContext> context) override;
+    // The Base64 text of the MD5 digest of the content, computed once; "EMPTY" (not kept) while
+    // nothing is recorded.
+    Core::String getHashKey() override;
+
+    float getWidth() const noexcept { return width; }
+    float getHeight() const noexcept { return height; }
+    Core::ByteArray getContent() const { return content->getBuffer(); }
+    // The procedure name: the hash key as a PostScript name.
+    Core::String getName();
+    // "/name", "{", "1 g", the content, "} def": every procedure starts from white, as the
+    // fragment's own state does.
+    void writeProcedure(Core::IO::Stream& stream);
+
+protected:
+    // A fragment can only narrow the clip of the place it is drawn at. Its clip is kept in a
+    // save level of its own, ended when the clip changes again and at the end of the procedure;
+    // the colour and font that the fragment had set are written again after such an end.
+    void writeClip() override;
+    PSFontResourceMap& getFontResourceMap() override;
+    PSImageMap& getImageResources() override;
+    PSDocument& getResourceOwner() override;
+
+    // The content as it runs inside a procedure: the recorded bytes, closing an open clip level.
+    std::string getBody() const;
+
+private:
+    float width;
+    float height;
+    PSDocument* parent;
+    Core::String hashKey;
+    SmartPtr<Core::IO::MemoryStream> content;
+    bool clipLevelOpen = false;
+};
+
+} // namespace Drawing::PS

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/String.h"
+#include "drawing/Stroke.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace Drawing::PS {
+
+// The lines that set a stroke's width, dashes, cap and miter limit. A page alternates between a
+// few strokes many times, and these numbers are among the costliest to write, so the texts of
+// the last few strokes are kept and reused while their values stay the same.
+class PSStrokeParameters {
+public:
+    // " {w} w", "[{d} ...] {offset} d" when dashed, "{cap} J" (none for a triangular cap) and
+    // "{m} M", each ended by CR LF.
+    std::string_view textFor(const Stroke& stroke);
+
+private:
+    struct Entry {
+        bool matches(const Stroke& stroke) const;
+
+        bool valid = false;
+        float thickness = 0;
+        Core::Vector<float> dashes;
+        float dashOffset = 0;
+        int cap = 0;
+        float miterLimit = 0;
+        std::string text;
+    };
+
+    std::array<Entry, 4> entries;
+    size_t nextReplaced = 0;
+};
+
+} // namespace Drawing::PS

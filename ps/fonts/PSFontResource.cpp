@@ -1,0 +1,247 @@
+#include "fonts/PSFontResource.h"
+
+#include "core/Exception.h"
+#include "core/Log.h"
+#include "core/NumberFormat.h"
+#include "core/StringFormatStream.h"
+#include "core/Utilities.h"
+#include "fonts/FontScriptIterator.h"
+#include "fonts/UnicodeRanges.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace Drawing::PS {
+
+namespace {
+
+// Ids are unique in the whole process, so font keys never clash when documents are made on
+// several threads.
+Core::Threading::MTInteger& fontResourceCounter()
+{
+    static Core::Threading::MTInteger counter;
+    return counter;
+}
+
+// "\" and the code in octal, with a leading zero dropped: \00, \10, \101, \377.
+const std::array<std::string, PSFontResource::maxCodes>& oneByteEscapes()
+{
+    static const std::array<std::string, PSFontResource::maxCodes> escapes = [] {
+        std::array<std::string, PSFontResource::maxCodes> all;
+        for (int code = 0; code < PSFontResource::maxCodes; ++code) {
+            char digits[3] = {static_cast<char>('0' + ((code >> 6) & 7)), static_cast<char>('0' + ((code >> 3) & 7)),
+                              static_cast<char>('0' + (code & 7))};
+            all[static_cast<size_t>(code)] = '\\' + (digits[0] == '0' ? std::string(digits + 1, 2) : std::string(digits, 3));
+        }
+        return all;
+    }();
+    return escapes;
+}
+
+void appendOctalByte(std::string& out, int value)
+{
+    out += '\\';
+    out += static_cast<char>('0' + ((value >> 6) & 3));
+    out += static_cast<char>('0' + ((value >> 3) & 7));
+    out += static_cast<char>('0' + (value & 7));
+}
+
+// The second unit of a surrogate pair carries no glyph of its own: it is not a missing one.
+bool isTrailingSurrogate(const Core::String& text, int index)
+{
+    return index > 0 && index < text.length() && Fonts::UnicodeRanges::unitsAt(text, index - 1) == 2;
+}
+
+bool isMarkAt(const Core::String& text, int index)
+{
+    return index < text.length() && Fonts::UnicodeRanges::isMark(Fonts::UnicodeRanges::codePointAt(text, index));
+}
+
+template <class Number>
+void appendNumber(std::string& out, Number value)
+{
+    char buffer[Core::NumberFormat::maxChars];
+    out.append(buffer, Core::NumberFormat::shortest(buffer, value));
+}
+
+} // namespace
+
+PSFontResource::PSFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName,
+                               bool kerning)
+    : fontProgram(std::move(program)), id(0), familyName(std::move(familyName)), kerning(kerning)
+{
+    const Core::String hashKey = font->getHashKey();
+    id = fontResourceCounter().increment();
+    uniqueName = hashKey + Core::String("+" + std::to_string(id));
+}
+
+Core::String PSFontResource::getFontKey() const
+{
+    return Core::String("F" + std::to_string(id));
+}
+
+Core::String PSFontResource::getFontName() const
+{
+    return Core::String(fontProgram->getMetrics().postScriptName);
+}
+
+int PSFontResource::addText(const Core::String& text)
+{
+    const Fonts::FontProgram& program = *fontProgram;
+    std::vector<int> newGlyphs;
+    for (Fonts::FontScriptIterator runs(text, false); runs.hasMore();) {
+        const Fonts::FontScript run = runs.next();
+        const Core::String& characters = run.getText();
+        const SmartPtr<Core::RefVector<int>> glyphIds = program.getGlyphIds(characters, false);
+        const Core::RefVector<int>& glyphs = *glyphIds;
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            const int glyph = glyphs[i];
+            // Every occurrence counts, as the limit is checked before the glyphs are coded.
+            if (glyph == Fonts::NoGlyph)
+                reportMissingGlyph(characters, static_cast<int>(i));
+            else if (!codes.contains(glyph))
+                newGlyphs.push_back(glyph);
+        }
+    }
+    if (newGlyphs.empty())
+        return 0;
+    if (!is16Bit() && codes.size() + newGlyphs.size() > static_cast<size_t>(maxCodes))
+        return 2;
+    for (const int glyph : newGlyphs)
+        addGlyph(glyph);
+    return 1;
+}
+
+void PSFontResource::addGlyph(int glyph)
+{
+    if (codes.emplace(glyph, static_cast<int>(glyphsByCode.size())).second)
+        glyphsByCode.push_back(glyph);
+}
+
+int PSFontResource::getCodedLength(const Fonts::FontScript& run) const
+{
+    const Core::String& characters = run.getText();
+    if (is16Bit())
+        return characters.length();
+    const SmartPtr<Core::RefVector<int>> glyphIds = fontProgram->getGlyphIds(characters, false);
+    const Core::RefVector<int>& glyphs = *glyphIds;
+    const size_t room = static_cast<size_t>(maxCodes) - codes.size();
+    std::set<int> coming;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const int glyph = glyphs[i];
+        if (glyph == Fonts::NoGlyph || codes.contains(glyph) || coming.contains(glyph))
+            continue;
+        if (coming.size() == room)
+            return static_cast<int>(i);
+        coming.insert(glyph);
+    }
+    return characters.length();
+}
+
+SmartPtr<PsTextContent> PSFontResource::getTextContent(const Fonts::FontScript& run, float size, float spacing)
+{
+    SmartPtr<PsTextContent> content(new PsTextContent);
+    const Fonts::FontProgram& program = *fontProgram;
+    const Core::String& characters = run.getText();
+    const SmartPtr<Core::RefVector<int>> glyphIds = program.getGlyphIds(characters, false);
+    const Core::RefVector<int>& glyphs = *glyphIds;
+    const bool twoByte = is16Bit();
+    const int unitsPerEm = program.getMetrics().unitsPerEm > 0 ? program.getMetrics().unitsPerEm : 1000;
+    const bool rightToLeft = run.isRTL();
+    double advance = 0;
+    std::string codeText;
+    std::string number;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const int glyph = glyphs[i];
+        const int at = static_cast<int>(i);
+        if (glyph == Fonts::NoGlyph) {
+            reportMissingGlyph(characters, at);
+            continue;
+        }
+        codeText.clear();
+        if (kerning)
+            codeText += '(';
+        if (twoByte) {
+            appendOctalByte(codeText, (glyph >> 8) & 0xFF);
+            appendOctalByte(codeText, glyph & 0xFF);
+        } else {
+            addGlyph(glyph);
+            const int code = codes.at(glyph);
+            if (code >= maxCodes)
+                Core::raise(Core::UnreacheableCodeException("a one-byte font resource ran out of codes"), __FILE__,
+                            __LINE__);
+            codeText += oneByteEscapes()[static_cast<size_t>(code)];
+        }
+        if (kerning)
+            codeText += ')';
+
+        number.clear();
+        if (kerning && i > 0) {
+            const int previous = glyphs[i - 1];
+            const Fonts::KerningValue pair = previous == Fonts::NoGlyph
+                                                 ? Fonts::KerningValue()
+                                                 : program.getKerning(previous, glyph, isMarkAt(characters, at));
+            // The value is the amount to tighten the pair by, so it narrows the gap.
+            if (pair.found && twoByte) {
+                const float scaled = pair.value * size;
+                const double adjustment = static_cast<double>(spacing) - static_cast<double>(scaled) / unitsPerEm;
+                appendNumber(number, adjustment);
+                advance += adjustment;
+            } else if (pair.found) {
+                const float adjustment = spacing - pair.value * size / static_cast<float>(unitsPerEm);
+                appendNumber(number, adjustment);
+                advance += adjustment;
+            } else if (spacing != 0) {
+                appendNumber(number, spacing);
+                advance += spacing;
+            }
+        }
+        advance += static_cast<double>(program.getGlyphAdvance(glyph)) * size / unitsPerEm;
+
+        // The number belongs to the gap before the glyph in logical order. A right-to-left run is
+        // drawn from its last glyph, so that gap lies after the glyph's code string.
+        content->pieces.push_back(rightToLeft ? codeText + number : number + codeText);
+    }
+    if (rightToLeft)
+        std::reverse(content->pieces.begin(), content->pieces.end());
+    content->advance = static_cast<float>(advance);
+    return content;
+}
+
+void PSFontResource::reportMissingGlyph(const Core::String& run, int index) const
+{
+    if (!Core::Log::isLoggingEnabled(Core::LogTrace) || index >= run.length() || isTrailingSurrogate(run, index))
+        return;
+    Core::StringFormatStream message("Could not find character code for {0} in font {1}");
+    message << static_cast<int>(Fonts::UnicodeRanges::codePointAt(run, index)) << getFontName();
+    Core::Log::trace(message.getString());
+}
+
+Core::String PSFontResource::escapeFontName(const Core::String& name)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const int marker = name.find(Core::String("####"));
+    const int end = marker >= 2 ? marker : name.length();
+    std::u16string escaped;
+    escaped.reserve(static_cast<size_t>(end));
+    for (int i = 0; i < end; ++i) {
+        const char16_t c = name[i];
+        if (c == u' ') {
+            escaped += u"#20";
+        } else if (c <= 127) {
+            escaped += c;
+        } else {
+            escaped += u"#0x";
+            char digits[4];
+            int count = 0;
+            for (unsigned value = c; value != 0; value >>= 4)
+                digits[count++] = hex[value & 0xF];
+            while (count > 0)
+                escaped += static_cast<char16_t>(digits[--count]);
+        }
+    }
+    return Core::String(std::move(escaped));
+}
+
+} // namespace Drawing::PS

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/SmartPtr.h"
+#include "core/Stream.h"
+#include "core/String.h"
+#include "drawing/Image.h"
+
+#include <string>
+
+namespace Drawing::PS {
+
+class PSImageSamples;
+
+// Writes images as resources held in the interpreter's memory: ImageData_<key>, an array of
+// strings of at most 65,535 bytes filled from the decoded data, and Img_<key>, a form whose
+// PaintProc draws them. A one-bit image is drawn by an inline image call that reads Img_<key>: it
+// is written as that sample string, or, past the 65,535 bytes a string holds, as a procedure
+// that hands out the strings of ImageData_<key> in turn and starts again after the last.
+class PSImageResourceWriter {
+public:
+    // `encodeType` is an ImageEncodeType: hexadecimal, ASCII85, or either after Flate. The two
+    // values without a data filter raise InvalidArgumentException, other values
+    // UnreacheableCodeException, before anything is written.
+    PSImageResourceWriter(SmartPtr<Core::IO::Stream> stream, int encodeType);
+
+    // The CreateDataArray procedure, written once before the first image.
+    void writeProcedures();
+    // One image under `key`; raises what PSImageLayout raises for an image that cannot be written.
+    void write(const Core::String& key, SmartPtr<Image> image);
+
+private:
+    void writeDataArray(const std::string& name, const PSImageSamples& samples);
+
+    SmartPtr<Core::IO::Stream> stream;
+    int encodeType;
+};
+
+} // namespace Drawing::PS

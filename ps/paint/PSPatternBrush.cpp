@@ -1,0 +1,36 @@
+#include "paint/PSPatternBrush.h"
+
+#include "document/PSLine.h"
+#include "document/PSProcedureBody.h"
+
+namespace Drawing::PS {
+
+namespace {
+
+// "pop userdict begin" and "end" around the cell's script.
+constexpr size_t paintProcOwnElements = 4;
+
+} // namespace
+
+PSPatternBrush::~PSPatternBrush() = default;
+
+Core::String PSPatternBrush::getPatternName()
+{
+    return Core::String("tile_") + getName();
+}
+
+void PSPatternBrush::writePattern(Core::IO::Stream& stream)
+{
+    PSLine head;
+    head.character('/').text(getPatternName().toUTF8()).text("\n{\r\n");
+    head.text("<< /PatternType 1\n/PaintType 1\n/TilingType 1\n/BBox [0 0 ").shortest(getWidth()).character(' ');
+    head.shortest(getHeight()).text("]\n/XStep ").shortest(getWidth()).text("\n/YStep ").shortest(getHeight());
+    head.text("\n/PaintProc\n{ pop userdict begin\n");
+    head.writeTo(stream);
+    PSProcedureBody::write(stream, getBody(), paintProcOwnElements);
+    PSLine end;
+    end.text("end\n} bind \n>> } def\r\n");
+    end.writeTo(stream);
+}
+
+} // namespace Drawing::PS

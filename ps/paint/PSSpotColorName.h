@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/String.h"
+
+#include <string>
+
+namespace Drawing::PS {
+
+// The PostScript token that names a spot colour's ink. A separating device makes a plate of
+// exactly that name, so the name is never altered: a plain name is written as "/Name"; any other
+// (white space, delimiters, controls, non-ASCII) as an escaped string turned into a name with
+// "cvn", which keeps every byte of it.
+class PSSpotColorName {
+public:
+    static std::string token(const Core::String& colorName);
+
+private:
+    // True when "/" followed by the UTF-8 bytes of `name` reads back as that one name.
+    static bool isPlainName(const std::string& name);
+};
+
+} // namespace Drawing::PS

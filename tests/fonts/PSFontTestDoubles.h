@@ -1,0 +1,176 @@
+#pragma once
+
+// Small stand-ins for the font library, for cases a real font cannot show: exact advances and
+// kerning pairs, missing glyphs, two-byte programs, program types and embedding rights.
+
+#include "kvps.h"
+#include "fonts/FontProgram.h"
+#include "fonts/PSFontResource.h"
+#include "support/TestDocument.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace kvpsTest {
+
+struct FakeFontSetup {
+    std::string postScriptName = "Helvetica";
+    int unitsPerEm = 1000;
+    int fontType = Drawing::Fonts::FontTypeType1;
+    bool canEmbed = false;
+    bool twoByte = false;
+    int flags = 0;
+};
+
+// Every character is its own glyph id (its UTF-16 value), except those it lacks. Glyph names
+// are the character for ASCII letters and digits, "g<id>" otherwise; advances are 500 units
+// unless set.
+class FakeFontProgram : public Drawing::Fonts::FontProgram {
+public:
+    explicit FakeFontProgram(FakeFontSetup setup = {})
+        : FontProgram(metricsOf(setup)), setup(std::move(setup))
+    {
+    }
+
+    FakeFontProgram& lacking(char16_t character)
+    {
+        lacks.insert(character);
+        return *this;
+    }
+    // The pair is tightened by `amount` font units.
+    FakeFontProgram& kerning(char16_t first, char16_t second, float amount)
+    {
+        pairs[{first, second}] = amount;
+        return *this;
+    }
+    FakeFontProgram& advance(char16_t character, float units)
+    {
+        advances[character] = units;
+        return *this;
+    }
+
+    float getGlyphAdvance(int glyph) const override
+    {
+        const auto found = advances.find(static_cast<char16_t>(glyph));
+        return found == advances.end() ? 500.0f : found->second;
+    }
+    std::string getGlyphName(int glyph) const override
+    {
+        if ((glyph >= 'A' && glyph <= 'Z') || (glyph >= 'a' && glyph <= 'z') || (glyph >= '0' && glyph <= '9'))
+            return std::string(1, static_cast<char>(glyph));
+        return "g" + std::to_string(glyph);
+    }
+    bool canEmbed() const override { return setup.canEmbed; }
+    Core::ByteArray getFontData() const override { return Core::ByteArray(); }
+    int getFontType() const override { return setup.fontType; }
+    SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool) const override
+    {
+        SmartPtr<Core::RefVector<int>> ids(new Core::RefVector<int>);
+        for (const char16_t c : run.u16())
+            ids->push_back(lacks.contains(c) ? Drawing::Fonts::NoGlyph : static_cast<int>(c));
+        return ids;
+    }
+    Drawing::Fonts::KerningValue getKerning(int first, int second, bool secondIsMark) const override
+    {
+        const auto found = pairs.find({static_cast<char16_t>(first), static_cast<char16_t>(second)});
+        if (secondIsMark || found == pairs.end())
+            return {};
+        return {true, found->second};
+    }
+    SmartPtr<Core::RefVector<Drawing::Fonts::GlyphPosition>> getGlyphPositions(const Core::String&,
+                                                                                SmartPtr<Core::RefVector<int>> glyphs) const override
+    {
+        return SmartPtr<Core::RefVector<Drawing::Fonts::GlyphPosition>>(
+            new Core::RefVector<Drawing::Fonts::GlyphPosition>(glyphs->size()));
+    }
+    bool isEmbeddedProgram() const override { return false; }
+    bool is16Bit() const override { return setup.twoByte; }
+    int getFontFlags() const override { return setup.flags; }
+    const std::map<int, int>& getCodeToGlyphMap() const override { return codeToGlyph; }
+
+private:
+    static Drawing::Fonts::FontMetrics metricsOf(const FakeFontSetup& setup)
+    {
+        Drawing::Fonts::FontMetrics metrics;
+        metrics.unitsPerEm = setup.unitsPerEm;
+        metrics.postScriptName = setup.postScriptName;
+        return metrics;
+    }
+
+    FakeFontSetup setup;
+    std::set<char16_t> lacks;
+    std::map<std::pair<char16_t, char16_t>, float> pairs;
+    std::map<char16_t, float> advances;
+    std::map<int, int> codeToGlyph;
+};
+
+// Gives each family (compared as given) its program; families it does not know get `fallback`.
+class FakeResourceManager : public Drawing::ResourceManager {
+public:
+    explicit FakeResourceManager(SmartPtr<Drawing::Fonts::FontProgram> fallback = new FakeFontProgram)
+        : fallback(std::move(fallback))
+    {
+    }
+
+    FakeResourceManager& program(const Core::String& family, SmartPtr<Drawing::Fonts::FontProgram> program,
+                                 bool embedded = false)
+    {
+        programs[family.toUTF8()] = std::move(program);
+        if (embedded)
+            embeddedFamilies.insert(family.toUTF8());
+        return *this;
+    }
+
+    SmartPtr<Drawing::Fonts::FontProgram> getFont(SmartPtr<Drawing::Font> font) override
+    {
+        const auto found = programs.find(font->getFontFamily().toUTF8());
+        return found == programs.end() ? fallback : found->second;
+    }
+    bool hasEmbeddedFontResource(SmartPtr<Drawing::Font> font) override
+    {
+        return embeddedFamilies.contains(font->getFontFamily().toUTF8());
+    }
+
+private:
+    SmartPtr<Drawing::Fonts::FontProgram> fallback;
+    std::map<std::string, SmartPtr<Drawing::Fonts::FontProgram>> programs;
+    std::set<std::string> embeddedFamilies;
+};
+
+// A document whose fonts come from a test resource manager, with its registry in reach.
+class FontTestDocument : public Drawing::PS::PSDocument {
+public:
+    FontTestDocument(Core::IO::Stream* output, const Drawing::PS::PSSettings& settings,
+                     SmartPtr<Drawing::ResourceManager> fonts)
+        : PSDocument(output, settings)
+    {
+        resourceManager = std::move(fonts);
+    }
+
+    const Drawing::PS::PSFontResourceMap& resources() const { return fontResourceMap; }
+    const SmartPtr<Drawing::PS::PSFontResource>& current() const { return currentFontResource; }
+    // Stands in for a resource class that the registry cannot make yet.
+    void useResource(SmartPtr<Drawing::PS::PSFontResource> resource) { currentFontResource = std::move(resource); }
+};
+
+// A whole document drawn on a FontTestDocument.
+inline std::string fontDocumentBytes(const Drawing::PS::PSSettings& settings, SmartPtr<Drawing::ResourceManager> fonts,
+                                     const std::function<void(FontTestDocument&)>& draw)
+{
+    SmartPtr<Core::IO::MemoryStream> output(new Core::IO::MemoryStream);
+    SmartPtr<FontTestDocument> document(new FontTestDocument(output.get(), settings, std::move(fonts)));
+    draw(*document);
+    document->endDocument();
+    const auto& bytes = output->data();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+inline SmartPtr<Drawing::Font> font(const char* family, float size, bool bold = false, bool italic = false)
+{
+    return SmartPtr<Drawing::Font>(new Drawing::Font(Core::String(family), bold, italic, size));
+}
+
+} // namespace kvpsTest
