@@ -150,8 +150,6 @@ protected:
     void writePatternSelection(SmartPtr<Brush> brush);
     // The resource section's fragment procedures, gradients and patterns, in that order.
     void writeFragmentGradientAndPatternResources();
-    // The fonts and images that a sub-document registered in its own maps.
-    void writeResources(SmartPtr<Core::IO::Stream> stream);
     // The shading (level 3) or banded pattern (level 2) procedure of one gradient.
     void writeGradientResource(SmartPtr<Core::IO::Stream> stream, SmartPtr<PSGradient> gradient);
     // The tiling-pattern procedure of one registered cell, to the output stream.

@@ -5,7 +5,6 @@
 #include "document/PSDocumentFragment.h"
 #include "document/PSLine.h"
 #include "drawing/PatternBrush.h"
-#include "fonts/PSFontResource.h"
 #include "paint/PSGradient.h"
 #include "paint/PSGradientBands.h"
 #include "paint/PSPatternBrush.h"
@@ -158,15 +157,6 @@ void PSDocument::writePatternSelection(SmartPtr<Brush> brush)
     line.writeTo(*scriptStream);
 }
 
-void PSDocument::writeResources(SmartPtr<Core::IO::Stream> stream)
-{
-    for (const auto& [key, resources] : fontResourceMap) {
-        for (const SmartPtr<PSFontResource>& resource : resources)
-            resource->writeResource(stream);
-    }
-    writeImageResource(settings.languageLevel == 3 ? 5 : 1, stream);
-}
-
 void PSDocument::writeGradientResource(SmartPtr<Core::IO::Stream> stream, SmartPtr<PSGradient> gradient)
 {
     if (settings.languageLevel >= 3)
@@ -185,13 +175,11 @@ void PSDocument::writePatternBrush(SmartPtr<IOutputContext> cell)
 }
 
 // Everything here is a definition at top level, made before the first page runs: the
-// procedures look each other up by name only when a page calls them.
+// procedures look each other up by name only when a page calls them. Fragments and pattern
+// cells have no resources of their own to write first: what they use (fonts, images,
+// gradients, patterns, nested fragments) is registered with this document.
 void PSDocument::writeFragmentGradientAndPatternResources()
 {
-    for (const PSContextMap* map : {&fragments, &patterns}) {
-        for (const auto& [key, context] : *map)
-            static_cast<PSDocument&>(fragmentOf(context)).writeResources(outputStream);
-    }
     for (const auto& [key, fragment] : fragments)
         fragmentOf(fragment).writeProcedure(*outputStream);
     if (!gradients.empty() && settings.languageLevel < 3)

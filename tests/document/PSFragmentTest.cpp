@@ -335,7 +335,11 @@ TEST(PSFragment, FontsAndImagesOfSubDocumentsAreDefinedFirst)
         fragment->setTransform(Matrix());
         fragment->setFill(solid(0, 0, 0));
         fragment->setFont(font);
+        fragment->setClip({PathCommand::rectangle(0, 0, 50, 100, 0, 0)});
         fragment->drawText(text, text.length(), 0, 60, 0, false);
+        // The clip's save level ends here: the font selected inside it is selected again.
+        fragment->setClip({PathCommand::rectangle(50, 0, 50, 100, 0, 0)});
+        fragment->drawText(text, text.length(), 50, 60, 0, false);
         placeAt(document, fragment, 10, 10);
 
         SmartPtr<IOutputContext> cell = document.createPatternOutputContext(100, 100);
@@ -352,7 +356,8 @@ TEST(PSFragment, FontsAndImagesOfSubDocumentsAreDefinedFirst)
     const kvpsTest::Raster raster = rendered(document);
     EXPECT_EQ(raster.at(20, 20), (kvpsTest::Rgb{255, 0, 0}));
     EXPECT_EQ(raster.at(40, 20), (kvpsTest::Rgb{0, 0, 255}));
-    // The "H" of the fragment: its left stem.
+    // The two "H"s of the fragment: their left stems.
     EXPECT_EQ(raster.at(14, 55), (kvpsTest::Rgb{0, 0, 0}));
+    EXPECT_EQ(raster.at(64, 55), (kvpsTest::Rgb{0, 0, 0}));
     EXPECT_TRUE(raster.hasInk(100, 130, 30, 30));
 }

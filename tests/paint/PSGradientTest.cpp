@@ -366,3 +366,37 @@ TEST(PSGradientPixels, ManyBandsAreSplitIntoProcedures)
         EXPECT_TRUE(kvpsTest::near(pages[0].at(x + 1.1f, 100), {128, 128, 128}, 40)) << i;
     }
 }
+
+// The level-2 bands paint what the level-3 shading paints: over a grid of points, for gradients
+// along a slant, under a rotating matrix, and radial ones growing and shrinking.
+TEST(PSGradientPixels, LevelTwoBandsMatchTheLevelThreeShading)
+{
+    SmartPtr<Brush> turned = linear(0, 0, 80, 0, {rgbStop(0.1f, 0, 200, 0), rgbStop(0.9f, 255, 0, 255)});
+    Matrix rotation(1, 0, 0, 1, 100, 100);
+    rotation.rotate(35);
+    static_cast<GradientBrush&>(*turned).setMatrix(rotation);
+    const struct {
+        const char* name;
+        SmartPtr<Brush> brush;
+    } cases[] = {
+        {"slanted axis", linear(20, 30, 180, 150, {rgbStop(0, 255, 255, 0), rgbStop(0.5f, 0, 0, 0), rgbStop(1, 0, 255, 255)})},
+        {"rotated by its matrix", turned},
+        {"radial, growing", radial(90, 110, 10, 70, {rgbStop(0.2f, 255, 0, 0), rgbStop(0.8f, 0, 0, 255)})},
+        {"radial, shrinking", radial(90, 110, 70, 10, {rgbStop(0.2f, 255, 0, 0), rgbStop(0.8f, 0, 0, 255)})},
+    };
+    for (const auto& c : cases) {
+        const std::vector<kvpsTest::Raster> two = kvpsTest::renderOrFail(filledPage(level(2), {{c.brush, wholePage}}));
+        const std::vector<kvpsTest::Raster> three = kvpsTest::renderOrFail(filledPage(level(3), {{c.brush, wholePage}}));
+        ASSERT_EQ(two.size(), 1u);
+        ASSERT_EQ(three.size(), 1u);
+        int differing = 0;
+        for (float y = 3; y < 200; y += 7) {
+            for (float x = 3; x < 200; x += 7) {
+                if (!kvpsTest::near(two[0].at(x, y), three[0].at(x, y), 16))
+                    ++differing;
+            }
+        }
+        // A sampled pixel may sit on a band's edge, one band off.
+        EXPECT_LE(differing, 8) << c.name;
+    }
+}
