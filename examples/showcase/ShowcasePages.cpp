@@ -12,8 +12,7 @@ const Drawing::SizeF letterLandscape(792, 612);
 const std::vector<Page>& pages()
 {
     static const std::vector<Page> all = {
-        {a4Portrait, [](Drawing::PS::PSDocument&) {}},
-        {letterLandscape, [](Drawing::PS::PSDocument&) {}},
+        {letterLandscape, drawTitlePage},
         {a4Portrait, drawVectorPage},
         {a4Portrait, drawTextPage},
         {a4Portrait, drawImagePage},

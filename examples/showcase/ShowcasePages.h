@@ -15,6 +15,9 @@ struct Page {
 
 const std::vector<Page>& pages();
 
+// What the showcase holds (landscape, so that the document has pages of two sizes).
+void drawTitlePage(Drawing::PS::PSDocument& document);
+
 // Colours, strokes, fill rules, curves, rounded rectangles and clipping.
 void drawVectorPage(Drawing::PS::PSDocument& document);
 // Every resident font, kerning, letter spacing, a long paragraph, outlined text, missing glyphs.
