@@ -1,3 +1,4 @@
+#include "support/Ghostscript.h"
 #include "support/TestDocument.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,21 @@ TEST(PSGraphicsStateChanges, NewPageForgetsWhatWasWrittenAndMarksCarriedState)
     untouched.resetWrittenState();
     untouched.markCarriedState();
     EXPECT_FALSE(untouched.isFillChanged()) << "the initial fill was never written, on no page";
+}
+
+TEST(PSGraphicsStateTransform, HundredthsOfAMillimetreFillTheirFullSize)
+{
+    // 100 mm in units of 0.01 mm is 283.46 points; three decimals of the scale (0.028) would
+    // end the square 3.5 points early.
+    const float unit = 72.0f / 2540.0f;
+    const std::string bytes = kvpsTest::pageBytes(PSSettings(), SizeF(300, 300), [&](PSDocument& document) {
+        document.setTransform(Matrix(unit, 0, 0, unit, 0, 0));
+        document.setStroke(nullptr);
+        document.setFill(solid(0, 0, 255));
+        document.drawRectangle(0, 0, 10000, 10000, 0, 0);
+    });
+    const auto pages = kvpsTest::renderOrFail(bytes, 144);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].at(282.5f, 282.5f), (kvpsTest::Rgb{0, 0, 255})) << "inside the far corner";
+    EXPECT_EQ(pages[0].at(284.5f, 284.5f), (kvpsTest::Rgb{255, 255, 255})) << "past the far corner";
 }
