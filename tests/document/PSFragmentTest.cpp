@@ -20,26 +20,6 @@ namespace {
 
 using Draw = std::function<void(PSDocument&)>;
 
-// A document of one 200 x 200 page, in page space and without strokes.
-std::string page(const Draw& draw, const PSSettings& settings = PSSettings())
-{
-    return kvpsTest::pageBytes(settings, SizeF(200, 200), [&](PSDocument& document) {
-        document.setTransform(Matrix());
-        document.setStroke(nullptr);
-        draw(document);
-    });
-}
-
-kvpsTest::Raster rendered(const std::string& document)
-{
-    const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(document);
-    if (pages.size() != 1) {
-        ADD_FAILURE() << "expected one page";
-        return kvpsTest::Raster();
-    }
-    return pages.front();
-}
-
 // A fragment holding a square of `colour` over its whole size.
 SmartPtr<IOutputContext> square(PSDocument& document, float size, const SmartPtr<Brush>& colour)
 {
@@ -78,7 +58,7 @@ const std::string redSquare = "1 0 0 rg\r\nq\r\n[1 0 0 1 0 0] cm\r\n0 0 40 40 re
 TEST(PSFragment, ProcedureLayoutAndCall)
 {
     std::string name;
-    const std::string document = page([&](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([&](PSDocument& document) {
         SmartPtr<IOutputContext> fragment = square(document, 40, solid(255, 0, 0));
         EXPECT_EQ(fragment->getType(), 6);
         EXPECT_EQ(std::string(asFragment(fragment).getContent().view()), redSquare);
@@ -92,7 +72,7 @@ TEST(PSFragment, ProcedureLayoutAndCall)
 
 TEST(PSFragment, EmptyFragmentIsNamedEmpty)
 {
-    const std::string document = page([](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([](PSDocument& document) {
         SmartPtr<IOutputContext> fragment = document.createDocumentFragment(10, 10);
         EXPECT_EQ(fragment->getHashKey().toUTF8(), "EMPTY");
         document.drawDocumentFragment(fragment);
@@ -111,7 +91,7 @@ TEST(PSFragment, KeyIsEscapedIntoAName)
     bool digitSeen = false;
     for (int i = 1; i < 200 && !(slashSeen && digitSeen); ++i) {
         std::string key;
-        const std::string document = page([&](PSDocument& document) {
+        const std::string document = kvpsTest::unstrokedPage([&](PSDocument& document) {
             SmartPtr<IOutputContext> fragment = square(document, static_cast<float>(i), solid(0, 0, 255));
             key = fragment->getHashKey().toUTF8();
             document.drawDocumentFragment(fragment);
@@ -125,7 +105,7 @@ TEST(PSFragment, KeyIsEscapedIntoAName)
             name.replace(at, 1, "#2f");
         EXPECT_NE(document.find("/" + name + "\n{\r\n1 g\r\n"), std::string::npos) << key;
         EXPECT_EQ(kvpsTest::drawnBytes(document), "q\r\n[1 0 0 -1 0 200] cm\r\n" + name + "\r\nQ\r\n");
-        EXPECT_EQ(rendered(document).at(0.5f, 0.5f), (kvpsTest::Rgb{0, 0, 255})) << key;
+        EXPECT_EQ(kvpsTest::renderedPage(document).at(0.5f, 0.5f), (kvpsTest::Rgb{0, 0, 255})) << key;
         slashSeen = slashSeen || slash;
         digitSeen = digitSeen || digit;
     }
@@ -137,7 +117,7 @@ TEST(PSFragment, KeyIsEscapedIntoAName)
 TEST(PSFragment, PlacedThreeTimesDefinedOnce)
 {
     std::string name;
-    const std::string document = page([&](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([&](PSDocument& document) {
         SmartPtr<IOutputContext> fragment = square(document, 40, solid(255, 0, 0));
         // A second fragment of the same content shares the procedure.
         SmartPtr<IOutputContext> twin = square(document, 40, solid(255, 0, 0));
@@ -150,7 +130,7 @@ TEST(PSFragment, PlacedThreeTimesDefinedOnce)
     });
     EXPECT_EQ(occurrences(document, "/" + name + "\n{"), 1u);
     EXPECT_EQ(occurrences(kvpsTest::drawnBytes(document), name + "\r\n"), 3u);
-    const kvpsTest::Raster raster = rendered(document);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     for (const float x : {30.0f, 100.0f, 170.0f})
         EXPECT_EQ(raster.at(x, 30), (kvpsTest::Rgb{255, 0, 0})) << x;
     for (const float x : {60.0f, 130.0f})
@@ -162,7 +142,7 @@ TEST(PSFragment, PlacedThreeTimesDefinedOnce)
 TEST(PSFragment, NestedFragmentIsDefinedAtTopLevel)
 {
     std::string innerName;
-    const std::string document = page([&](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([&](PSDocument& document) {
         SmartPtr<IOutputContext> inner = square(document, 20, solid(0, 0, 255));
         SmartPtr<IOutputContext> outer = square(document, 60, solid(255, 255, 0));
         outer->setTransform(Matrix(1, 0, 0, 1, 20, 20));
@@ -174,7 +154,7 @@ TEST(PSFragment, NestedFragmentIsDefinedAtTopLevel)
         EXPECT_FALSE(inner->isFragmentOf(outer));
     });
     EXPECT_EQ(occurrences(document, "/" + innerName + "\n{"), 1u);
-    const kvpsTest::Raster raster = rendered(document);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     EXPECT_EQ(raster.at(15, 15), (kvpsTest::Rgb{255, 255, 0}));
     EXPECT_EQ(raster.at(40, 40), (kvpsTest::Rgb{0, 0, 255}));
     EXPECT_EQ(raster.at(140, 140), (kvpsTest::Rgb{0, 0, 255}));
@@ -185,7 +165,7 @@ TEST(PSFragment, NestedFragmentIsDefinedAtTopLevel)
 // replaces the earlier one, and the colour in force comes back with it.
 TEST(PSFragment, ClipsOfAFragmentAreWritten)
 {
-    const std::string document = page([](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([](PSDocument& document) {
         SmartPtr<IOutputContext> fragment = document.createDocumentFragment(100, 100);
         fragment->setStroke(nullptr);
         fragment->setFill(solid(255, 0, 0));
@@ -195,7 +175,7 @@ TEST(PSFragment, ClipsOfAFragmentAreWritten)
         fragment->drawRectangle(0, 50, 100, 50, 0, 0);
         placeAt(document, fragment, 50, 50);
     });
-    const kvpsTest::Raster raster = rendered(document);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     const struct {
         float x, y;
         bool red;
@@ -204,7 +184,7 @@ TEST(PSFragment, ClipsOfAFragmentAreWritten)
         EXPECT_EQ(raster.at(s.x, s.y), (s.red ? kvpsTest::Rgb{255, 0, 0} : kvpsTest::Rgb{255, 255, 255}))
             << s.x << "," << s.y;
     // The placing document's clip still holds: nothing of the fragment shows outside it.
-    const std::string clipped = page([](PSDocument& document) {
+    const std::string clipped = kvpsTest::unstrokedPage([](PSDocument& document) {
         document.setClip({PathCommand::rectangle(0, 0, 100, 200, 0, 0)});
         SmartPtr<IOutputContext> fragment = document.createDocumentFragment(200, 200);
         fragment->setStroke(nullptr);
@@ -213,7 +193,7 @@ TEST(PSFragment, ClipsOfAFragmentAreWritten)
         fragment->drawRectangle(0, 0, 200, 200, 0, 0);
         document.drawDocumentFragment(fragment);
     });
-    const kvpsTest::Raster both = rendered(clipped);
+    const kvpsTest::Raster both = kvpsTest::renderedPage(clipped);
     EXPECT_EQ(both.at(25, 100), (kvpsTest::Rgb{255, 255, 255}));
     EXPECT_EQ(both.at(75, 100), (kvpsTest::Rgb{0, 0, 255}));
     EXPECT_EQ(both.at(150, 100), (kvpsTest::Rgb{255, 255, 255}));
@@ -225,7 +205,7 @@ TEST(PSFragment, InheritsTheCreatorsSettings)
     for (const int languageLevel : {2, 3}) {
         PSSettings settings = level(languageLevel);
         settings.enableKerning = languageLevel == 3;
-        const std::string document = page(
+        const std::string document = kvpsTest::unstrokedPage(
             [&](PSDocument& document) {
                 SmartPtr<IOutputContext> fragment = document.createDocumentFragment(100, 100);
                 const PSSettings& inherited = dynamic_cast<PSDocument&>(*fragment).getSettings();
@@ -238,7 +218,7 @@ TEST(PSFragment, InheritsTheCreatorsSettings)
             },
             settings);
         EXPECT_EQ(document.find("/ShadingType") != std::string::npos, languageLevel == 3) << languageLevel;
-        const kvpsTest::Raster raster = rendered(document);
+        const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
         EXPECT_TRUE(kvpsTest::near(raster.at(52, 100), {255, 0, 0}, 10)) << languageLevel;
         EXPECT_TRUE(kvpsTest::near(raster.at(148, 100), {0, 0, 255}, 10)) << languageLevel;
     }
@@ -249,7 +229,7 @@ TEST(PSFragment, InheritsTheCreatorsSettings)
 TEST(PSFragment, LongContentIsSplitWithinTheArrayLimit)
 {
     std::string name;
-    const std::string document = page([&](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([&](PSDocument& document) {
         SmartPtr<IOutputContext> fragment = document.createDocumentFragment(200, 200);
         fragment->setStroke(nullptr);
         fragment->setFill(solid(0, 128, 0));
@@ -281,7 +261,7 @@ TEST(PSFragment, LongContentIsSplitWithinTheArrayLimit)
         EXPECT_LE(counts.back(), PSProcedureBody::maxElements);
     }
     EXPECT_GE(occurrences(procedure, "} exec\r\n"), 2u);
-    const kvpsTest::Raster raster = rendered(document);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     for (const float y : {1.0f, 100.0f, 199.0f})
         EXPECT_TRUE(kvpsTest::near(raster.at(100, y), {0, 128, 0})) << y;
 }
@@ -306,7 +286,7 @@ TEST(PSFragment, ElementsAreCountedAtTopLevel)
 
 TEST(PSFragment, RefusedUses)
 {
-    page([](PSDocument& document) {
+    kvpsTest::unstrokedPage([](PSDocument& document) {
         SmartPtr<IOutputContext> fragment = document.createDocumentFragment(10, 10);
         EXPECT_THROW(fragment->createDocumentFragment(5, 5), Core::UnreacheableCodeException);
         EXPECT_THROW(fragment->drawDocumentFragment(fragment), Core::InvalidArgumentException);
@@ -325,7 +305,7 @@ TEST(PSFragment, RefusedUses)
 // writes the file and defined before the procedures that use them run.
 TEST(PSFragment, FontsAndImagesOfSubDocumentsAreDefinedFirst)
 {
-    const std::string document = page([](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([](PSDocument& document) {
         const SmartPtr<Image> image(new RasterImage(2, 1, ColorSpace::rgb(), {255, 0, 0, 0, 0, 255}, "two pixels"));
         const SmartPtr<Font> font(new Font(Core::String("Helvetica"), false, false, 40));
         const Core::String text("H");
@@ -353,7 +333,7 @@ TEST(PSFragment, FontsAndImagesOfSubDocumentsAreDefinedFirst)
     const size_t firstProcedure = document.find("\n{\r\n");
     ASSERT_NE(firstProcedure, std::string::npos);
     EXPECT_LT(document.find("\nmakeAdobeStdFont"), firstProcedure);
-    const kvpsTest::Raster raster = rendered(document);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     EXPECT_EQ(raster.at(20, 20), (kvpsTest::Rgb{255, 0, 0}));
     EXPECT_EQ(raster.at(40, 20), (kvpsTest::Rgb{0, 0, 255}));
     // The two "H"s of the fragment: their left stems.

@@ -4,6 +4,7 @@
 #include "document/PSDocument.h"
 #include "drawing/Drawing.h"
 #include "image/PSImageKey.h"
+#include "support/TestDocument.h"
 
 #include <string>
 #include <vector>
@@ -28,13 +29,7 @@ inline std::string keyOf(const SmartPtr<Drawing::Image>& image, int index = 0)
     return Drawing::PS::PSImageKey::of(*image, index).toUTF8();
 }
 
-inline size_t occurrences(const std::string& text, const std::string& what)
-{
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
+using kvpsTest::occurrences;
 
 // A document that hands out its image resource writers' text, for the encodings that the
 // document's own end does not use.

@@ -1,12 +1,26 @@
 #pragma once
 
 #include "kvps.h"
+#include "support/TestDocument.h"
+
+#include <functional>
 
 #include <regex>
 #include <string>
 
 // Builders shared by the gradient, pattern and fragment tests.
 namespace kvpsTest {
+
+// A document of one 200 x 200 page, drawn in page space and without strokes.
+inline std::string unstrokedPage(const std::function<void(Drawing::PS::PSDocument&)>& draw,
+                                 const Drawing::PS::PSSettings& settings = Drawing::PS::PSSettings())
+{
+    return pageBytes(settings, Drawing::SizeF(200, 200), [&](Drawing::PS::PSDocument& document) {
+        document.setTransform(Drawing::Matrix());
+        document.setStroke(nullptr);
+        draw(document);
+    });
+}
 
 inline Drawing::StopPoint stop(float offset, Drawing::Color* color)
 {
@@ -53,15 +67,6 @@ inline std::vector<std::string> gradientNames(const std::string& page)
     for (auto it = std::sregex_iterator(page.begin(), page.end(), name); it != std::sregex_iterator(); ++it)
         names.push_back((*it)[1]);
     return names;
-}
-
-// How often `what` occurs in `text`.
-inline size_t occurrences(const std::string& text, const std::string& what)
-{
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++count;
-    return count;
 }
 
 } // namespace kvpsTest

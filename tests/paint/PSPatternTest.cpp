@@ -17,25 +17,6 @@ namespace {
 
 using Draw = std::function<void(PSDocument&)>;
 
-std::string page(const Draw& draw, const PSSettings& settings = PSSettings())
-{
-    return kvpsTest::pageBytes(settings, SizeF(200, 200), [&](PSDocument& document) {
-        document.setTransform(Matrix());
-        document.setStroke(nullptr);
-        draw(document);
-    });
-}
-
-kvpsTest::Raster rendered(const std::string& document)
-{
-    const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(document);
-    if (pages.size() != 1) {
-        ADD_FAILURE() << "expected one page";
-        return kvpsTest::Raster();
-    }
-    return pages.front();
-}
-
 // A cell of `size` with a black square in its top-left and bottom-right quarters.
 SmartPtr<IOutputContext> checkerCell(IOutputContext& owner, float size)
 {
@@ -81,7 +62,7 @@ std::string patternResource(const std::string& name, const std::string& width, c
 TEST(PSPatternBrush, ResourceAndSelectionLines)
 {
     std::string name;
-    const std::string document = page([&](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([&](PSDocument& document) {
         SmartPtr<IOutputContext> cell = document.createPatternOutputContext(10, 10);
         cell->setStroke(nullptr);
         fill(*cell, solid(0, 0, 0), 0, 0, 10, 5);
@@ -96,7 +77,7 @@ TEST(PSPatternBrush, ResourceAndSelectionLines)
                                                   + " [1 0 0 1 5 5] makepattern\n/pattern exch def\n"
                                                     "/Pattern setcolorspace\npattern setpattern\nf\r\nQ\r\n");
     // Half of each 10-point cell is black, shifted by the offset (the page's y axis is flipped).
-    const kvpsTest::Raster raster = rendered(document);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     EXPECT_EQ(raster.at(52, 197), (kvpsTest::Rgb{0, 0, 0}));
     EXPECT_EQ(raster.at(52, 192), (kvpsTest::Rgb{255, 255, 255}));
 }
@@ -105,7 +86,7 @@ TEST(PSPatternBrush, ResourceAndSelectionLines)
 // content share one pattern.
 TEST(PSPatternBrush, EmptyAndIdenticalCellsAreWrittenOnce)
 {
-    const std::string document = page([](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([](PSDocument& document) {
         fill(document, patternOf(document.createPatternOutputContext(4, 4)), 0, 0, 50, 50);
         fill(document, patternOf(checkerCell(document, 20)), 0, 100, 100, 100);
         fill(document, patternOf(checkerCell(document, 20)), 100, 100, 100, 100);
@@ -122,17 +103,17 @@ TEST(PSPatternBrush, EmptyAndIdenticalCellsAreWrittenOnce)
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0], "tile_EMPTY");
     EXPECT_EQ(names[1], names[2]);
-    const kvpsTest::Raster raster = rendered(document);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     EXPECT_EQ(raster.at(25, 25), (kvpsTest::Rgb{255, 255, 255}));
 }
 
 // A checkerboard alternates at the cell size: black and white squares of half a cell each.
 TEST(PSPatternBrush, CheckerboardAlternatesAtTheCellSize)
 {
-    const std::string document = page([](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([](PSDocument& document) {
         fill(document, patternOf(checkerCell(document, 20)), 0, 0, 200, 200);
     });
-    const kvpsTest::Raster raster = rendered(document);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     for (int row = 0; row < 20; ++row) {
         for (int column = 0; column < 20; ++column) {
             // Cells are anchored at the page's top left, where the first black square is.
@@ -148,7 +129,7 @@ TEST(PSPatternBrush, CheckerboardAlternatesAtTheCellSize)
 // A cell without area paints nothing and registers nothing.
 TEST(PSPatternBrush, CellWithoutAreaPaintsNothing)
 {
-    const std::string document = page([](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([](PSDocument& document) {
         fill(document, solid(255, 0, 0), 0, 0, 200, 100);
         SmartPtr<IOutputContext> cell = document.createPatternOutputContext(0, 10);
         cell->setFill(solid(0, 0, 0));
@@ -156,7 +137,7 @@ TEST(PSPatternBrush, CellWithoutAreaPaintsNothing)
         fill(document, patternOf(cell), 0, 0, 200, 200);
     });
     EXPECT_EQ(document.find("tile_"), std::string::npos);
-    const kvpsTest::Raster raster = rendered(document);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     EXPECT_EQ(raster.at(100, 50), (kvpsTest::Rgb{255, 0, 0}));
     EXPECT_EQ(raster.at(100, 150), (kvpsTest::Rgb{255, 255, 255}));
 }
@@ -165,7 +146,7 @@ TEST(PSPatternBrush, CellWithoutAreaPaintsNothing)
 // exception, and nothing of the call in the file.
 TEST(PSPatternBrush, ForeignCellsAreRefused)
 {
-    const std::string document = page([](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([](PSDocument& document) {
         SmartPtr<IOutputContext> fragment = document.createDocumentFragment(10, 10);
         fragment->setFill(solid(0, 0, 0));
         fragment->drawRectangle(0, 0, 5, 5, 0, 0);
@@ -185,7 +166,7 @@ TEST(PSPatternBrush, ForeignCellsAreRefused)
 TEST(PSPatternBrush, GradientAndPatternInsideACellRender)
 {
     for (const int languageLevel : {2, 3}) {
-        const std::string document = page(
+        const std::string document = kvpsTest::unstrokedPage(
             [](PSDocument& document) {
                 SmartPtr<IOutputContext> cell = document.createPatternOutputContext(100, 100);
                 cell->setStroke(nullptr);
@@ -194,7 +175,7 @@ TEST(PSPatternBrush, GradientAndPatternInsideACellRender)
                 fill(document, patternOf(cell), 0, 0, 200, 200);
             },
             level(languageLevel));
-        const kvpsTest::Raster raster = rendered(document);
+        const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
         // Cells repeat every 100 points: the gradient fills the upper half of each tile, the
         // checkerboard of 5-point squares the lower half.
         EXPECT_TRUE(kvpsTest::near(raster.at(2, 125), {255, 0, 0}, 12)) << languageLevel;
@@ -209,7 +190,7 @@ TEST(PSPatternBrush, GradientAndPatternInsideACellRender)
 // is placed; a fragment and a cell of the same content keep names of their own.
 TEST(PSPatternBrush, PatternInsideAFragmentRenders)
 {
-    const std::string document = page([](PSDocument& document) {
+    const std::string document = kvpsTest::unstrokedPage([](PSDocument& document) {
         SmartPtr<IOutputContext> fragment = document.createDocumentFragment(40, 40);
         fragment->setStroke(nullptr);
         fill(*fragment, patternOf(checkerCell(*fragment, 20)), 0, 0, 40, 40);
@@ -229,7 +210,7 @@ TEST(PSPatternBrush, PatternInsideAFragmentRenders)
         document.setTransform(Matrix());
         fill(document, patternOf(twinCell), 100, 100, 100, 100);
     });
-    const kvpsTest::Raster raster = rendered(document);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     for (const float x : {0.0f, 100.0f}) {
         // The cell's origin follows the fragment: its top-left square is black.
         EXPECT_EQ(raster.at(x + 5, 5), (kvpsTest::Rgb{0, 0, 0})) << x;

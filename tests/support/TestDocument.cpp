@@ -1,5 +1,7 @@
 #include "support/TestDocument.h"
 
+#include <gtest/gtest.h>
+
 namespace kvpsTest {
 
 std::string drawnBytes(const std::string& document, int page)
@@ -14,6 +16,16 @@ std::string drawnBytes(const std::string& document, int page)
     if (start == std::string::npos || end == std::string::npos || end < start)
         return "<malformed page " + std::to_string(page) + ">";
     return document.substr(start + opening.size(), end - start - opening.size());
+}
+
+Raster renderedPage(const std::string& document, int dpi)
+{
+    std::vector<Raster> pages = renderOrFail(document, dpi);
+    if (pages.size() != 1) {
+        ADD_FAILURE() << "expected one rendered page, got " << pages.size();
+        return Raster();
+    }
+    return std::move(pages.front());
 }
 
 } // namespace kvpsTest

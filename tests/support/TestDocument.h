@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kvps.h"
+#include "support/Ghostscript.h"
 
 #include <functional>
 #include <regex>
@@ -38,6 +39,19 @@ inline std::string withoutDate(const std::string& document)
     return std::regex_replace(document, std::regex("%%CreationDate:[0-9]+/[0-9]+/[0-9]+\r\n"),
                               "%%CreationDate:D/M/Y\r\n");
 }
+
+// How often `what` occurs in `text`, occurrences not overlapping.
+inline size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+// The single page of `document`, rendered; an empty raster and a test failure when Ghostscript
+// refuses the file or it has another number of pages.
+Raster renderedPage(const std::string& document, int dpi = 72);
 
 // What the page script between "%%EndPageSetup" ... "ic" and "%%PageTrailer" of page `page`
 // (1-based) holds: the bytes that the drawing calls wrote.
