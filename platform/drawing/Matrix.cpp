@@ -58,11 +58,17 @@ void Matrix::rotate(float degrees)
     multiply(Matrix(cosine, sine, -sine, cosine, 0, 0), MatrixOrderPrepend);
 }
 
+bool Matrix::isInvertible() const noexcept
+{
+    const double determinant = static_cast<double>(m11) * m22 - static_cast<double>(m12) * m21;
+    return determinant != 0 && std::isfinite(determinant);
+}
+
 void Matrix::invert()
 {
     const double a = m11, b = m12, c = m21, d = m22, e = dx, f = dy;
     const double determinant = a * d - b * c;
-    if (determinant == 0 || !std::isfinite(determinant))
+    if (!isInvertible())
         Core::raise(Core::InvalidArgumentException("matrix cannot be inverted"), __FILE__, __LINE__);
     *this = Matrix(static_cast<float>(d / determinant), static_cast<float>(-b / determinant),
                    static_cast<float>(-c / determinant), static_cast<float>(a / determinant),

@@ -36,6 +36,7 @@ public:
     void rotate(float degrees);
     // Raises InvalidArgumentException when the matrix has no inverse.
     void invert();
+    bool isInvertible() const noexcept;
 
     void transformPoint(float& x, float& y) const noexcept;
     bool isIdentity() const noexcept;

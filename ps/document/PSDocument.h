@@ -209,6 +209,11 @@ protected:
     // The last transform line written: a renderer draws many primitives under one transform.
     Matrix transformLineMatrix;
     std::string transformLine;
+    // Only a started page can be ended, and only once.
+    bool pageOpen = false;
+    // What the open page's printing-options block wrote: it counts as written once the page is
+    // finished, so an unfinished page that a new startPage discards does not take it along.
+    PSPrintingOptions pagePrintingOptions;
 
 private:
     void writeHeader();

@@ -100,6 +100,10 @@ void PSDocument::drawDocumentFragment(SmartPtr<IOutputContext> fragment)
     if (fragment.get() == this)
         Core::raise(Core::InvalidArgumentException("a fragment cannot be drawn into itself"), __FILE__, __LINE__);
     const Core::String name = addDF(fragment);
+    // A transform without inverse flattens the content to nothing, and text in it would fail in
+    // the interpreter (undefinedresult).
+    if (!graphicsState->getTransform().isInvertible())
+        return;
     handleRepeatableParams(PrimitiveShape, noText);
     beginState();
     writeTransform();

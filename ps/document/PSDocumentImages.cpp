@@ -14,12 +14,15 @@
 
 namespace Drawing::PS {
 
-void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float, float, int index)
+void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width, float height, int index)
 {
     if (!image)
         Core::throwNullPointer("the image to draw");
     Core::NumberFormat::requireFinite(x, "the image position");
     Core::NumberFormat::requireFinite(y, "the image position");
+    // The size does not enter the output, but a non-finite one is a caller's fault all the same.
+    Core::NumberFormat::requireFinite(width, "the image size");
+    Core::NumberFormat::requireFinite(height, "the image size");
     const PSImageLayout layout(*image);
     // An image without pixels has nothing to paint, and a zero-sized image is an error in
     // PostScript.

@@ -44,7 +44,7 @@ void PSDocument::writePrintingOptions(bool firstPage)
 {
     if (!firstPage && printingOptions == writtenPrintingOptions)
         return;
-    writtenPrintingOptions = printingOptions;
+    pagePrintingOptions = printingOptions;
     const PSPrintingOptions& options = printingOptions;
 
     writeLn(scriptStream, std::string_view("<<\n"));

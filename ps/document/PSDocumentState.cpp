@@ -1,5 +1,6 @@
 #include "core/NumberFormat.h"
 #include "document/PSDocument.h"
+#include "document/PSDrawingCheck.h"
 #include "document/PSLine.h"
 #include "drawing/SolidColorBrush.h"
 
@@ -57,6 +58,12 @@ void PSDocument::writeTransform()
 void PSDocument::handleRepeatableParams(PSPrimitiveType type, const Core::String& text)
 {
     PSGraphicsState& state = *graphicsState;
+    // Each primitive comes here before it writes anything: a paint that cannot be written is
+    // refused while the page script is still whole.
+    if (state.hasFill())
+        PSDrawingCheck::requireWritablePaint(state.getFill().get());
+    if (state.hasStroke())
+        PSDrawingCheck::requireWritablePaint(state.getStroke()->getBrush().get());
     if (state.hasFill() && state.isFillChanged()) {
         if (dynamic_cast<const SolidColorBrush*>(state.getFill().get())) {
             writeBrush(state.getLastFill());

@@ -31,8 +31,14 @@ void PSDocument::startPage(const SizeF& size)
 {
     Core::NumberFormat::requireFinite(size.width, "the page width");
     Core::NumberFormat::requireFinite(size.height, "the page height");
+    // The page device refuses a page without area (configurationerror), and the whole job with it.
+    if (size.width <= 0 || size.height <= 0)
+        Core::raise(Core::InvalidArgumentException("a page of no area"), __FILE__, __LINE__);
     scriptStream = new Core::IO::MemoryStream;
-    const bool firstPage = pageIndex == -1;
+    pageOpen = true;
+    // The first page to be finished carries the block, whatever unfinished page came before.
+    const bool firstPage = finishedPages == 0;
+    pagePrintingOptions = writtenPrintingOptions;
     const bool sizeChanged = !graphicsState || sizeDiffers(graphicsState->getPageSize(), size);
     if (graphicsState) {
         graphicsState->setPageClip(PathCommand::rectangle(0, 0, size.width, size.height, 0, 0));
@@ -41,8 +47,6 @@ void PSDocument::startPage(const SizeF& size)
         graphicsState = new PSGraphicsState(size);
     }
     ++pageIndex;
-    largestPageSize.width = std::max(largestPageSize.width, size.width);
-    largestPageSize.height = std::max(largestPageSize.height, size.height);
 
     // The page's own setup (options and size) follows its page comment, so that a page taken
     // out of the file by a print tool still prints as it did here.
@@ -67,6 +71,11 @@ void PSDocument::startPage(const SizeF& size)
 
 void PSDocument::endPage()
 {
+    if (!scriptStream)
+        Core::throwNullPointer("no page was started");
+    // A second end would append the page, and its "shp", once more.
+    if (!pageOpen)
+        Core::raise(Core::UnreacheableCodeException("the page was already ended"), __FILE__, __LINE__);
     writeLn(scriptStream, std::string_view("%%PageTrailer"));
     writeLn(scriptStream, std::string_view("shp"));
     const auto* page = dynamic_cast<Core::IO::MemoryStream*>(scriptStream.get());
@@ -75,6 +84,11 @@ void PSDocument::endPage()
     const std::vector<uint8_t>& bytes = page->data();
     tempStream->writeBytes(bytes.data(), bytes.size());
     ++finishedPages;
+    pageOpen = false;
+    writtenPrintingOptions = pagePrintingOptions;
+    const SizeF& size = graphicsState->getPageSize();
+    largestPageSize.width = std::max(largestPageSize.width, size.width);
+    largestPageSize.height = std::max(largestPageSize.height, size.height);
 }
 
 void PSDocument::showPage()

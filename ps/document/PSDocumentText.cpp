@@ -14,6 +14,14 @@ namespace {
 // texts arrive in pieces that "append" or "concatarray" join on the operand stack.
 constexpr size_t maxPendingLength = 220;
 
+// Kerned pieces are array elements: a number that ends one piece and a number that starts the
+// next would run together into one name.
+void appendPiece(std::string& pending, const std::string& piece, bool kerned)
+{
+    if (kerned && !pending.empty() && !piece.empty() && pending.back() != ')' && piece.front() != '(')
+        pending += ' ';
+    pending += piece;
+}
 
 } // namespace
 
@@ -32,8 +40,10 @@ void PSDocument::drawText(const Core::String& text, int count, float x, float y,
     const PSGraphicsState& state = *graphicsState;
     const float size = state.getFont()->getFontSize();
     Core::NumberFormat::requireFinite(size, "a font size");
-    // Nothing would show: a font of size 0, or a fill that paints nothing and no outline.
-    if (size == 0 || (state.hasFill() && !textFillPaints() && !state.hasStroke()))
+    // Nothing would show: a font of size 0, a transform without inverse (it flattens the glyphs,
+    // which the interpreter then cannot build: undefinedresult), or a fill that paints nothing
+    // and no outline.
+    if (size == 0 || !state.getTransform().isInvertible() || (state.hasFill() && !textFillPaints() && !state.hasStroke()))
         return;
     handleRepeatableParams(PrimitiveText, text);
     writeText(text, x, y, spacing, rightToLeft);
@@ -144,7 +154,7 @@ void PSDocument::writeText(const Core::String& text, float x, float y, float spa
                     first = false;
                     pending = piece;
                 } else {
-                    pending += piece;
+                    appendPiece(pending, piece, settings.enableKerning);
                 }
                 inCommands = false;
             }

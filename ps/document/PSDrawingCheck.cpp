@@ -1,10 +1,35 @@
 #include "document/PSDrawingCheck.h"
 
 #include "core/Exception.h"
+#include "drawing/LinearGradientBrush.h"
+#include "drawing/PatternBrush.h"
+#include "drawing/RadialGradientBrush.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Drawing::PS {
+
+namespace {
+
+void requireFinite(std::initializer_list<float> values)
+{
+    for (const float value : values) {
+        if (!std::isfinite(value))
+            Core::raise(Core::InvalidArgumentException("non-finite number in a gradient or pattern"), __FILE__,
+                        __LINE__);
+    }
+}
+
+// The interpreter inverts the paint's matrix; one without inverse fails there.
+void requireInvertible(const Matrix& m)
+{
+    requireFinite({m.getScaleX(), m.getShearY(), m.getShearX(), m.getScaleY(), m.getTranslateX(), m.getTranslateY()});
+    Matrix inverse(m);
+    inverse.invert();
+}
+
+} // namespace
 
 void PSDrawingCheck::requireFinitePath(const Path& path, const char* what)
 {
@@ -20,6 +45,31 @@ void PSDrawingCheck::requireFinitePath(const Path& path, const char* what)
         if (!finite)
             Core::raise(Core::InvalidArgumentException(Core::String("non-finite point in ") + Core::String(what)),
                         __FILE__, __LINE__);
+    }
+}
+
+void PSDrawingCheck::requireWritablePaint(const Brush* brush)
+{
+    // Every primitive asks: solid colours, by far the most common paint, leave at once.
+    if (!brush || brush->getBrushType() == BrushTypeSolid)
+        return;
+    if (const auto* gradient = dynamic_cast<const GradientBrush*>(brush)) {
+        requireInvertible(gradient->getMatrix());
+        for (const StopPoint& stop : gradient->getStopPoints()) {
+            requireFinite({stop.offset});
+            if (!stop.color)
+                Core::throwNullPointer("a gradient stop without colour");
+        }
+    }
+    if (const auto* linear = dynamic_cast<const LinearGradientBrush*>(brush))
+        requireFinite({linear->x1, linear->y1, linear->x2, linear->y2});
+    else if (const auto* radial = dynamic_cast<const RadialGradientBrush*>(brush)) {
+        requireFinite({radial->cx, radial->cy, radial->a, radial->b});
+        if (radial->a < 0 || radial->b < 0)
+            Core::raise(Core::InvalidArgumentException("a negative gradient radius"), __FILE__, __LINE__);
+    } else if (const auto* pattern = dynamic_cast<const PatternBrush*>(brush)) {
+        requireInvertible(pattern->getMatrix());
+        requireFinite({pattern->x, pattern->y});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/Brush.h"
 #include "drawing/Path.h"
 #include "drawing/Stroke.h"
 
@@ -11,6 +12,11 @@ class PSDrawingCheck {
 public:
     // Every point of every command is finite; otherwise InvalidArgumentException naming `what`.
     static void requireFinitePath(const Path& path, const char* what);
+    // A gradient or pattern can be written: every number (geometry, stop offsets, matrix, tile
+    // offset) finite, radii not negative and the matrix invertible, else
+    // InvalidArgumentException; every stop with a colour, else NullPointerException. A null
+    // brush and solid colours pass.
+    static void requireWritablePaint(const Brush* brush);
     // The line cap is one the page script can write (0 to 3); otherwise UnreacheableCodeException.
     static void requireKnownLineCap(const Stroke& stroke);
 };

@@ -2,6 +2,8 @@
 
 #include "document/PSLine.h"
 
+#include <algorithm>
+
 namespace Drawing::PS {
 
 bool PSStrokeParameters::Entry::matches(const Stroke& stroke) const
@@ -19,7 +21,9 @@ std::string_view PSStrokeParameters::textFor(const Stroke& stroke)
     PSLine line;
     line.character(' ').shortest(stroke.getThickness()).text(" w\r\n");
     const Core::Vector<float>& lengths = stroke.getDashArray();
-    if (!lengths.empty()) {
+    // Dashes that are all of length 0 leave no gap: a solid line, which "d" refuses with a
+    // rangecheck.
+    if (std::any_of(lengths.begin(), lengths.end(), [](float length) { return length > 0; })) {
         line.character('[');
         for (const float length : lengths)
             line.shortest(length).character(' ');

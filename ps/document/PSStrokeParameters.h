@@ -15,7 +15,7 @@ namespace Drawing::PS {
 class PSStrokeParameters {
 public:
     // " {w} w", "[{d} ...] {offset} d" when dashed, "{cap} J" (none for a triangular cap) and
-    // "{m} M", each ended by CR LF.
+    // "{m} M", each ended by CR LF. Dashes that are all 0 are a solid line.
     std::string_view textFor(const Stroke& stroke);
 
 private:

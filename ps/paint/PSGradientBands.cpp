@@ -37,6 +37,8 @@ constexpr std::string_view procedures =
     "/gP exch def\n"
     "gsave clippath { pathbbox } stopped { 0 0 0 0 } if grestore 5 -1 roll gradExtent\n"
     "/gU exch def /gR exch def /gD exch def /gL exch def\n"
+    "% a clip of no area (or a flattening transform) paints nothing: makepattern refuses an empty BBox\n"
+    "gR gL sub 0 gt gU gD sub 0 gt and not { /gL 0 def /gD 0 def /gR 1 def /gU 1 def /gP { pop } def } if\n"
     "<< /PatternType 1 /PaintType 1 /TilingType 1\n"
     "/BBox [gL gD gR gU]\n"
     "/XStep gR gL sub dup 0 le { pop 1 } if\n"

@@ -165,6 +165,12 @@ RenderResult render(std::string_view postScript, int dpi, const std::vector<std:
     const int status = run(command, result.output);
     const std::string sign = failureIn(result.output);
     if (status != 0 || !sign.empty()) {
+        // KVPS_KEEP_FAILED=<directory> keeps each refused file there for a look.
+        if (const char* keep = std::getenv("KVPS_KEEP_FAILED")) {
+            std::error_code ignored;
+            fs::copy_file(input, fs::path(keep) / ("failed-" + scratch.path.filename().string() + ".ps"),
+                          fs::copy_options::overwrite_existing, ignored);
+        }
         result.error = "Ghostscript failed (exit " + std::to_string(status) + (sign.empty() ? "" : ", " + sign)
             + "):\n" + result.output;
         return result;
