@@ -38,12 +38,14 @@ PSLine& appendMatrix(PSLine& line, const Matrix& m)
 }
 
 // Paint that paints nothing, for a gradient without stops and a cell without area: a coloured
-// pattern whose cell is empty. Nothing is registered for it.
+// pattern whose cell is empty. Nothing is registered for it. The cell is made in the default
+// space: under a tiny user scale a one-unit cell would be too small for makepattern (rangecheck).
 void writeEmptyPaint(Core::IO::Stream& stream)
 {
     PSLine line;
+    line.text("gsave initmatrix\n");
     line.text("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 /PaintProc {pop} >>");
-    line.text(" matrix makepattern setpattern\n");
+    line.text(" matrix makepattern\ngrestore setpattern\n");
     line.writeTo(stream);
 }
 

@@ -546,7 +546,8 @@ TEST(PSDrawingEdgeCases, FaultsFoundByRandomDrawing)
 
 // Paint that covers nothing: a level-2 gradient in a clip of no area or under a transform without
 // inverse (an empty pattern box is a rangecheck), and a fragment with text placed flat (the
-// interpreter cannot build flattened glyphs). Each page renders, with nothing where it would be.
+// interpreter cannot build flattened glyphs). Each page renders, with nothing where it would be;
+// at a low resolution, where a one-unit cell under a tiny scale is smallest.
 TEST(PSDrawingEdgeCases, PaintThatCoversNothingRenders)
 {
     const auto gradient = [] {
@@ -566,6 +567,12 @@ TEST(PSDrawingEdgeCases, PaintThatCoversNothingRenders)
              d.setFill(gradient());
              d.drawRectangle(0, 0, 80, 80, 0, 0);
          }},
+        {"gradient without stops under a tiny scale",
+         [&](PSDocument& d) {
+             d.setTransform(Matrix(1e-4f, 0, 0, 1e-4f, 0, 0));
+             d.setFill(SmartPtr<Brush>(new LinearGradientBrush(0, 0, 80, 0, {})));
+             d.drawRectangle(0, 0, 800000, 800000, 0, 0);
+         }},
         {"fragment with text placed flat",
          [&](PSDocument& d) {
              SmartPtr<IOutputContext> fragment = d.createDocumentFragment(50, 50);
@@ -584,7 +591,7 @@ TEST(PSDrawingEdgeCases, PaintThatCoversNothingRenders)
             d.setStroke(nullptr);
             c.call(d);
         });
-        const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(document);
+        const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(document, 18);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_FALSE(pages[0].hasInk(0, 0, pageSize.width, pageSize.height));
     }
