@@ -1,4 +1,5 @@
 #include "document/PSDocumentFragment.h"
+#include "document/PSDrawingCheck.h"
 
 #include "core/Encoder.h"
 #include "core/Exception.h"
@@ -37,9 +38,7 @@ int PSDocumentFragment::getType()
 
 void PSDocumentFragment::setTransform(const Matrix& matrix)
 {
-    for (const float value : {matrix.getScaleX(), matrix.getShearY(), matrix.getShearX(), matrix.getScaleY(),
-                              matrix.getTranslateX(), matrix.getTranslateY()})
-        Core::NumberFormat::requireFinite(value, "a transform");
+    PSDrawingCheck::requireFinite(matrix, "a transform");
     graphicsState->setTransform(matrix);
 }
 

@@ -2,6 +2,7 @@
 #include "core/MemoryStream.h"
 #include "core/NumberFormat.h"
 #include "document/PSDocument.h"
+#include "document/PSDrawingCheck.h"
 #include "document/PSDocumentFragment.h"
 #include "document/PSLine.h"
 #include "drawing/PatternBrush.h"
@@ -9,25 +10,12 @@
 #include "paint/PSGradientBands.h"
 #include "paint/PSPatternBrush.h"
 
-#include <initializer_list>
 
 namespace Drawing::PS {
 
 namespace {
 
 const Core::String noText;
-
-void requireFinite(std::initializer_list<float> values, const char* what)
-{
-    for (const float value : values)
-        Core::NumberFormat::requireFinite(value, what);
-}
-
-void requireFinite(const Matrix& m, const char* what)
-{
-    requireFinite({m.getScaleX(), m.getShearY(), m.getShearX(), m.getScaleY(), m.getTranslateX(), m.getTranslateY()},
-                  what);
-}
 
 // "[a b c d e f]" in the plain number form.
 PSLine& appendMatrix(PSLine& line, const Matrix& m)
@@ -66,13 +54,13 @@ PSDocument& PSDocument::getResourceOwner()
 
 SmartPtr<IOutputContext> PSDocument::createDocumentFragment(float width, float height)
 {
-    requireFinite({width, height}, "a fragment's size");
+    PSDrawingCheck::requireFinite({width, height}, "a fragment's size");
     return Core::make<PSDocumentFragment>(new Core::IO::MemoryStream, width, height, this);
 }
 
 SmartPtr<IOutputContext> PSDocument::createPatternOutputContext(float width, float height)
 {
-    requireFinite({width, height}, "a pattern cell's size");
+    PSDrawingCheck::requireFinite({width, height}, "a pattern cell's size");
     return Core::make<PSPatternBrush>(new Core::IO::MemoryStream, width, height, this);
 }
 
@@ -147,9 +135,9 @@ void PSDocument::writePatternSelection(SmartPtr<Brush> brush)
         Core::raise(Core::InvalidArgumentException("a pattern cell is used only where the document that created it is"),
                     __FILE__, __LINE__);
     Matrix matrix = pattern->getMatrix();
-    requireFinite({pattern->x, pattern->y}, "a pattern's tile offset");
+    PSDrawingCheck::requireFinite({pattern->x, pattern->y}, "a pattern's tile offset");
     matrix.translate(pattern->x, pattern->y);
-    requireFinite(matrix, "a pattern's matrix");
+    PSDrawingCheck::requireFinite(matrix, "a pattern's matrix");
     if (cell->isEmptyCell()) {
         writeEmptyPaint(*scriptStream);
         return;

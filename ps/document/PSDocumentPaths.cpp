@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string_view>
 
 namespace Drawing::PS {
@@ -17,12 +16,6 @@ namespace Drawing::PS {
 namespace {
 
 const Core::String noText;
-
-void requireFinite(std::initializer_list<float> values, const char* what)
-{
-    for (const float value : values)
-        Core::NumberFormat::requireFinite(value, what);
-}
 
 // "{N:0.###}" coordinates, as paths, lines and rectangles write them.
 PSLine& point(PSLine& line, float x, float y)
@@ -135,7 +128,7 @@ bool PSDocument::isRectangle(const SmartPtr<Path>& path, RectF& rect)
 
 void PSDocument::drawLine(float x1, float y1, float x2, float y2)
 {
-    requireFinite({x1, y1, x2, y2}, "a line");
+    PSDrawingCheck::requireFinite({x1, y1, x2, y2}, "a line");
     PSGraphicsState& state = *graphicsState;
     if (!state.hasStroke())
         return;
@@ -157,7 +150,7 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
 
 void PSDocument::drawRectangle(float x, float y, float width, float height, float radiusX, float radiusY)
 {
-    requireFinite({x, y, width, height, radiusX, radiusY}, "a rectangle");
+    PSDrawingCheck::requireFinite({x, y, width, height, radiusX, radiusY}, "a rectangle");
     PSGraphicsState& state = *graphicsState;
     if (!state.hasFill() && !state.hasStroke())
         return;
@@ -218,7 +211,7 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
 
 void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
 {
-    requireFinite({cx, cy, rx, ry}, "an ellipse");
+    PSDrawingCheck::requireFinite({cx, cy, rx, ry}, "an ellipse");
     PSGraphicsState& state = *graphicsState;
     if (!state.hasFill() && !state.hasStroke())
         return;

@@ -19,9 +19,7 @@ void PSDocument::setFill(SmartPtr<Brush> brush)
 void PSDocument::setTransform(const Matrix& matrix)
 {
     PSGraphicsState& state = *graphicsState;
-    for (const float value : {matrix.getScaleX(), matrix.getShearY(), matrix.getShearX(), matrix.getScaleY(),
-                              matrix.getTranslateX(), matrix.getTranslateY()})
-        Core::NumberFormat::requireFinite(value, "a transform");
+    PSDrawingCheck::requireFinite(matrix, "a transform");
     // Page space has its origin top left with y growing downwards; PostScript's is bottom left.
     const Matrix flip(1, 0, 0, -1, 0, state.getPageSize().height);
     Matrix combined(matrix);

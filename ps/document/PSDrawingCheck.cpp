@@ -1,6 +1,7 @@
 #include "document/PSDrawingCheck.h"
 
 #include "core/Exception.h"
+#include "core/NumberFormat.h"
 #include "drawing/LinearGradientBrush.h"
 #include "drawing/PatternBrush.h"
 #include "drawing/RadialGradientBrush.h"
@@ -12,24 +13,29 @@ namespace Drawing::PS {
 
 namespace {
 
-void requireFinite(std::initializer_list<float> values)
-{
-    for (const float value : values) {
-        if (!std::isfinite(value))
-            Core::raise(Core::InvalidArgumentException("non-finite number in a gradient or pattern"), __FILE__,
-                        __LINE__);
-    }
-}
+constexpr const char* paintNumbers = "a gradient or pattern";
 
 // The interpreter inverts the paint's matrix; one without inverse fails there.
 void requireInvertible(const Matrix& m)
 {
-    requireFinite({m.getScaleX(), m.getShearY(), m.getShearX(), m.getScaleY(), m.getTranslateX(), m.getTranslateY()});
+    PSDrawingCheck::requireFinite(m, paintNumbers);
     Matrix inverse(m);
     inverse.invert();
 }
 
 } // namespace
+
+void PSDrawingCheck::requireFinite(std::initializer_list<float> values, const char* what)
+{
+    for (const float value : values)
+        Core::NumberFormat::requireFinite(value, what);
+}
+
+void PSDrawingCheck::requireFinite(const Matrix& m, const char* what)
+{
+    requireFinite({m.getScaleX(), m.getShearY(), m.getShearX(), m.getScaleY(), m.getTranslateX(), m.getTranslateY()},
+                  what);
+}
 
 void PSDrawingCheck::requireFinitePath(const Path& path, const char* what)
 {
@@ -56,20 +62,20 @@ void PSDrawingCheck::requireWritablePaint(const Brush* brush)
     if (const auto* gradient = dynamic_cast<const GradientBrush*>(brush)) {
         requireInvertible(gradient->getMatrix());
         for (const StopPoint& stop : gradient->getStopPoints()) {
-            requireFinite({stop.offset});
+            requireFinite({stop.offset}, paintNumbers);
             if (!stop.color)
                 Core::throwNullPointer("a gradient stop without colour");
         }
     }
     if (const auto* linear = dynamic_cast<const LinearGradientBrush*>(brush))
-        requireFinite({linear->x1, linear->y1, linear->x2, linear->y2});
+        requireFinite({linear->x1, linear->y1, linear->x2, linear->y2}, paintNumbers);
     else if (const auto* radial = dynamic_cast<const RadialGradientBrush*>(brush)) {
-        requireFinite({radial->cx, radial->cy, radial->a, radial->b});
+        requireFinite({radial->cx, radial->cy, radial->a, radial->b}, paintNumbers);
         if (radial->a < 0 || radial->b < 0)
             Core::raise(Core::InvalidArgumentException("a negative gradient radius"), __FILE__, __LINE__);
     } else if (const auto* pattern = dynamic_cast<const PatternBrush*>(brush)) {
         requireInvertible(pattern->getMatrix());
-        requireFinite({pattern->x, pattern->y});
+        requireFinite({pattern->x, pattern->y}, paintNumbers);
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "drawing/Brush.h"
+#include "drawing/Matrix.h"
 #include "drawing/Path.h"
 #include "drawing/Stroke.h"
+
+#include <initializer_list>
 
 namespace Drawing::PS {
 
@@ -10,6 +13,9 @@ namespace Drawing::PS {
 // half-written primitive (an unmatched "q", a path without paint) in the page script.
 class PSDrawingCheck {
 public:
+    // Every value is finite; otherwise InvalidArgumentException naming `what`.
+    static void requireFinite(std::initializer_list<float> values, const char* what);
+    static void requireFinite(const Matrix& matrix, const char* what);
     // Every point of every command is finite; otherwise InvalidArgumentException naming `what`.
     static void requireFinitePath(const Path& path, const char* what);
     // A gradient or pattern can be written: every number (geometry, stop offsets, matrix, tile
