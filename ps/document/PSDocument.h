@@ -115,6 +115,8 @@ protected:
     void writeFill();
     void writeStroke();
     void writeStrokeAndFill();
+    // Fills the current path (keeping it in a save level when a stroke follows), then strokes it.
+    void writeFillThenStroke();
     // Makes `brush` the current paint: a colour operator, a separation, a gradient or a pattern.
     void writeBrush(SmartPtr<Brush> brush);
 

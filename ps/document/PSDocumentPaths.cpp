@@ -172,16 +172,7 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
 
     const bool dashed = state.hasStroke() && !state.getStroke()->getDashArray().empty();
     if (!dashed) {
-        // With a stroke to follow, the fill runs in its own level so that the path survives.
-        if (state.hasFill() && state.hasStroke()) {
-            beginState();
-            writeFill();
-            endState();
-        } else if (state.hasFill()) {
-            writeFill();
-        }
-        if (state.hasStroke())
-            writeStroke();
+        writeFillThenStroke();
     } else {
         if (state.hasFill()) {
             beginState();
@@ -263,6 +254,14 @@ void PSDocument::drawShapePath(const SmartPtr<Path>& path)
     beginState();
     writeTransform();
     writePath(path);
+    writeFillThenStroke();
+    endState();
+}
+
+void PSDocument::writeFillThenStroke()
+{
+    const PSGraphicsState& state = *graphicsState;
+    // With a stroke to follow, the fill runs in its own level so that the path survives.
     if (state.hasFill() && state.hasStroke()) {
         beginState();
         writeFill();
@@ -272,7 +271,6 @@ void PSDocument::drawShapePath(const SmartPtr<Path>& path)
     }
     if (state.hasStroke())
         writeStroke();
-    endState();
 }
 
 } // namespace Drawing::PS
