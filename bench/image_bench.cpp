@@ -4,6 +4,8 @@
 
 #include "kvps.h"
 
+#include "CountingStream.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -40,17 +42,6 @@ SmartPtr<Drawing::Image> photo(int seed)
     return Core::make<Drawing::RasterImage>(side, side, Drawing::ColorSpace::rgb(), std::move(pixels),
                                             Core::String("bench-" + std::to_string(seed)));
 }
-
-// A stream that only counts, so that the figures are the library's own work.
-class CountingStream : public Core::IO::Stream {
-public:
-    int64_t length() override { return static_cast<int64_t>(count); }
-    int64_t seek(int64_t, Core::IO::SeekOrigin) override { return static_cast<int64_t>(count); }
-    size_t readBytes(uint8_t*, size_t) override { return 0; }
-    void writeBytes(const uint8_t*, size_t size) override { count += size; }
-
-    size_t count = 0;
-};
 
 void run(int level, const std::vector<SmartPtr<Drawing::Image>>& images)
 {

@@ -10,6 +10,8 @@
 
 #include "kvps.h"
 
+#include "CountingStream.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -107,18 +109,6 @@ void drawPage(Drawing::PS::PSDocument& document, Generator& random, const Stroke
         }
     }
 }
-
-// Receives the document and keeps only its size: the figures are the library's, not those of a
-// growing buffer.
-class CountingStream : public Core::IO::Stream {
-public:
-    int64_t length() override { return static_cast<int64_t>(count); }
-    int64_t seek(int64_t, Core::IO::SeekOrigin) override { return static_cast<int64_t>(count); }
-    size_t readBytes(uint8_t*, size_t) override { return 0; }
-    void writeBytes(const uint8_t*, size_t bytes) override { count += bytes; }
-
-    size_t count = 0;
-};
 
 struct Run {
     double seconds;

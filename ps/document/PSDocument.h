@@ -117,6 +117,9 @@ protected:
     void writeStrokeAndFill();
     // Fills the current path (keeping it in a save level when a stroke follows), then strokes it.
     void writeFillThenStroke();
+    // One clip path, already in the space it clips in: the "rect" form for an axis-parallel
+    // rectangle, the path otherwise.
+    void writeClipShape(const SmartPtr<Path>& path);
     // Makes `brush` the current paint: a colour operator, a separation, a gradient or a pattern.
     void writeBrush(SmartPtr<Brush> brush);
 

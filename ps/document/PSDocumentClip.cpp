@@ -27,15 +27,7 @@ void PSDocument::writeClip()
             continue;
         const SmartPtr<Path> flipped = path->clone();
         flipped->transform(flip);
-        RectF rect;
-        if (isRectangle(flipped, rect)) {
-            PSLine line;
-            line.fixed3(rect.x).character(' ').fixed3(rect.y).character(' ');
-            line.fixed3(rect.width).character(' ').fixed3(rect.height).text(" rect");
-            writeLn(scriptStream, line);
-        } else {
-            writePath(flipped);
-        }
+        writeClipShape(flipped);
         // The first path written replaces the clip in force; the others narrow it. A skipped
         // entry must not turn the next one into an intersection with the old clip.
         writeLn(scriptStream, std::string_view(written ? "h2" : "h"));
@@ -43,6 +35,19 @@ void PSDocument::writeClip()
     }
     if (!written)
         writeLn(scriptStream, std::string_view("ic"));
+}
+
+void PSDocument::writeClipShape(const SmartPtr<Path>& path)
+{
+    RectF rect;
+    if (isRectangle(path, rect)) {
+        PSLine line;
+        line.fixed3(rect.x).character(' ').fixed3(rect.y).character(' ');
+        line.fixed3(rect.width).character(' ').fixed3(rect.height).text(" rect");
+        writeLn(scriptStream, line);
+    } else {
+        writePath(path);
+    }
 }
 
 } // namespace Drawing::PS

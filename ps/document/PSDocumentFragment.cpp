@@ -106,15 +106,7 @@ void PSDocumentFragment::writeClip()
             beginState();
             clipLevelOpen = true;
         }
-        RectF rect;
-        if (isRectangle(path, rect)) {
-            PSLine line;
-            line.fixed3(rect.x).character(' ').fixed3(rect.y).character(' ');
-            line.fixed3(rect.width).character(' ').fixed3(rect.height).text(" rect");
-            writeLn(scriptStream, line);
-        } else {
-            writePath(path);
-        }
+        writeClipShape(path);
         writeLn(scriptStream, std::string_view("h2"));
     }
     if (!restored)
