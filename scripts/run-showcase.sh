@@ -14,5 +14,6 @@ echo "Wrote out/showcase.ps"
 if command -v gs >/dev/null 2>&1; then
   rm -f out/showcase-page-*.png
   gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -sOutputFile=out/showcase-page-%02d.png out/showcase.ps
-  echo "Page previews: $(ls out/showcase-page-*.png | tr '\n' ' ')"
+  # The document asks the printer for two copies, so Ghostscript renders every page twice.
+  echo "Page previews (each page twice: two copies): $(ls out/showcase-page-*.png | tr '\n' ' ')"
 fi
