@@ -23,15 +23,15 @@ int parseDigits(std::u16string_view text, size_t& position)
 }
 
 // "0.###" and its relatives: the number of '#' after the point is the decimal limit.
-bool isFixedPattern(std::u16string_view spec, int& decimals)
+bool isFixedPattern(std::u16string_view specifier, int& decimals)
 {
-    if (spec.size() < 2 || spec[0] != u'0' || spec[1] != u'.')
+    if (specifier.size() < 2 || specifier[0] != u'0' || specifier[1] != u'.')
         return false;
-    for (size_t i = 2; i < spec.size(); ++i) {
-        if (spec[i] != u'#')
+    for (size_t i = 2; i < specifier.size(); ++i) {
+        if (specifier[i] != u'#')
             return false;
     }
-    decimals = static_cast<int>(spec.size()) - 2;
+    decimals = static_cast<int>(specifier.size()) - 2;
     return true;
 }
 
@@ -127,7 +127,7 @@ StringFormatStream& StringFormatStream::operator<<(const VariantArray& values)
     return *this;
 }
 
-void StringFormatStream::appendArgument(std::u16string& out, const Argument& argument, std::u16string_view spec) const
+void StringFormatStream::appendArgument(std::u16string& out, const Argument& argument, std::u16string_view specifier) const
 {
     if (auto* text = std::get_if<String>(&argument)) {
         out += text->u16();
@@ -139,7 +139,7 @@ void StringFormatStream::appendArgument(std::u16string& out, const Argument& arg
     uint64_t magnitude = 0;
     bool negative = false;
     const bool isInteger = asInteger(argument, magnitude, negative);
-    if (spec.empty()) {
+    if (specifier.empty()) {
         if (auto* f = std::get_if<float>(&argument))
             end = NumberFormat::shortest(buffer, *f);
         else if (auto* d = std::get_if<double>(&argument))
@@ -148,12 +148,12 @@ void StringFormatStream::appendArgument(std::u16string& out, const Argument& arg
             end = NumberFormat::integer(buffer, std::get<int64_t>(argument));
         else
             end = NumberFormat::unsignedInteger(buffer, magnitude);
-    } else if (isFixedPattern(spec, decimals)) {
+    } else if (isFixedPattern(specifier, decimals)) {
         end = NumberFormat::fixed(buffer, asDouble(argument), decimals);
     } else {
-        const char16_t kind = spec[0];
+        const char16_t kind = specifier[0];
         size_t position = 1;
-        const int width = parseDigits(spec, position);
+        const int width = parseDigits(specifier, position);
         int base = 0;
         if (kind == u'X' || kind == u'x')
             base = 16;
@@ -161,8 +161,8 @@ void StringFormatStream::appendArgument(std::u16string& out, const Argument& arg
             base = 10;
         else if (kind == u'O' || kind == u'o')
             base = 8;
-        if (base == 0 || position != spec.size())
-            raise(InvalidArgumentException(String("unknown format specifier: ") + String(std::u16string(spec))),
+        if (base == 0 || position != specifier.size())
+            raise(InvalidArgumentException(String("unknown format specifier: ") + String(std::u16string(specifier))),
                   __FILE__, __LINE__);
         if (!isInteger) {
             const double value = asDouble(argument);
@@ -204,10 +204,10 @@ String StringFormatStream::getString() const
         if (index >= static_cast<int>(arguments.size())) {
             out.append(text, i, close - i + 1);
         } else {
-            const std::u16string_view spec = position == close
+            const std::u16string_view specifier = position == close
                 ? std::u16string_view()
                 : std::u16string_view(text).substr(position + 1, close - position - 1);
-            appendArgument(out, arguments[static_cast<size_t>(index)], spec);
+            appendArgument(out, arguments[static_cast<size_t>(index)], specifier);
         }
         i = close;
     }

@@ -35,7 +35,7 @@ public:
 private:
     using Argument = std::variant<String, int64_t, uint64_t, float, double>;
 
-    void appendArgument(std::u16string& out, const Argument& argument, std::u16string_view spec) const;
+    void appendArgument(std::u16string& out, const Argument& argument, std::u16string_view specifier) const;
 
     String format;
     Vector<Argument> arguments;
