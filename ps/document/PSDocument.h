@@ -117,6 +117,8 @@ protected:
     void writeStrokeAndFill();
     // Fills the current path (keeping it in a save level when a stroke follows), then strokes it.
     void writeFillThenStroke();
+    // Opens a filled or stroked shape; false when there is nothing to paint.
+    bool beginShape();
     // One clip path, already in the space it clips in: the "rect" form for an axis-parallel
     // rectangle, the path otherwise.
     void writeClipShape(const SmartPtr<Path>& path);

@@ -151,20 +151,15 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
 void PSDocument::drawRectangle(float x, float y, float width, float height, float radiusX, float radiusY)
 {
     PSDrawingCheck::requireFinite({x, y, width, height, radiusX, radiusY}, "a rectangle");
-    PSGraphicsState& state = *graphicsState;
-    if (!state.hasFill() && !state.hasStroke())
-        return;
+    const PSGraphicsState& state = *graphicsState;
     // Rounded corners are what a caller passing radii expects; the arcs come from the drawing
     // library's rounded rectangle.
     if (radiusX > 0 && radiusY > 0 && width != 0 && height != 0) {
         drawShapePath(PathCommand::rectangle(x, y, width, height, radiusX, radiusY));
         return;
     }
-    if (state.hasStroke())
-        PSDrawingCheck::requireKnownLineCap(*state.getStroke());
-    handleRepeatableParams(PrimitiveShape, noText);
-    beginState();
-    writeTransform();
+    if (!beginShape())
+        return;
     PSLine rect;
     point(rect, x, y).character(' ');
     point(rect, width, height).text(" rect\r\n");
@@ -203,16 +198,11 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
 void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
 {
     PSDrawingCheck::requireFinite({cx, cy, rx, ry}, "an ellipse");
-    PSGraphicsState& state = *graphicsState;
-    if (!state.hasFill() && !state.hasStroke())
+    const PSGraphicsState& state = *graphicsState;
+    if (!beginShape())
         return;
-    if (state.hasStroke())
-        PSDrawingCheck::requireKnownLineCap(*state.getStroke());
     Core::Vector<XPointF> points;
     Util::bezierArc(cx - rx, cy - ry, cx + rx, cy + ry, 0, 360, points);
-    handleRepeatableParams(PrimitiveShape, noText);
-    beginState();
-    writeTransform();
     PSLine line;
     PlainNumbers numbers;
     // Groups of four points: start, two controls, end.
@@ -245,14 +235,8 @@ void PSDocument::drawPath(SmartPtr<Path> path)
 void PSDocument::drawShapePath(const SmartPtr<Path>& path)
 {
     PSDrawingCheck::requireFinitePath(*path, "a path");
-    PSGraphicsState& state = *graphicsState;
-    if (!state.hasFill() && !state.hasStroke())
+    if (!beginShape())
         return;
-    if (state.hasStroke())
-        PSDrawingCheck::requireKnownLineCap(*state.getStroke());
-    handleRepeatableParams(PrimitiveShape, noText);
-    beginState();
-    writeTransform();
     writePath(path);
     writeFillThenStroke();
     endState();
@@ -271,6 +255,21 @@ void PSDocument::writeFillThenStroke()
     }
     if (state.hasStroke())
         writeStroke();
+}
+
+// The frame every filled or stroked shape opens: without paint nothing at all (pending state
+// stays pending); otherwise the pending page state, then "q" and the transform.
+bool PSDocument::beginShape()
+{
+    const PSGraphicsState& state = *graphicsState;
+    if (!state.hasFill() && !state.hasStroke())
+        return false;
+    if (state.hasStroke())
+        PSDrawingCheck::requireKnownLineCap(*state.getStroke());
+    handleRepeatableParams(PrimitiveShape, noText);
+    beginState();
+    writeTransform();
+    return true;
 }
 
 } // namespace Drawing::PS
