@@ -36,4 +36,16 @@ SmartPtr<ColorSpace> ColorSpace::oneBit()
     return sharedDeviceSpace<ColorSpaceOneBit>();
 }
 
+int componentCountOfKind(int kind) noexcept
+{
+    switch (kind) {
+    case ColorSpaceCMYK:
+        return 4;
+    case ColorSpaceRGB:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
 } // namespace Drawing

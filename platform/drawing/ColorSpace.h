@@ -19,6 +19,9 @@ enum ColorSpaceType : int {
     ColorSpaceSeparation = 7,
 };
 
+// Components per sample of a device kind: 4 for CMYK, 3 for RGB, 1 for the others.
+int componentCountOfKind(int kind) noexcept;
+
 class ColorSpace : public Core::Object {
 public:
     virtual int getColorSpaceType() const = 0;

@@ -12,14 +12,7 @@ DeviceColorSpace::DeviceColorSpace(int kind) : kind(kind)
 
 int DeviceColorSpace::getComponentCount() const
 {
-    switch (kind) {
-    case ColorSpaceCMYK:
-        return 4;
-    case ColorSpaceRGB:
-        return 3;
-    default:
-        return 1;
-    }
+    return componentCountOfKind(kind);
 }
 
 } // namespace Drawing

@@ -14,18 +14,6 @@ constexpr uint64_t maximumSampleBytes
 
 } // namespace
 
-int PSImageLayout::componentsOf(int kind) noexcept
-{
-    switch (kind) {
-    case ColorSpaceCMYK:
-        return 4;
-    case ColorSpaceRGB:
-        return 3;
-    default:
-        return 1;
-    }
-}
-
 PSImageLayout::PSImageLayout(const Image& image)
 {
     const SmartPtr<ColorSpace> space = image.getColorSpace();
@@ -38,7 +26,7 @@ PSImageLayout::PSImageLayout(const Image& image)
         Core::raise(Core::InvalidArgumentException("an image size cannot be negative"), __FILE__, __LINE__);
     width = size.width;
     height = size.height;
-    components = componentsOf(kind);
+    components = componentCountOfKind(kind);
     pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
     const uint64_t needed = kind == ColorSpaceOneBit
         ? static_cast<uint64_t>(oneBitRowBytes(width)) * static_cast<uint64_t>(height)

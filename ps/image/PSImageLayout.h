@@ -38,8 +38,6 @@ public:
 
     // Bytes in one row of a one-bit image.
     static size_t oneBitRowBytes(int width) noexcept { return (static_cast<size_t>(width) + 7) / 8; }
-    // Components per pixel of a kind from CMYK to one-bit.
-    static int componentsOf(int kind) noexcept;
 
 private:
     int kind = 0;
