@@ -83,6 +83,7 @@ PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings)
 PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings)
     : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)), settings(settings)
 {
+    content.beginPage(scriptStream);
     resourceManager = new ResourceManagerImpl;
 }
 

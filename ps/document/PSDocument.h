@@ -5,13 +5,14 @@
 #include "core/Stream.h"
 #include "core/String.h"
 #include "core/TmpFile.h"
+#include "document/PSContentState.h"
 #include "document/PSGraphicsState.h"
 #include "document/PSPrimitiveType.h"
 #include "document/PSPrintingOptions.h"
 #include "document/PSSettings.h"
-#include "document/PSStrokeParameters.h"
 #include "drawing/IOutputContext.h"
 #include "drawing/Image.h"
+#include "drawing/PatternBrush.h"
 #include "drawing/ResourceManager.h"
 
 #include <map>
@@ -23,6 +24,7 @@ namespace Drawing::PS {
 
 class PSFontResource;
 class PSGradient;
+class PSPatternBrush;
 class PSLine;
 
 using PSFontResourceMap = std::map<Core::String, std::vector<SmartPtr<PSFontResource>>, Core::StringLess>;
@@ -98,12 +100,17 @@ protected:
     void copyScriptFromTempFile();
 
     // Graphics state.
-    void beginState();
-    void endState();
     void writeTransform();
-    void handleRepeatableParams(PSPrimitiveType type, const Core::String& text);
-    // Makes the font resource for the current font current and writes its selection line.
-    void selectFontResource(const Core::String& text);
+    // The paint and stroke the primitive is about to write can be written: fill and stroke
+    // paint, the stroke's cap and join. Primitives call it before their first byte, so a refused
+    // call leaves the script as it was; text resolves its font resources before its first byte
+    // too (an unsupported font program is refused there).
+    void checkPrimitive(PSPrimitiveType type);
+    // Writes the page-level state the primitive needs that the script lacks: the solid fill and
+    // the clip.
+    void handleRepeatableParams(PSPrimitiveType type);
+    // After handleRepeatableParams of a text: the selection of `resource` when the font changed.
+    void selectTextFont(const SmartPtr<PSFontResource>& resource);
 
     // -- vector: paths, paint, clip --
     void writePath(SmartPtr<Path> path);
@@ -114,16 +121,18 @@ protected:
     void drawShapePath(const SmartPtr<Path>& path);
     void writeFill();
     void writeStroke();
-    void writeStrokeAndFill();
     // Fills the current path (keeping it in a save level when a stroke follows), then strokes it.
     void writeFillThenStroke();
-    // Opens a filled or stroked shape; false when there is nothing to paint.
-    bool beginShape();
+    // Checks a filled or stroked shape and writes its pending page-level state; false when there
+    // is nothing to paint (pending state then stays pending).
+    bool prepareShape();
     // One clip path, already in the space it clips in: the "rect" form for an axis-parallel
     // rectangle, the path otherwise.
     void writeClipShape(const SmartPtr<Path>& path);
     // Makes `brush` the current paint: a colour operator, a separation, a gradient or a pattern.
     void writeBrush(SmartPtr<Brush> brush);
+    // The paint check of checkPrimitive: PSDrawingCheck's, and a pattern's cell and matrix.
+    void requireWritablePaint(const SmartPtr<Brush>& brush);
 
     // -- images --
     // Writes every registered image as a resource; a null stream means the output stream.
@@ -154,7 +163,12 @@ protected:
     virtual PSDocument& getResourceOwner();
     // Paint of a gradient (brush kinds 3, 4) or a tiling pattern (kind 2), called by writeBrush.
     void writeGradientBrush(SmartPtr<Brush> brush);
-    void writePatternSelection(SmartPtr<Brush> brush);
+    void writePatternSelection(const PatternBrush& pattern);
+    // The cell of `pattern`, which must have been made by createPatternOutputContext of a
+    // document sharing this one's resources; otherwise InvalidArgumentException.
+    PSPatternBrush& patternCellOf(const PatternBrush& pattern);
+    // The pattern's matrix moved to its tile offset; InvalidArgumentException when not finite.
+    static Matrix patternMatrixOf(const PatternBrush& pattern);
     // The resource section's fragment procedures, gradients and patterns, in that order.
     void writeFragmentGradientAndPatternResources();
     // The shading (level 3) or banded pattern (level 2) procedure of one gradient.
@@ -167,9 +181,10 @@ protected:
     // resident standard font.
     SmartPtr<Font> substituteFontIfNeeded(SmartPtr<Font> font);
     bool crtPSFontIsStd(const Core::String& name) const;
-    // Makes current a resource of the current font that can take `text`, creating one when the
-    // font has none or all of its resources are full.
-    void enableCrtFontResource(const Core::String& text);
+    // A resource of the current font that can take `text`, created and registered when the font
+    // has none or all of its resources are full.
+    SmartPtr<PSFontResource> fontResourceFor(const Core::String& text);
+    // The selection line of the resource in force at page level.
     void writeCrtFontResource();
     // The resource class that the font program calls for.
     SmartPtr<PSFontResource> createFontResource(SmartPtr<Fonts::FontProgram> program);
@@ -177,12 +192,20 @@ protected:
     void writeFontSelection(const PSFontResource& resource);
     // A run, or the part of one, with the resource that codes it.
     struct TextPart;
-    std::vector<TextPart> collectTextParts(const Core::String& text, float size, float spacing, bool rightToLeft);
-    void writeText(const Core::String& text, float x, float y, float spacing, bool rightToLeft);
-    void writeTextContent(const std::string& content, bool first);
+    // What a text writes, worked out before its first byte: selections, blocks of code strings,
+    // drawing commands and moves past blocks.
+    struct TextStep;
+    std::vector<TextPart> collectTextParts(const SmartPtr<PSFontResource>& first, const Core::String& text, float size,
+                                           float spacing, bool rightToLeft);
+    std::vector<TextStep> planText(const SmartPtr<PSFontResource>& pageResource, const std::vector<TextPart>& parts) const;
+    void writeText(const std::vector<TextStep>& steps, float x, float y);
+    void writeTextBlock(const TextStep& block, float x, float y);
     // Shows the text block on the operand stack at the current point.
     void showTextBlock(float x, float y, bool atOrigin);
     void writeTextStrokeAndFill();
+    // The text's fill: a solid colour through the prolog's fill procedure, other paint on the
+    // glyph outlines; the block stays on the operand stack for a stroke that follows.
+    void writeTextFill(bool strokeFollows);
     // A fill that puts paint on the page: present and not fully transparent.
     bool textFillPaints() const;
 
@@ -200,7 +223,6 @@ protected:
     PSContextMap patterns;
     PSPrintingOptions printingOptions;
     PSPrintingOptions writtenPrintingOptions;
-    SmartPtr<PSFontResource> currentFontResource;
     SmartPtr<Core::IO::Stream> outputStream;
     int pageIndex = -1;
     bool printingOptionsChanged = true;
@@ -211,11 +233,8 @@ protected:
     // header describes every page, not only the last.
     int finishedPages = 0;
     SizeF largestPageSize;
-    // The parameter lines of the last few strokes, reused while their values stay the same.
-    PSStrokeParameters strokeParameters;
-    // The last transform line written: a renderer draws many primitives under one transform.
-    Matrix transformLineMatrix;
-    std::string transformLine;
+    // What the script holds and lacks of what the caller set.
+    PSContentState content;
     // Only a started page can be ended, and only once.
     bool pageOpen = false;
     // What the open page's printing-options block wrote: it counts as written once the page is

@@ -12,6 +12,7 @@ void PSDocument::setClip(const Core::Vector<SmartPtr<Path>>& paths)
         if (path)
             PSDrawingCheck::requireFinitePath(*path, "a clip path");
     }
+    content.clipSet(state.getClip(), paths);
     state.setClip(paths);
 }
 

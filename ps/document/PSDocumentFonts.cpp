@@ -62,7 +62,9 @@ int flagSubstituteIndex(int flags)
 void PSDocument::setFont(SmartPtr<Font> font)
 {
     PSGraphicsState& state = *graphicsState;
-    state.setFont(substituteFontIfNeeded(std::move(font)));
+    SmartPtr<Font> used = substituteFontIfNeeded(std::move(font));
+    content.fontSet(used);
+    state.setFont(std::move(used));
 }
 
 SmartPtr<Font> PSDocument::substituteFontIfNeeded(SmartPtr<Font> font)
@@ -95,13 +97,7 @@ bool PSDocument::crtPSFontIsStd(const Core::String& name) const
     return PSStandardFonts::isStandard(name);
 }
 
-void PSDocument::selectFontResource(const Core::String& text)
-{
-    enableCrtFontResource(text);
-    writeCrtFontResource();
-}
-
-void PSDocument::enableCrtFontResource(const Core::String& text)
+SmartPtr<PSFontResource> PSDocument::fontResourceFor(const Core::String& text)
 {
     PSFontResourceMap& resourceMap = getFontResourceMap();
     const SmartPtr<Font> font = graphicsState->getFont();
@@ -111,20 +107,17 @@ void PSDocument::enableCrtFontResource(const Core::String& text)
         // The text gets its codes when it is drawn.
         const SmartPtr<PSFontResource> resource = createFontResource(resourceManager->getFont(font));
         resourceMap[key].push_back(resource);
-        currentFontResource = resource;
-        return;
+        return resource;
     }
     std::vector<SmartPtr<PSFontResource>>& resources = found->second;
     for (const SmartPtr<PSFontResource>& resource : resources) {
-        if (resource->addText(text) != 2) {
-            currentFontResource = resource;
-            return;
-        }
+        if (resource->addText(text) != 2)
+            return resource;
     }
     // Every resource of the font has given all its codes: one more of the same class takes over.
     const SmartPtr<PSFontResource> resource = createFontResource(resources.front()->getFontProgram());
     resources.push_back(resource);
-    currentFontResource = resource;
+    return resource;
 }
 
 SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProgram> program)
@@ -148,7 +141,7 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
 
 void PSDocument::writeCrtFontResource()
 {
-    writeFontSelection(*currentFontResource);
+    writeFontSelection(*content.getSelectedFont());
 }
 
 // % size /key Tf -> -   (the prolog's Tf scales the font and flips it for the page's y axis)

@@ -21,7 +21,7 @@ PSDocumentFragment::PSDocumentFragment(Core::IO::MemoryStream* script, float wid
       width(width),
       height(height),
       parent(parent),
-      content(script)
+      recording(script)
 {
     if (!parent)
         Core::throwNullPointer("a fragment without the document that created it");
@@ -58,7 +58,7 @@ Core::String PSDocumentFragment::getHashKey()
 {
     if (!hashKey.empty())
         return hashKey;
-    const std::vector<uint8_t>& bytes = content->data();
+    const std::vector<uint8_t>& bytes = recording->data();
     if (bytes.empty())
         return Core::String("EMPTY");
     Core::MD5MessageDigest digest;
@@ -74,9 +74,10 @@ Core::String PSDocumentFragment::getName()
 
 std::string PSDocumentFragment::getBody() const
 {
-    const std::vector<uint8_t>& bytes = content->data();
+    const std::vector<uint8_t>& bytes = recording->data();
     std::string body(bytes.begin(), bytes.end());
-    if (clipLevelOpen)
+    // The procedure ends the levels its drawing left open: the clip level of the last clip.
+    for (int level = content.getSaveDepth(); level > 0; --level)
         body += "Q\r\n";
     return body;
 }
@@ -94,26 +95,20 @@ void PSDocumentFragment::writeProcedure(Core::IO::Stream& stream)
 
 void PSDocumentFragment::writeClip()
 {
-    const bool restored = clipLevelOpen;
-    if (clipLevelOpen) {
-        endState();
-        clipLevelOpen = false;
-    }
+    const bool restored = content.closeClipLevel();
     for (const SmartPtr<Path>& path : graphicsState->getClip()) {
         if (!path)
             continue;
-        if (!clipLevelOpen) {
-            beginState();
-            clipLevelOpen = true;
-        }
+        if (!content.isClipLevelOpen())
+            content.openClipLevel();
         writeClipShape(path);
         writeLn(scriptStream, std::string_view("h2"));
     }
     if (!restored)
         return;
-    if (const SmartPtr<Brush>& fill = graphicsState->getWrittenFill())
+    if (const SmartPtr<Brush>& fill = content.getWrittenFill())
         writeBrush(fill);
-    if (currentFontResource && graphicsState->getFont())
+    if (content.getSelectedFont() && graphicsState->getFont())
         writeCrtFontResource();
 }
 

@@ -36,7 +36,7 @@ public:
 
     float getWidth() const noexcept { return width; }
     float getHeight() const noexcept { return height; }
-    Core::ByteArray getContent() const { return content->getBuffer(); }
+    Core::ByteArray getContent() const { return recording->getBuffer(); }
     // The procedure name: the hash key as a PostScript name.
     Core::String getName();
     // "/name", "{", "1 g", the content, "} def": every procedure starts from white, as the
@@ -60,8 +60,7 @@ private:
     float height;
     PSDocument* parent;
     Core::String hashKey;
-    SmartPtr<Core::IO::MemoryStream> content;
-    bool clipLevelOpen = false;
+    SmartPtr<Core::IO::MemoryStream> recording;
 };
 
 } // namespace Drawing::PS

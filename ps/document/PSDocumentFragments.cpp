@@ -15,8 +15,6 @@ namespace Drawing::PS {
 
 namespace {
 
-const Core::String noText;
-
 // "[a b c d e f]" in the plain number form.
 PSLine& appendMatrix(PSLine& line, const Matrix& m)
 {
@@ -89,16 +87,16 @@ void PSDocument::drawDocumentFragment(SmartPtr<IOutputContext> fragment)
 {
     if (fragment.get() == this)
         Core::raise(Core::InvalidArgumentException("a fragment cannot be drawn into itself"), __FILE__, __LINE__);
+    checkPrimitive(PrimitivePlacement);
     const Core::String name = addDF(fragment);
     // A transform without inverse flattens the content to nothing, and text in it would fail in
     // the interpreter (undefinedresult).
     if (!graphicsState->getTransform().isInvertible())
         return;
-    handleRepeatableParams(PrimitiveShape, noText);
-    beginState();
+    handleRepeatableParams(PrimitivePlacement);
+    const PSSaveLevel level(content);
     writeTransform();
     writeLn(scriptStream, name);
-    endState();
 }
 
 // % pattern matrix makepattern -> pattern; the name's procedure gives the shading (level 3) or
@@ -118,35 +116,42 @@ void PSDocument::writeGradientBrush(SmartPtr<Brush> brush)
     line.writeTo(*scriptStream);
 }
 
-void PSDocument::writePatternSelection(SmartPtr<Brush> brush)
+PSPatternBrush& PSDocument::patternCellOf(const PatternBrush& pattern)
 {
-    const auto* pattern = dynamic_cast<const PatternBrush*>(brush.get());
-    if (!pattern)
-        Core::raise(Core::UnreacheableCodeException("a pattern brush kind on a brush that is no pattern brush"),
-                    __FILE__, __LINE__);
-    IOutputContext* context = pattern->getPatternRenderContext();
-    auto* cell = dynamic_cast<PSPatternBrush*>(context);
+    auto* cell = dynamic_cast<PSPatternBrush*>(pattern.getPatternRenderContext());
     if (!cell)
         Core::raise(Core::InvalidArgumentException(
                         "a pattern brush whose cell was not made by createPatternOutputContext of a PostScript document"),
                     __FILE__, __LINE__);
-    PSDocument& owner = getResourceOwner();
-    if (&static_cast<PSDocument*>(cell)->getResourceOwner() != &owner)
+    if (&static_cast<PSDocument*>(cell)->getResourceOwner() != &getResourceOwner())
         Core::raise(Core::InvalidArgumentException("a pattern cell is used only where the document that created it is"),
                     __FILE__, __LINE__);
-    Matrix matrix = pattern->getMatrix();
-    PSDrawingCheck::requireFinite({pattern->x, pattern->y}, "a pattern's tile offset");
-    matrix.translate(pattern->x, pattern->y);
+    return *cell;
+}
+
+Matrix PSDocument::patternMatrixOf(const PatternBrush& pattern)
+{
+    Matrix matrix = pattern.getMatrix();
+    PSDrawingCheck::requireFinite({pattern.x, pattern.y}, "a pattern's tile offset");
+    matrix.translate(pattern.x, pattern.y);
     PSDrawingCheck::requireFinite(matrix, "a pattern's matrix");
-    if (cell->isEmptyCell()) {
+    return matrix;
+}
+
+void PSDocument::writePatternSelection(const PatternBrush& pattern)
+{
+    PSPatternBrush& cell = patternCellOf(pattern);
+    const Matrix matrix = patternMatrixOf(pattern);
+    if (cell.isEmptyCell()) {
         writeEmptyPaint(*scriptStream);
         return;
     }
-    const Core::String key = cell->getHashKey();
+    PSDocument& owner = getResourceOwner();
+    const Core::String key = cell.getHashKey();
     if (owner.patterns.find(key) == owner.patterns.end())
-        owner.patterns.emplace(key, SmartPtr<IOutputContext>(cell));
+        owner.patterns.emplace(key, SmartPtr<IOutputContext>(&cell));
     PSLine line;
-    line.text(cell->getPatternName().toUTF8()).character(' ');
+    line.text(cell.getPatternName().toUTF8()).character(' ');
     appendMatrix(line, matrix).text(" makepattern\n/pattern exch def\n/Pattern setcolorspace\npattern setpattern\n");
     line.writeTo(*scriptStream);
 }

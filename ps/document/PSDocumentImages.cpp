@@ -28,9 +28,10 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     // PostScript.
     if (layout.isEmpty())
         return;
+    checkPrimitive(PrimitivePlacement);
 
-    handleRepeatableParams(PrimitiveShape, Core::String());
-    beginState();
+    handleRepeatableParams(PrimitivePlacement);
+    const PSSaveLevel level(content);
     writeTransform();
     // One user unit per pixel: the caller's transform scales the image.
     PSLine translate;
@@ -54,7 +55,6 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
         call.text("Img_").text(name).text(" execform");
     }
     writeLn(scriptStream, call);
-    endState();
 }
 
 void PSDocument::writeImageResource(int encodeType, SmartPtr<Core::IO::Stream> stream)

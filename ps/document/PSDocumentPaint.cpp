@@ -11,10 +11,20 @@ namespace {
 
 bool isSolid(const Brush& brush)
 {
-    return dynamic_cast<const SolidColorBrush*>(&brush) != nullptr;
+    return brush.getBrushType() == BrushTypeSolid;
 }
 
 } // namespace
+
+void PSDocument::requireWritablePaint(const SmartPtr<Brush>& brush)
+{
+    PSDrawingCheck::requireWritablePaint(brush.get());
+    if (brush && brush->getBrushType() == BrushTypePattern) {
+        const auto& pattern = static_cast<const PatternBrush&>(*brush);
+        patternCellOf(pattern);
+        patternMatrixOf(pattern);
+    }
+}
 
 void PSDocument::writeBrush(SmartPtr<Brush> brush)
 {
@@ -31,7 +41,7 @@ void PSDocument::writeBrush(SmartPtr<Brush> brush)
     case BrushTypeOther:
         return;
     case BrushTypePattern:
-        writePatternSelection(brush);
+        writePatternSelection(static_cast<const PatternBrush&>(*brush));
         return;
     case BrushTypeLinearGradient:
     case BrushTypeRadialGradient:
@@ -68,9 +78,8 @@ void PSDocument::writeStroke()
     const SmartPtr<Stroke>& stroke = graphicsState->getStroke();
     if (!stroke)
         return;
-    PSDrawingCheck::requireKnownLineCap(*stroke);
     PSLine line;
-    line.text(strokeParameters.textFor(*stroke));
+    line.text(content.strokeParametersFor(*stroke));
 
     // The stroke colour is compared with the colour the page really holds, not with the last
     // fill asked for: a fill set and then removed before any primitive was never written.
@@ -82,21 +91,13 @@ void PSDocument::writeStroke()
         writeLn(scriptStream, std::string_view("s"));
         return;
     }
-    if (brush && !Brush::compare(graphicsState->getWrittenFill(), brush)) {
+    if (brush && !Brush::compare(content.getWrittenFill(), brush)) {
         const SmartPtr<Color>& color = static_cast<const SolidColorBrush&>(*brush).getColor();
         if (color)
             PSColorWriter::appendColor(line, *color);
     }
     line.text("s\r\n");
     line.writeTo(*scriptStream);
-}
-
-void PSDocument::writeStrokeAndFill()
-{
-    if (graphicsState->hasFill())
-        writeFill();
-    if (graphicsState->hasStroke())
-        writeStroke();
 }
 
 } // namespace Drawing::PS

@@ -15,8 +15,6 @@ namespace Drawing::PS {
 
 namespace {
 
-const Core::String noText;
-
 // "{N:0.###}" coordinates, as paths, lines and rectangles write them.
 PSLine& point(PSLine& line, float x, float y)
 {
@@ -132,20 +130,18 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
     PSGraphicsState& state = *graphicsState;
     if (!state.hasStroke())
         return;
-    const Stroke& stroke = *state.getStroke();
-    PSDrawingCheck::requireKnownLineCap(stroke);
-    handleRepeatableParams(PrimitiveLine, noText);
+    checkPrimitive(PrimitiveLine);
+    handleRepeatableParams(PrimitiveLine);
     // A line of no length shows only with round caps, as a dot.
-    if (x1 == x2 && y1 == y2 && stroke.getDashCap() != LineCapRound)
+    if (x1 == x2 && y1 == y2 && state.getStroke()->getDashCap() != LineCapRound)
         return;
-    beginState();
+    const PSSaveLevel level(content);
     writeTransform();
     PSLine line;
     point(line, x1, y1).text(" m\r\n");
     point(line, x2, y2).text(" l\r\n");
     line.writeTo(*scriptStream);
     writeStroke();
-    endState();
 }
 
 void PSDocument::drawRectangle(float x, float y, float width, float height, float radiusX, float radiusY)
@@ -158,8 +154,10 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
         drawShapePath(PathCommand::rectangle(x, y, width, height, radiusX, radiusY));
         return;
     }
-    if (!beginShape())
+    if (!prepareShape())
         return;
+    const PSSaveLevel level(content);
+    writeTransform();
     PSLine rect;
     point(rect, x, y).character(' ');
     point(rect, width, height).text(" rect\r\n");
@@ -168,39 +166,38 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
     const bool dashed = state.hasStroke() && !state.getStroke()->getDashArray().empty();
     if (!dashed) {
         writeFillThenStroke();
-    } else {
-        if (state.hasFill()) {
-            beginState();
-            writeFill();
-            endState();
-        }
-        // Each side is stroked alone, so that the dash pattern starts afresh at every corner.
-        const float sides[4][4] = {
-            {x, y, x + width, y},
-            {x, y, x, y + height},
-            {x, y + height, x + width, y + height},
-            {x + width, y, x + width, y + height},
-        };
-        beginState();
-        for (const auto& side : sides) {
-            PSLine line;
-            point(line, side[0], side[1]).text(" m\r\n");
-            point(line, side[2], side[3]).text(" l\r\nq\r\n");
-            line.writeTo(*scriptStream);
-            writeStroke();
-            endState();
-        }
-        endState();
+        return;
     }
-    endState();
+    if (state.hasFill()) {
+        const PSSaveLevel fill(content);
+        writeFill();
+    }
+    // Each side is stroked alone, so that the dash pattern starts afresh at every corner.
+    const float sides[4][4] = {
+        {x, y, x + width, y},
+        {x, y, x, y + height},
+        {x, y + height, x + width, y + height},
+        {x + width, y, x + width, y + height},
+    };
+    const PSSaveLevel outline(content);
+    for (const auto& side : sides) {
+        PSLine line;
+        point(line, side[0], side[1]).text(" m\r\n");
+        point(line, side[2], side[3]).text(" l\r\n");
+        line.writeTo(*scriptStream);
+        const PSSaveLevel sideLevel(content);
+        writeStroke();
+    }
 }
 
 void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
 {
     PSDrawingCheck::requireFinite({cx, cy, rx, ry}, "an ellipse");
     const PSGraphicsState& state = *graphicsState;
-    if (!beginShape())
+    if (!prepareShape())
         return;
+    const PSSaveLevel level(content);
+    writeTransform();
     Core::Vector<XPointF> points;
     Util::bezierArc(cx - rx, cy - ry, cx + rx, cy + ry, 0, 360, points);
     PSLine line;
@@ -216,13 +213,11 @@ void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
     line.text("cp\r\n");
     line.writeTo(*scriptStream);
     if (state.hasFill()) {
-        beginState();
+        const PSSaveLevel fill(content);
         writeFill();
-        endState();
     }
     if (state.hasStroke())
         writeStroke();
-    endState();
 }
 
 void PSDocument::drawPath(SmartPtr<Path> path)
@@ -235,11 +230,12 @@ void PSDocument::drawPath(SmartPtr<Path> path)
 void PSDocument::drawShapePath(const SmartPtr<Path>& path)
 {
     PSDrawingCheck::requireFinitePath(*path, "a path");
-    if (!beginShape())
+    if (!prepareShape())
         return;
+    const PSSaveLevel level(content);
+    writeTransform();
     writePath(path);
     writeFillThenStroke();
-    endState();
 }
 
 void PSDocument::writeFillThenStroke()
@@ -247,9 +243,8 @@ void PSDocument::writeFillThenStroke()
     const PSGraphicsState& state = *graphicsState;
     // With a stroke to follow, the fill runs in its own level so that the path survives.
     if (state.hasFill() && state.hasStroke()) {
-        beginState();
+        const PSSaveLevel fill(content);
         writeFill();
-        endState();
     } else if (state.hasFill()) {
         writeFill();
     }
@@ -257,18 +252,13 @@ void PSDocument::writeFillThenStroke()
         writeStroke();
 }
 
-// The frame every filled or stroked shape opens: without paint nothing at all (pending state
-// stays pending); otherwise the pending page state, then "q" and the transform.
-bool PSDocument::beginShape()
+bool PSDocument::prepareShape()
 {
     const PSGraphicsState& state = *graphicsState;
     if (!state.hasFill() && !state.hasStroke())
         return false;
-    if (state.hasStroke())
-        PSDrawingCheck::requireKnownLineCap(*state.getStroke());
-    handleRepeatableParams(PrimitiveShape, noText);
-    beginState();
-    writeTransform();
+    checkPrimitive(PrimitiveShape);
+    handleRepeatableParams(PrimitiveShape);
     return true;
 }
 

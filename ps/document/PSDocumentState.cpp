@@ -1,8 +1,8 @@
-#include "core/NumberFormat.h"
+#include "core/Exception.h"
 #include "document/PSDocument.h"
 #include "document/PSDrawingCheck.h"
 #include "document/PSLine.h"
-#include "drawing/SolidColorBrush.h"
+#include "fonts/PSFontResource.h"
 
 namespace Drawing::PS {
 
@@ -13,7 +13,9 @@ void PSDocument::setStroke(SmartPtr<Stroke> stroke)
 
 void PSDocument::setFill(SmartPtr<Brush> brush)
 {
-    graphicsState->setFill(std::move(brush));
+    PSGraphicsState& state = *graphicsState;
+    content.fillSet(brush);
+    state.setFill(std::move(brush));
 }
 
 void PSDocument::setTransform(const Matrix& matrix)
@@ -27,56 +29,41 @@ void PSDocument::setTransform(const Matrix& matrix)
     state.setTransform(combined);
 }
 
-void PSDocument::beginState()
-{
-    writeLn(scriptStream, std::string_view("q"));
-}
-
-void PSDocument::endState()
-{
-    writeLn(scriptStream, std::string_view("Q"));
-}
-
-// Written as the shortest decimal of each float: three decimals would turn small scales (units
-// of 0.01 mm, EMUs) into wrong or zero matrices.
 void PSDocument::writeTransform()
 {
-    const Matrix& m = graphicsState->getTransform();
-    if (transformLine.empty() || !(m == transformLineMatrix)) {
-        PSLine line;
-        line.character('[').shortest(m.getScaleX()).character(' ').shortest(m.getShearY()).character(' ');
-        line.shortest(m.getShearX()).character(' ').shortest(m.getScaleY()).character(' ');
-        line.shortest(m.getTranslateX()).character(' ').shortest(m.getTranslateY()).text("] cm\r\n");
-        transformLine.assign(line.view());
-        transformLineMatrix = m;
-    }
-    write(scriptStream, std::string_view(transformLine));
+    write(scriptStream, content.transformLine(graphicsState->getTransform()));
 }
 
-void PSDocument::handleRepeatableParams(PSPrimitiveType type, const Core::String& text)
+void PSDocument::checkPrimitive(PSPrimitiveType type)
 {
-    PSGraphicsState& state = *graphicsState;
-    // Each primitive comes here before it writes anything: a paint that cannot be written is
-    // refused while the page script is still whole.
+    const PSGraphicsState& state = *graphicsState;
     if (state.hasFill())
-        PSDrawingCheck::requireWritablePaint(state.getFill().get());
-    if (state.hasStroke())
-        PSDrawingCheck::requireWritablePaint(state.getStroke()->getBrush().get());
-    if (state.hasFill() && state.isFillChanged()) {
-        if (dynamic_cast<const SolidColorBrush*>(state.getFill().get())) {
-            writeBrush(state.getLastFill());
-            state.setWrittenFill(state.getLastFill());
-        }
-        state.clearChanges(FillChanged);
+        requireWritablePaint(state.getFill());
+    if (state.hasStroke()) {
+        const Stroke& stroke = *state.getStroke();
+        if (type != PrimitivePlacement)
+            PSDrawingCheck::requireWritableStroke(stroke);
+        requireWritablePaint(stroke.getBrush());
     }
-    if (state.isClipChanged()) {
+}
+
+// Every primitive writes the same page-level state; only text selects a font after it.
+void PSDocument::handleRepeatableParams(PSPrimitiveType)
+{
+    const PSGraphicsState& state = *graphicsState;
+    if (const SmartPtr<Brush> fill = content.takePendingFill(state.getFill()))
+        writeBrush(fill);
+    if (content.takePendingClip())
         writeClip();
-        state.clearChanges(ClipChanged);
-    }
-    if (type == PrimitiveText && state.getFont() && state.isFontChanged()) {
-        selectFontResource(text);
-        state.clearChanges(FontChanged);
-    }
+}
+
+void PSDocument::selectTextFont(const SmartPtr<PSFontResource>& resource)
+{
+    if (!content.isFontPending())
+        return;
+    content.setSelectedFont(resource);
+    writeCrtFontResource();
+    content.fontWritten();
 }
 
 } // namespace Drawing::PS

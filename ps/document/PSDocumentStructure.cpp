@@ -41,7 +41,8 @@ void PSDocument::startPage(const SizeF& size)
     pagePrintingOptions = writtenPrintingOptions;
     const bool sizeChanged = !graphicsState || sizeDiffers(graphicsState->getPageSize(), size);
     if (graphicsState) {
-        graphicsState->setPageClip(PathCommand::rectangle(0, 0, size.width, size.height, 0, 0));
+        graphicsState->setClip(
+            content.pageClip(graphicsState->getClip(), PathCommand::rectangle(0, 0, size.width, size.height, 0, 0)));
         graphicsState->setPageSize(size);
     } else {
         graphicsState = new PSGraphicsState(size);
@@ -62,8 +63,8 @@ void PSDocument::startPage(const SizeF& size)
     writeLn(scriptStream, std::string_view("%%EndPageSetup"));
     writeLn(scriptStream, std::string_view("ic"));
 
-    graphicsState->resetWrittenState();
-    graphicsState->markCarriedState();
+    content.beginPage(scriptStream);
+    content.carryOver(*graphicsState);
     if (!printingOptionsChanged && sizeChanged && printingOptions.duplex != DuplexOn)
         Core::Log::warning(Core::String::formatS(41000));
     printingOptionsChanged = false;
@@ -76,6 +77,7 @@ void PSDocument::endPage()
     // A second end would append the page, and its "shp", once more.
     if (!pageOpen)
         Core::raise(Core::UnreacheableCodeException("the page was already ended"), __FILE__, __LINE__);
+    content.closeOpenLevels();
     writeLn(scriptStream, std::string_view("%%PageTrailer"));
     writeLn(scriptStream, std::string_view("shp"));
     const auto* page = dynamic_cast<Core::IO::MemoryStream*>(scriptStream.get());

@@ -2,7 +2,6 @@
 #include "core/NumberFormat.h"
 #include "document/PSDocument.h"
 #include "document/PSLine.h"
-#include "drawing/SolidColorBrush.h"
 #include "fonts/FontScriptIterator.h"
 #include "fonts/PSFontResource.h"
 
@@ -30,6 +29,26 @@ struct PSDocument::TextPart {
     SmartPtr<PsTextContent> content;
 };
 
+struct PSDocument::TextStep {
+    enum Kind : uint8_t {
+        // "<size> /F<id> Tf" of `resource`.
+        Select,
+        // "<width> 0 rm2": past a block shown from a saved current point.
+        Move,
+        // The code strings in `lines`, joined on the operand stack and shown in a level of their
+        // own, from the text's origin when `atOrigin`.
+        Block,
+        // The command lines of shaped runs, as they are.
+        Commands,
+    };
+
+    Kind kind;
+    const PSFontResource* resource = nullptr;
+    float width = 0;
+    std::vector<std::string> lines;
+    bool atOrigin = false;
+};
+
 void PSDocument::drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft)
 {
     if (count == 0)
@@ -45,8 +64,16 @@ void PSDocument::drawText(const Core::String& text, int count, float x, float y,
     // and no outline.
     if (size == 0 || !state.getTransform().isInvertible() || (state.hasFill() && !textFillPaints() && !state.hasStroke()))
         return;
-    handleRepeatableParams(PrimitiveText, text);
-    writeText(text, x, y, spacing, rightToLeft);
+    checkPrimitive(PrimitiveText);
+    // Every resource the text needs is found or made before its first byte: a font program that
+    // no resource class writes is refused here.
+    const SmartPtr<PSFontResource> pageResource =
+        content.isFontPending() || !content.getSelectedFont() ? fontResourceFor(text) : content.getSelectedFont();
+    const std::vector<TextStep> steps = planText(pageResource, collectTextParts(pageResource, text, size, spacing,
+                                                                                rightToLeft));
+    handleRepeatableParams(PrimitiveText);
+    selectTextFont(pageResource);
+    writeText(steps, x, y);
 }
 
 bool PSDocument::textFillPaints() const
@@ -55,16 +82,18 @@ bool PSDocument::textFillPaints() const
     return fill && fill->getOpacity() != 0;
 }
 
-std::vector<PSDocument::TextPart> PSDocument::collectTextParts(const Core::String& text, float size, float spacing,
+std::vector<PSDocument::TextPart> PSDocument::collectTextParts(const SmartPtr<PSFontResource>& first,
+                                                               const Core::String& text, float size, float spacing,
                                                                bool rightToLeft)
 {
     std::vector<TextPart> parts;
+    // A run starts with the resource the run before it ended with.
+    SmartPtr<PSFontResource> resource = first;
     for (Fonts::FontScriptIterator runs(text, rightToLeft); runs.hasMore();) {
         const Fonts::FontScript run = runs.next();
         std::vector<TextPart> runParts;
         Fonts::FontScript rest = run;
         for (;;) {
-            const SmartPtr<PSFontResource> resource = currentFontResource;
             const int length = rest.getText().length();
             const int coded = resource->getCodedLength(rest);
             if (coded > 0) {
@@ -79,122 +108,142 @@ std::vector<PSDocument::TextPart> PSDocument::collectTextParts(const Core::Strin
                 break;
             // The resource has no codes left for the rest of the run: a further one takes it.
             rest = Fonts::FontScript(rest.getText().subString(coded, length - 1), run.isRTL());
-            enableCrtFontResource(rest.getText());
-            if (coded == 0 && currentFontResource == resource)
+            const SmartPtr<PSFontResource> next = fontResourceFor(rest.getText());
+            if (coded == 0 && next == resource)
                 Core::raise(Core::UnreacheableCodeException("no font resource can code the text"), __FILE__, __LINE__);
+            resource = next;
         }
         parts.insert(rightToLeft ? parts.begin() : parts.end(), runParts.begin(), runParts.end());
     }
     return parts;
 }
 
-void PSDocument::writeText(const Core::String& text, float x, float y, float spacing, bool rightToLeft)
+// Code strings gather into blocks of at most maxPendingLength characters a line; a block ends
+// where the resource changes or shaped commands begin. The current point stays where a block
+// started (its level restores it), so the next one is moved past it first.
+std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontResource>& pageResource,
+                                                       const std::vector<TextPart>& parts) const
 {
-    writeLn(scriptStream, std::string_view("q"));
-    writeTransform();
-    PSLine origin;
-    origin.fixed3(x).character(' ').fixed3(y).text(" m");
-    writeLn(scriptStream, origin);
-
-    // The selection at page level stays the font of this resource: a font that a long text
-    // switches to inside its save level ends with it.
-    const SmartPtr<PSFontResource> pageResource = currentFontResource;
-    const std::vector<TextPart> parts = collectTextParts(text, graphicsState->getFont()->getFontSize(), spacing,
-                                                         rightToLeft);
-    currentFontResource = pageResource;
-
+    std::vector<TextStep> steps;
     std::string pending;
-    bool first = true;
+    std::vector<std::string> blockLines;
     bool inCommands = false;
     bool atOrigin = true;
     // Width of the code strings shown since the current point last moved.
     float blockWidth = 0;
     const PSFontResource* selected = pageResource.get();
 
+    const auto writeCommands = [&] {
+        steps.push_back(TextStep{TextStep::Commands, nullptr, 0, {std::move(pending)}, false});
+        pending.clear();
+    };
     const auto closeBlock = [&] {
-        writeTextContent(pending, first);
-        showTextBlock(x, y, atOrigin);
-        // The restore puts the current point back where the block started.
-        writeLn(scriptStream, std::string_view("Q\n"));
+        if (!pending.empty())
+            blockLines.push_back(std::move(pending));
+        steps.push_back(TextStep{TextStep::Block, nullptr, 0, std::move(blockLines), atOrigin});
+        blockLines.clear();
         pending.clear();
         atOrigin = false;
     };
+    const auto blockOpen = [&] { return !inCommands && (!pending.empty() || !blockLines.empty()); };
     const auto movePastBlock = [&] {
-        if (blockWidth != 0) {
-            PSLine move;
-            move.shortest(blockWidth).text(" 0 rm2");
-            writeLn(scriptStream, move);
-        }
+        if (blockWidth != 0)
+            steps.push_back(TextStep{TextStep::Move, nullptr, blockWidth, {}, false});
         blockWidth = 0;
     };
 
     for (const TextPart& part : parts) {
         if (part.resource.get() != selected) {
-            if (inCommands && !pending.empty()) {
-                writeLn(scriptStream, std::string_view(pending));
-                pending.clear();
-            } else if (!pending.empty()) {
+            if (inCommands && !pending.empty())
+                writeCommands();
+            else if (blockOpen())
                 closeBlock();
-            }
             movePastBlock();
-            writeFontSelection(*part.resource);
+            steps.push_back(TextStep{TextStep::Select, part.resource.get(), 0, {}, false});
             selected = part.resource.get();
-            first = true;
             inCommands = false;
         }
-        const PsTextContent& content = *part.content;
-        if (content.kind == PsTextContent::CodeStrings) {
-            for (const std::string& piece : content.pieces) {
-                if (inCommands && !pending.empty()) {
-                    writeLn(scriptStream, std::string_view(pending));
-                    pending.clear();
-                }
+        const PsTextContent& text = *part.content;
+        if (text.kind == PsTextContent::CodeStrings) {
+            for (const std::string& piece : text.pieces) {
+                if (inCommands && !pending.empty())
+                    writeCommands();
                 if (!pending.empty() && pending.size() + piece.size() > maxPendingLength) {
-                    writeTextContent(pending, first);
-                    first = false;
+                    blockLines.push_back(std::move(pending));
                     pending = piece;
                 } else {
                     appendPiece(pending, piece, settings.enableKerning);
                 }
                 inCommands = false;
             }
-            blockWidth += content.advance;
+            blockWidth += text.advance;
         } else {
-            for (const std::string& piece : content.pieces) {
-                if (!inCommands && !pending.empty()) {
+            for (const std::string& piece : text.pieces) {
+                if (blockOpen()) {
                     closeBlock();
                     movePastBlock();
                 }
                 if (!pending.empty() && pending.size() + piece.size() > maxPendingLength) {
-                    writeLn(scriptStream, std::string_view(pending));
+                    writeCommands();
                     pending = piece;
                 } else {
                     pending += piece;
                 }
                 inCommands = true;
-                first = true;
                 atOrigin = false;
             }
         }
     }
     if (inCommands && !pending.empty())
-        writeLn(scriptStream, std::string_view(pending));
-    else if (!pending.empty())
+        writeCommands();
+    else if (blockOpen())
         closeBlock();
-    writeLn(scriptStream, std::string_view("Q"));
+    return steps;
 }
 
-void PSDocument::writeTextContent(const std::string& content, bool first)
+void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
+{
+    const PSSaveLevel level(content);
+    writeTransform();
+    PSLine origin;
+    origin.fixed3(x).character(' ').fixed3(y).text(" m");
+    writeLn(scriptStream, origin);
+    for (const TextStep& step : steps) {
+        switch (step.kind) {
+        case TextStep::Select:
+            writeFontSelection(*step.resource);
+            break;
+        case TextStep::Move: {
+            PSLine move;
+            move.shortest(step.width).text(" 0 rm2");
+            writeLn(scriptStream, move);
+            break;
+        }
+        case TextStep::Block:
+            writeTextBlock(step, x, y);
+            break;
+        case TextStep::Commands:
+            for (const std::string& line : step.lines)
+                writeLn(scriptStream, std::string_view(line));
+            break;
+        }
+    }
+}
+
+// % earlier next -> joined   (for every line after the first)
+void PSDocument::writeTextBlock(const TextStep& block, float x, float y)
 {
     const bool kerning = settings.enableKerning;
-    if (first)
-        writeLn(scriptStream, std::string_view("q"));
-    PSLine block;
-    block.character(kerning ? '[' : '(').text(content).character(kerning ? ']' : ')');
-    writeLn(scriptStream, block);
-    // % earlier next -> joined
-    if (!first)
-        writeLn(scriptStream, std::string_view(kerning ? "concatarray" : "append"));
+    // The restore puts the current point back where the block started.
+    const PSSaveLevel level(content, "Q\n");
+    for (size_t i = 0; i < block.lines.size(); ++i) {
+        PSLine line;
+        line.character(kerning ? '[' : '(').text(block.lines[i]).character(kerning ? ']' : ')');
+        writeLn(scriptStream, line);
+        if (i > 0)
+            writeLn(scriptStream, std::string_view(kerning ? "concatarray" : "append"));
+    }
+    showTextBlock(x, y, block.atOrigin);
 }
 
 void PSDocument::showTextBlock(float x, float y, bool atOrigin)
@@ -215,39 +264,44 @@ void PSDocument::showTextBlock(float x, float y, bool atOrigin)
 
 void PSDocument::writeTextStrokeAndFill()
 {
-    const PSGraphicsState& state = *graphicsState;
-    const bool fill = textFillPaints();
-    const bool stroke = state.hasStroke();
-    const bool kerning = settings.enableKerning;
-    if (fill) {
-        if (stroke)
-            writeLn(scriptStream, std::string_view("q"));
-        if (dynamic_cast<const SolidColorBrush*>(state.getFill().get())) {
-            if (kerning) {
-                // TjfillKern consumes its array; the stroke below needs it too.
-                if (stroke)
-                    writeLn(scriptStream, std::string_view("dup"));
-                writeLn(scriptStream, std::string_view("TjfillKern"));
-            } else {
-                // Tjfill leaves its string for Tjstroke; without a stroke nothing takes it.
-                writeLn(scriptStream, std::string_view("Tjfill"));
-                if (!stroke)
-                    writeLn(scriptStream, std::string_view("pop"));
-            }
+    const bool stroke = graphicsState->hasStroke();
+    if (textFillPaints()) {
+        // With a stroke to follow, the fill runs in its own level.
+        if (stroke) {
+            const PSSaveLevel level(content);
+            writeTextFill(true);
         } else {
-            // A gradient or pattern paints a path: the glyph outlines become the path it fills.
-            if (stroke)
-                writeLn(scriptStream, std::string_view("dup"));
-            writeLn(scriptStream, std::string_view(kerning ? "TjstrokeKern" : "Tjstroke"));
+            writeTextFill(false);
         }
-        writeFill();
-        if (stroke)
-            writeLn(scriptStream, std::string_view("Q"));
     }
     if (stroke) {
-        writeLn(scriptStream, std::string_view(kerning ? "TjstrokeKern" : "Tjstroke"));
+        writeLn(scriptStream, std::string_view(settings.enableKerning ? "TjstrokeKern" : "Tjstroke"));
         writeStroke();
     }
+}
+
+void PSDocument::writeTextFill(bool strokeFollows)
+{
+    const bool kerning = settings.enableKerning;
+    if (graphicsState->getFill()->getBrushType() == BrushTypeSolid) {
+        if (kerning) {
+            // TjfillKern consumes its array; the stroke needs it too.
+            if (strokeFollows)
+                writeLn(scriptStream, std::string_view("dup"));
+            writeLn(scriptStream, std::string_view("TjfillKern"));
+        } else {
+            // Tjfill leaves its string for Tjstroke; without a stroke nothing takes it.
+            writeLn(scriptStream, std::string_view("Tjfill"));
+            if (!strokeFollows)
+                writeLn(scriptStream, std::string_view("pop"));
+        }
+    } else {
+        // A gradient or pattern paints a path: the glyph outlines become the path it fills.
+        if (strokeFollows)
+            writeLn(scriptStream, std::string_view("dup"));
+        writeLn(scriptStream, std::string_view(kerning ? "TjstrokeKern" : "Tjstroke"));
+    }
+    writeFill();
 }
 
 } // namespace Drawing::PS

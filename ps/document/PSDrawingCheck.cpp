@@ -5,6 +5,7 @@
 #include "drawing/LinearGradientBrush.h"
 #include "drawing/PatternBrush.h"
 #include "drawing/RadialGradientBrush.h"
+#include "drawing/SolidColorBrush.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -56,9 +57,29 @@ void PSDrawingCheck::requireFinitePath(const Path& path, const char* what)
 
 void PSDrawingCheck::requireWritablePaint(const Brush* brush)
 {
-    // Every primitive asks: solid colours, by far the most common paint, leave at once.
-    if (!brush || brush->getBrushType() == BrushTypeSolid)
+    // Every primitive asks: solid colours, by far the most common paint, leave at once. The kind
+    // is decided here once; the writers go by it.
+    if (!brush)
         return;
+    switch (brush->getBrushType()) {
+    case BrushTypeSolid:
+        if (!dynamic_cast<const SolidColorBrush*>(brush))
+            Core::raise(Core::InvalidArgumentException("a solid brush that is no SolidColorBrush"), __FILE__, __LINE__);
+        return;
+    case BrushTypeOther:
+        return;
+    case BrushTypePattern:
+        if (!dynamic_cast<const PatternBrush*>(brush))
+            Core::raise(Core::InvalidArgumentException("a pattern brush that is no PatternBrush"), __FILE__, __LINE__);
+        break;
+    case BrushTypeLinearGradient:
+    case BrushTypeRadialGradient:
+        if (!dynamic_cast<const GradientBrush*>(brush))
+            Core::raise(Core::InvalidArgumentException("a gradient brush that is no GradientBrush"), __FILE__, __LINE__);
+        break;
+    default:
+        Core::raise(Core::InvalidArgumentException("a brush of an unknown kind"), __FILE__, __LINE__);
+    }
     if (const auto* gradient = dynamic_cast<const GradientBrush*>(brush)) {
         requireInvertible(gradient->getMatrix());
         for (const StopPoint& stop : gradient->getStopPoints()) {
@@ -79,11 +100,14 @@ void PSDrawingCheck::requireWritablePaint(const Brush* brush)
     }
 }
 
-void PSDrawingCheck::requireKnownLineCap(const Stroke& stroke)
+void PSDrawingCheck::requireWritableStroke(const Stroke& stroke)
 {
     const int cap = stroke.getDashCap();
     if (cap < LineCapFlat || cap > LineCapTriangle)
         Core::raise(Core::UnreacheableCodeException("a line cap outside 0 to 3"), __FILE__, __LINE__);
+    const int join = stroke.getLineJoin();
+    if (join < LineJoinMiter || join > LineJoinBevel)
+        Core::raise(Core::UnreacheableCodeException("a line join outside 0 to 2"), __FILE__, __LINE__);
 }
 
 } // namespace Drawing::PS

@@ -25,12 +25,6 @@ bool commandsEqual(const PathCommand& a, const PathCommand& b)
     }
 }
 
-bool sameFont(const SmartPtr<Font>& a, const SmartPtr<Font>& b)
-{
-    return a && b && a->getFontFamily().compare(b->getFontFamily()) == 0 && a->getFontSize() == b->getFontSize()
-        && a->getFontStyle() == b->getFontStyle() && a->getFontWeight() == b->getFontWeight();
-}
-
 SmartPtr<Path> pageRectangle(SizeF size)
 {
     return PathCommand::rectangle(0, 0, size.width, size.height, 0, 0);
@@ -72,83 +66,9 @@ PSGraphicsState::PSGraphicsState(SizeF size)
     stroke->setDashArray({});
 }
 
-void PSGraphicsState::setFill(SmartPtr<Brush> value)
-{
-    fillSetByCaller = true;
-    if (lastFill && value && Brush::compare(lastFill, value)) {
-        fill = lastFill;
-        return;
-    }
-    if (value)
-        lastFill = value;
-    changes |= FillChanged;
-    fill = std::move(value);
-}
-
-void PSGraphicsState::setFont(SmartPtr<Font> value)
-{
-    if (sameFont(lastFont, value)) {
-        font = lastFont;
-        return;
-    }
-    if (value)
-        lastFont = value;
-    changes |= FontChanged;
-    font = std::move(value);
-}
-
-void PSGraphicsState::setClip(const Core::Vector<SmartPtr<Path>>& paths)
-{
-    if (!lastClip.empty() && !paths.empty() && pathListsEqual(clip, paths)) {
-        clip = lastClip;
-        return;
-    }
-    lastClip = paths;
-    changes |= ClipChanged;
-    clip = paths;
-}
-
-void PSGraphicsState::setPageClip(SmartPtr<Path> page)
-{
-    if (!lastClip.empty() && page && pathsEqual(page, lastClip.front())) {
-        clip = lastClip;
-        return;
-    }
-    lastClip.clear();
-    lastClip.push_back(std::move(page));
-    changes |= ClipChanged;
-    clip = lastClip;
-}
-
-void PSGraphicsState::resetWrittenState()
-{
-    changes = 0;
-    lastClip.clear();
-    lastFill.reset();
-    lastFont.reset();
-    writtenFill.reset();
-}
-
 bool PSGraphicsState::clipIsPageRectangle() const
 {
     return clip.size() == 1 && pathsEqual(clip.front(), pageRectangle(pageSize));
-}
-
-void PSGraphicsState::markCarriedState()
-{
-    // The initial white fill was never written on the first page either: leave it unwritten.
-    if (fill && fillSetByCaller) {
-        lastFill = fill;
-        changes |= FillChanged;
-    }
-    if (font) {
-        lastFont = font;
-        changes |= FontChanged;
-    }
-    if (!clip.empty() && !clipIsPageRectangle()) {
-        lastClip = clip;
-        changes |= ClipChanged;
-    }
 }
 
 } // namespace Drawing::PS

@@ -4,25 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 using namespace Drawing;
 using namespace Drawing::PS;
 
 namespace {
 
-// Reaches the transform writer and the page script of a document.
-class TransformProbe : public PSDocument {
-public:
-    TransformProbe() : PSDocument(nullptr, PSSettings()) {}
-    std::string transformLine()
-    {
-        SmartPtr<Core::IO::MemoryStream> script(new Core::IO::MemoryStream);
-        scriptStream = script;
-        writeTransform();
-        const auto& bytes = script->data();
-        return std::string(bytes.begin(), bytes.end());
-    }
-};
+// The transform line that a rectangle drawn under `matrix` writes.
+std::string transformLine(const Matrix& matrix, float pageHeight)
+{
+    const std::string page = kvpsTest::drawnBytes(kvpsTest::pageBytes(PSSettings(), SizeF(100, pageHeight), [&](PSDocument& d) {
+        d.setTransform(matrix);
+        d.drawRectangle(0, 0, 1, 1, 0, 0);
+    }));
+    const size_t end = page.find(" cm\r\n");
+    const size_t start = page.rfind('[', end);
+    return end == std::string::npos || start == std::string::npos ? page : page.substr(start, end + 5 - start);
+}
 
 SmartPtr<Brush> solid(uint8_t r, uint8_t g, uint8_t b)
 {
@@ -56,84 +55,121 @@ TEST(PSGraphicsStateTransform, FlipsThePageAndWritesEachFloatExactly)
          "[0.028346457 0 0 -0.028346457 0 100] cm\r\n"},
         {"EMU", Matrix(1.0f / 12700, 0, 0, 1.0f / 12700, 0, 0), 100, "[7.874016e-05 0 0 -7.874016e-05 0 100] cm\r\n"},
     };
-    for (const auto& c : cases) {
-        TransformProbe document;
-        document.startPage(SizeF(100, c.pageHeight));
-        document.setTransform(c.matrix);
-        EXPECT_EQ(document.transformLine(), c.line) << c.name;
-    }
-    TransformProbe document;
-    document.startPage(SizeF(100, 100));
-    document.setTransform(Matrix());
-    EXPECT_THROW(document.setTransform(Matrix(1, 0, 0, 1, inf, 0)), Core::InvalidArgumentException);
-    EXPECT_THROW(document.setTransform(Matrix(std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 0, 0)), Core::InvalidArgumentException);
-    EXPECT_EQ(document.transformLine(), "[1 0 0 -1 0 100] cm\r\n") << "a refused transform leaves the old one";
+    for (const auto& c : cases)
+        EXPECT_EQ(transformLine(c.matrix, c.pageHeight), c.line) << c.name;
+    const std::string page = kvpsTest::drawnBytes(kvpsTest::pageBytes(PSSettings(), SizeF(100, 100), [&](PSDocument& d) {
+        d.setTransform(Matrix());
+        EXPECT_THROW(d.setTransform(Matrix(1, 0, 0, 1, inf, 0)), Core::InvalidArgumentException);
+        EXPECT_THROW(d.setTransform(Matrix(std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 0, 0)),
+                     Core::InvalidArgumentException);
+        d.drawRectangle(0, 0, 1, 1, 0, 0);
+    }));
+    EXPECT_NE(page.find("[1 0 0 -1 0 100] cm\r\n"), std::string::npos) << "a refused transform leaves the old one";
 }
 
-TEST(PSGraphicsStateChanges, FillIsMarkedOnlyWhenItPaintsDifferently)
+TEST(PSContentStatePending, FillIsPendingOnlyWhenItPaintsDifferently)
 {
-    PSGraphicsState state(SizeF(100, 100));
-    EXPECT_FALSE(state.isFillChanged()) << "the initial white fill is not written";
+    PSContentState content;
+    content.beginPage(new Core::IO::MemoryStream);
     const SmartPtr<Brush> red = solid(255, 0, 0);
-    state.setFill(red);
-    EXPECT_TRUE(state.isFillChanged());
-    state.clearChanges(FillChanged);
-    state.setFill(solid(255, 0, 0));
-    EXPECT_FALSE(state.isFillChanged()) << "an equal brush is not a change";
-    EXPECT_EQ(state.getFill().get(), red.get()) << "the brush on record stays in use";
+    EXPECT_EQ(content.takePendingFill(red).get(), nullptr) << "the initial white fill is not written";
+    content.fillSet(red);
+    EXPECT_EQ(content.takePendingFill(red).get(), red.get());
+    EXPECT_EQ(content.getWrittenFill().get(), red.get());
+    const SmartPtr<Brush> equalRed = solid(255, 0, 0);
+    content.fillSet(equalRed);
+    EXPECT_EQ(content.takePendingFill(equalRed).get(), nullptr) << "an equal brush is not a change";
 
-    state.setFill(nullptr);
-    EXPECT_TRUE(state.isFillChanged());
-    EXPECT_FALSE(state.hasFill());
-    EXPECT_EQ(state.getLastFill().get(), red.get()) << "a null fill keeps the last colour";
-    state.setFill(solid(255, 0, 0));
-    EXPECT_TRUE(state.isFillChanged()) << "the mark of the null fill stays pending";
+    content.fillSet(nullptr);
+    EXPECT_EQ(content.takePendingFill(nullptr).get(), nullptr) << "a primitive without fill writes none";
+    content.fillSet(equalRed);
+    EXPECT_EQ(content.takePendingFill(equalRed).get(), red.get())
+        << "the mark of the null fill stays pending, and the colour on record is the one written";
+
+    const SmartPtr<Brush> gradient(new LinearGradientBrush(0, 0, 1, 0, {StopPoint{0, new RGBColor(0, 0, 0)}}));
+    content.fillSet(gradient);
+    EXPECT_EQ(content.takePendingFill(gradient).get(), nullptr) << "a gradient is written by the shape";
+    EXPECT_EQ(content.takePendingFill(red).get(), nullptr) << "and it is no longer pending";
+    EXPECT_EQ(content.getWrittenFill().get(), red.get());
 }
 
-TEST(PSGraphicsStateChanges, FontAndClipCompareByValue)
+TEST(PSContentStatePending, FontAndClipCompareByValue)
 {
-    PSGraphicsState state(SizeF(100, 100));
-    state.setFont(new Font(Core::String("Helvetica"), true, false, 12));
-    EXPECT_TRUE(state.isFontChanged());
-    state.clearChanges(FontChanged);
-    state.setFont(new Font(Core::String("Helvetica"), true, false, 12));
-    EXPECT_FALSE(state.isFontChanged()) << "equal family, size, style and weight";
-    state.setFont(new Font(Core::String("Helvetica"), true, false, 12.5f));
-    EXPECT_TRUE(state.isFontChanged());
+    PSContentState content;
+    content.beginPage(new Core::IO::MemoryStream);
+    content.fontSet(new Font(Core::String("Helvetica"), true, false, 12));
+    EXPECT_TRUE(content.isFontPending());
+    content.fontWritten();
+    content.fontSet(new Font(Core::String("Helvetica"), true, false, 12));
+    EXPECT_FALSE(content.isFontPending()) << "equal family, size, style and weight";
+    content.fontSet(new Font(Core::String("Helvetica"), true, false, 12.5f));
+    EXPECT_TRUE(content.isFontPending());
 
-    state.setClip({square(0)});
-    EXPECT_TRUE(state.isClipChanged());
-    state.clearChanges(ClipChanged);
-    state.setClip({square(0)});
-    EXPECT_FALSE(state.isClipChanged()) << "equal path by path";
-    state.setClip({square(0, 0.5f)});
-    EXPECT_TRUE(state.isClipChanged()) << "a control point differs";
-    state.clearChanges(ClipChanged);
-    state.setClip({});
-    EXPECT_TRUE(state.isClipChanged()) << "removing the clip is a change";
+    Core::Vector<SmartPtr<Path>> clip;
+    content.clipSet(clip, {square(0)});
+    clip = {square(0)};
+    EXPECT_TRUE(content.takePendingClip());
+    content.clipSet(clip, {square(0)});
+    EXPECT_FALSE(content.takePendingClip()) << "equal path by path";
+    content.clipSet(clip, {square(0, 0.5f)});
+    clip = {square(0, 0.5f)};
+    EXPECT_TRUE(content.takePendingClip()) << "a control point differs";
+    content.clipSet(clip, {});
+    EXPECT_TRUE(content.takePendingClip()) << "removing the clip is a change";
 }
 
-TEST(PSGraphicsStateChanges, NewPageForgetsWhatWasWrittenAndMarksCarriedState)
+TEST(PSContentStatePending, NewPageForgetsWhatWasWrittenAndCarriesTheCallersState)
 {
     PSGraphicsState state(SizeF(100, 100));
-    state.setFill(solid(0, 0, 255));
+    PSContentState content;
+    content.beginPage(new Core::IO::MemoryStream);
+    const SmartPtr<Brush> blue = solid(0, 0, 255);
+    content.fillSet(blue);
+    state.setFill(blue);
     state.setFont(new Font(Core::String("Times"), false, false, 10));
-    state.setClip({square(0)});
-    state.clearChanges(FillChanged | FontChanged | ClipChanged);
+    content.takePendingFill(blue);
 
-    state.setPageClip(PathCommand::rectangle(0, 0, 100, 100, 0, 0));
-    state.resetWrittenState();
-    EXPECT_FALSE(state.isFillChanged());
-    EXPECT_EQ(state.getLastFill().get(), nullptr);
-    state.markCarriedState();
-    EXPECT_TRUE(state.isFillChanged()) << "the blue fill still in force is written on the new page";
-    EXPECT_TRUE(state.isFontChanged());
-    EXPECT_FALSE(state.isClipChanged()) << "the page clip equals the page's initclip";
+    const SmartPtr<Path> page = PathCommand::rectangle(0, 0, 100, 100, 0, 0);
+    state.setClip(content.pageClip(state.getClip(), page));
+    content.beginPage(new Core::IO::MemoryStream);
+    EXPECT_EQ(content.getWrittenFill().get(), nullptr);
+    content.carryOver(state);
+    EXPECT_EQ(content.takePendingFill(blue).get(), blue.get()) << "the blue fill still in force is written on the new page";
+    EXPECT_TRUE(content.isFontPending());
+    EXPECT_FALSE(content.takePendingClip()) << "the page clip equals the page's initclip";
 
-    PSGraphicsState untouched(SizeF(100, 100));
-    untouched.resetWrittenState();
-    untouched.markCarriedState();
-    EXPECT_FALSE(untouched.isFillChanged()) << "the initial fill was never written, on no page";
+    PSContentState untouched;
+    untouched.beginPage(new Core::IO::MemoryStream);
+    untouched.carryOver(PSGraphicsState(SizeF(100, 100)));
+    EXPECT_EQ(untouched.takePendingFill(blue).get(), nullptr) << "the initial fill was never written, on no page";
+}
+
+TEST(PSContentStateLevels, ScopedLevelsNestAndTheirRestoresMatch)
+{
+    SmartPtr<Core::IO::MemoryStream> script(new Core::IO::MemoryStream);
+    PSContentState content;
+    content.beginPage(script);
+    {
+        const PSSaveLevel outer(content);
+        {
+            const PSSaveLevel inner(content, "Q\n");
+            EXPECT_EQ(content.getSaveDepth(), 2);
+        }
+        EXPECT_EQ(content.getSaveDepth(), 1);
+    }
+    content.openClipLevel();
+    EXPECT_TRUE(content.closeClipLevel());
+    EXPECT_FALSE(content.closeClipLevel()) << "only an open clip level closes";
+    try {
+        const PSSaveLevel failing(content);
+        throw std::runtime_error("a failing write");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(content.getSaveDepth(), 1) << "a level left by an exception stays on record";
+    content.closeOpenLevels();
+    const auto& bytes = script->data();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "q\r\nq\r\nQ\n\r\nQ\r\nq\r\nQ\r\nq\r\nQ\r\n");
+    EXPECT_EQ(content.getSaveDepth(), 0);
 }
 
 TEST(PSGraphicsStateTransform, HundredthsOfAMillimetreFillTheirFullSize)

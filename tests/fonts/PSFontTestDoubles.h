@@ -151,9 +151,9 @@ public:
     }
 
     const Drawing::PS::PSFontResourceMap& resources() const { return fontResourceMap; }
-    const SmartPtr<Drawing::PS::PSFontResource>& current() const { return currentFontResource; }
+    const SmartPtr<Drawing::PS::PSFontResource>& current() const { return content.getSelectedFont(); }
     // Stands in for a resource class that the registry cannot make yet.
-    void useResource(SmartPtr<Drawing::PS::PSFontResource> resource) { currentFontResource = std::move(resource); }
+    void useResource(SmartPtr<Drawing::PS::PSFontResource> resource) { content.setSelectedFont(std::move(resource)); }
 };
 
 // A whole document drawn on a FontTestDocument.

@@ -1,0 +1,183 @@
+#include "document/PSContentState.h"
+
+#include "core/Exception.h"
+#include "document/PSGraphicsState.h"
+#include "fonts/PSFontResource.h"
+#include "document/PSLine.h"
+
+#include <exception>
+
+namespace Drawing::PS {
+
+namespace {
+
+bool sameFont(const SmartPtr<Font>& a, const SmartPtr<Font>& b)
+{
+    return a && b && a->getFontFamily().compare(b->getFontFamily()) == 0 && a->getFontSize() == b->getFontSize()
+        && a->getFontStyle() == b->getFontStyle() && a->getFontWeight() == b->getFontWeight();
+}
+
+void writeLine(Core::IO::Stream& stream, std::string_view text)
+{
+    PSLine line;
+    line.text(text);
+    line.writeLineTo(stream);
+}
+
+} // namespace
+
+PSContentState::PSContentState() = default;
+PSContentState::PSContentState(const PSContentState&) = default;
+PSContentState& PSContentState::operator=(const PSContentState&) = default;
+PSContentState::~PSContentState() = default;
+
+void PSContentState::beginPage(SmartPtr<Core::IO::Stream> script)
+{
+    scriptStream = std::move(script);
+    saveDepth = 0;
+    clipLevelOpen = false;
+    fillPending = clipPending = fontPending = false;
+    lastFill.reset();
+    lastClip.clear();
+    lastFont.reset();
+    writtenFill.reset();
+}
+
+void PSContentState::carryOver(const PSGraphicsState& state)
+{
+    if (state.getFill() && fillSetByCaller) {
+        lastFill = state.getFill();
+        fillPending = true;
+    }
+    if (state.getFont()) {
+        lastFont = state.getFont();
+        fontPending = true;
+    }
+    if (!state.getClip().empty() && !state.clipIsPageRectangle()) {
+        lastClip = state.getClip();
+        clipPending = true;
+    }
+}
+
+void PSContentState::fillSet(const SmartPtr<Brush>& brush)
+{
+    fillSetByCaller = true;
+    if (lastFill && brush && Brush::compare(lastFill, brush))
+        return;
+    if (brush)
+        lastFill = brush;
+    // Even a null fill leaves a change pending: a later equal fill is written again.
+    fillPending = true;
+}
+
+void PSContentState::fontSet(const SmartPtr<Font>& font)
+{
+    if (sameFont(lastFont, font))
+        return;
+    if (font)
+        lastFont = font;
+    fontPending = true;
+}
+
+void PSContentState::clipSet(const Core::Vector<SmartPtr<Path>>& current, const Core::Vector<SmartPtr<Path>>& paths)
+{
+    if (!lastClip.empty() && !paths.empty() && pathListsEqual(current, paths))
+        return;
+    lastClip = paths;
+    clipPending = true;
+}
+
+Core::Vector<SmartPtr<Path>> PSContentState::pageClip(const Core::Vector<SmartPtr<Path>>& current,
+                                                      const SmartPtr<Path>& page)
+{
+    // The clip on record equals the current one path by path whenever it is not empty.
+    if (!lastClip.empty() && page && pathsEqual(page, lastClip.front()))
+        return current;
+    return {page};
+}
+
+void PSContentState::setSelectedFont(SmartPtr<PSFontResource> resource)
+{
+    selectedFont = std::move(resource);
+}
+
+SmartPtr<Brush> PSContentState::takePendingFill(const SmartPtr<Brush>& fill)
+{
+    if (!fill || !fillPending)
+        return nullptr;
+    fillPending = false;
+    if (fill->getBrushType() != BrushTypeSolid)
+        return nullptr;
+    writtenFill = lastFill;
+    return lastFill;
+}
+
+bool PSContentState::takePendingClip()
+{
+    const bool pending = clipPending;
+    clipPending = false;
+    return pending;
+}
+
+std::string_view PSContentState::transformLine(const Matrix& m)
+{
+    if (transformText.empty() || !(m == transformLineMatrix)) {
+        PSLine line;
+        line.character('[').shortest(m.getScaleX()).character(' ').shortest(m.getShearY()).character(' ');
+        line.shortest(m.getShearX()).character(' ').shortest(m.getScaleY()).character(' ');
+        line.shortest(m.getTranslateX()).character(' ').shortest(m.getTranslateY()).text("] cm\r\n");
+        transformText.assign(line.view());
+        transformLineMatrix = m;
+    }
+    return transformText;
+}
+
+void PSContentState::openClipLevel()
+{
+    save();
+    clipLevelOpen = true;
+}
+
+bool PSContentState::closeClipLevel()
+{
+    if (!clipLevelOpen)
+        return false;
+    restore("Q");
+    clipLevelOpen = false;
+    return true;
+}
+
+void PSContentState::closeOpenLevels()
+{
+    while (saveDepth > 0)
+        restore("Q");
+    clipLevelOpen = false;
+}
+
+void PSContentState::save()
+{
+    writeLine(*scriptStream, "q");
+    ++saveDepth;
+}
+
+void PSContentState::restore(std::string_view line)
+{
+    if (saveDepth == 0)
+        Core::raise(Core::UnreacheableCodeException("a save level closed that was never opened"), __FILE__, __LINE__);
+    writeLine(*scriptStream, line);
+    --saveDepth;
+}
+
+PSSaveLevel::PSSaveLevel(PSContentState& content, std::string_view closingLine)
+    : content(content), closingLine(closingLine), exceptionsAtOpen(std::uncaught_exceptions())
+{
+    content.save();
+}
+
+PSSaveLevel::~PSSaveLevel() noexcept(false)
+{
+    if (std::uncaught_exceptions() == exceptionsAtOpen)
+        content.restore(closingLine);
+}
+
+} // namespace Drawing::PS

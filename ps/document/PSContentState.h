@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/SmartPtr.h"
+#include "core/Stream.h"
+#include "document/PSStrokeParameters.h"
+#include "drawing/Brush.h"
+#include "drawing/Font.h"
+#include "drawing/Matrix.h"
+#include "drawing/Path.h"
+
+#include <string>
+#include <string_view>
+
+namespace Drawing::PS {
+
+class PSFontResource;
+class PSGraphicsState;
+
+// What the script of a page (or of a sub-document) holds, set against what the caller last set
+// (PSGraphicsState): the fill, clip and font that still have to reach page level, the colour and
+// font resource in force there, the last transform line and stroke parameters written, how deep
+// the save levels nest and whether a fragment's clip level is open. Every writer asks here
+// instead of keeping a record of its own, so a value is written once and a level is closed by
+// the object that opened it.
+//
+// A fill, clip or font counts as changed when it differs from the last one set on the page (a
+// null fill or font leaves that one on record); the first of each on a page always counts.
+class PSContentState {
+public:
+    PSContentState();
+    PSContentState(const PSContentState&);
+    PSContentState& operator=(const PSContentState&);
+    ~PSContentState();
+
+    // A page starts on `script`: nothing is written on it yet and nothing is pending. The font
+    // resource, transform line and stroke parameters of earlier pages stay on record: they are
+    // texts, and each primitive writes its own transform and stroke within its save level.
+    void beginPage(SmartPtr<Core::IO::Stream> script);
+    // What the caller set on an earlier page and is still in force becomes pending, so that the
+    // page writes its own state and stands alone. The initial white fill was never written on
+    // the first page either, so it stays unwritten.
+    void carryOver(const PSGraphicsState& state);
+    Core::IO::Stream& script() const { return *scriptStream; }
+
+    // -- the caller's setters --
+    void fillSet(const SmartPtr<Brush>& brush);
+    void fontSet(const SmartPtr<Font>& font);
+    // `current` is the clip in force before `paths` replaces it.
+    void clipSet(const Core::Vector<SmartPtr<Path>>& current, const Core::Vector<SmartPtr<Path>>& paths);
+    // The clip a new page of rectangle `page` starts with: the caller's clip when the page before
+    // set one that starts with this very rectangle, else the rectangle alone.
+    Core::Vector<SmartPtr<Path>> pageClip(const Core::Vector<SmartPtr<Path>>& current, const SmartPtr<Path>& page);
+
+    // -- what a primitive writes at page level before its own save level --
+    // The solid colour to write for the caller's `fill`, or null; a pending fill that is not
+    // solid is written by the shape itself. Either way the fill no longer counts as pending.
+    SmartPtr<Brush> takePendingFill(const SmartPtr<Brush>& fill);
+    // Whether the clip is pending; it no longer is afterwards.
+    bool takePendingClip();
+    bool isFontPending() const noexcept { return fontPending; }
+    void fontWritten() noexcept { fontPending = false; }
+
+    // The solid colour that page level holds (null: the interpreter's own).
+    const SmartPtr<Brush>& getWrittenFill() const noexcept { return writtenFill; }
+    const SmartPtr<PSFontResource>& getSelectedFont() const noexcept { return selectedFont; }
+    void setSelectedFont(SmartPtr<PSFontResource> resource);
+
+    // -- texts reused while their values stay the same --
+    // "[a b c d e f] cm" and CR LF, the shortest decimal of each float: three decimals would turn
+    // small scales (units of 0.01 mm, EMUs) into wrong or zero matrices.
+    std::string_view transformLine(const Matrix& m);
+    std::string_view strokeParametersFor(const Stroke& stroke) { return strokeParameters.textFor(stroke); }
+
+    // -- save levels (see PSSaveLevel) --
+    int getSaveDepth() const noexcept { return saveDepth; }
+    // A fragment narrows the clip of the place it is drawn at inside a level of its own, which
+    // stays open from one clip change to the next and until the procedure ends.
+    void openClipLevel();
+    // True when a clip level was open and is now closed.
+    bool closeClipLevel();
+    // Closes whatever a failed write left open, so that the page still ends balanced.
+    void closeOpenLevels();
+    bool isClipLevelOpen() const noexcept { return clipLevelOpen; }
+
+private:
+    friend class PSSaveLevel;
+    void save();
+    void restore(std::string_view line);
+
+    SmartPtr<Core::IO::Stream> scriptStream;
+    int saveDepth = 0;
+    bool clipLevelOpen = false;
+
+    bool fillPending = false;
+    bool clipPending = false;
+    bool fontPending = false;
+    bool fillSetByCaller = false;
+    SmartPtr<Brush> lastFill;
+    Core::Vector<SmartPtr<Path>> lastClip;
+    SmartPtr<Font> lastFont;
+
+    SmartPtr<Brush> writtenFill;
+    SmartPtr<PSFontResource> selectedFont;
+
+    Matrix transformLineMatrix;
+    std::string transformText;
+    PSStrokeParameters strokeParameters;
+};
+
+// One save level ("q" … "Q"), closed when the object leaves its scope. A level left by an
+// exception is not closed: a refused call writes nothing at all (its checks come before its
+// first byte), so only a failing stream leaves one, and the script is lost then anyway.
+class PSSaveLevel {
+public:
+    explicit PSSaveLevel(PSContentState& content, std::string_view closingLine = "Q");
+    PSSaveLevel(const PSSaveLevel&) = delete;
+    PSSaveLevel& operator=(const PSSaveLevel&) = delete;
+    ~PSSaveLevel() noexcept(false);
+
+private:
+    PSContentState& content;
+    std::string_view closingLine;
+    int exceptionsAtOpen;
+};
+
+} // namespace Drawing::PS
