@@ -24,6 +24,10 @@ void writeLine(Core::IO::Stream& stream, std::string_view text)
     line.writeLineTo(stream);
 }
 
+constexpr std::string_view saveLine = "q";
+constexpr std::string_view restoreLine = "Q";
+constexpr std::string_view restoreAndBlankLine = "Q\n";
+
 } // namespace
 
 PSContentState::PSContentState() = default;
@@ -142,7 +146,7 @@ bool PSContentState::closeClipLevel()
 {
     if (!clipLevelOpen)
         return false;
-    restore("Q");
+    restore(PSSaveLevel::Closing::Line);
     clipLevelOpen = false;
     return true;
 }
@@ -150,26 +154,34 @@ bool PSContentState::closeClipLevel()
 void PSContentState::closeOpenLevels()
 {
     while (saveDepth > 0)
-        restore("Q");
+        restore(PSSaveLevel::Closing::Line);
     clipLevelOpen = false;
+}
+
+std::string PSContentState::closingText() const
+{
+    std::string text;
+    for (int level = saveDepth; level > 0; --level)
+        text.append(restoreLine).append("\r\n");
+    return text;
 }
 
 void PSContentState::save()
 {
-    writeLine(*scriptStream, "q");
+    writeLine(*scriptStream, saveLine);
     ++saveDepth;
 }
 
-void PSContentState::restore(std::string_view line)
+void PSContentState::restore(PSSaveLevel::Closing closing)
 {
     if (saveDepth == 0)
         Core::raise(Core::UnreacheableCodeException("a save level closed that was never opened"), __FILE__, __LINE__);
-    writeLine(*scriptStream, line);
+    writeLine(*scriptStream, closing == PSSaveLevel::Closing::Line ? restoreLine : restoreAndBlankLine);
     --saveDepth;
 }
 
-PSSaveLevel::PSSaveLevel(PSContentState& content, std::string_view closingLine)
-    : content(content), closingLine(closingLine), exceptionsAtOpen(std::uncaught_exceptions())
+PSSaveLevel::PSSaveLevel(PSContentState& content, Closing closing)
+    : content(content), closing(closing), exceptionsAtOpen(std::uncaught_exceptions())
 {
     content.save();
 }
@@ -177,7 +189,7 @@ PSSaveLevel::PSSaveLevel(PSContentState& content, std::string_view closingLine)
 PSSaveLevel::~PSSaveLevel() noexcept(false)
 {
     if (std::uncaught_exceptions() == exceptionsAtOpen)
-        content.restore(closingLine);
+        content.restore(closing);
 }
 
 } // namespace Drawing::PS

@@ -9,12 +9,36 @@
 #include "drawing/Path.h"
 
 #include <string>
+#include <cstdint>
 #include <string_view>
 
 namespace Drawing::PS {
 
+class PSContentState;
 class PSFontResource;
 class PSGraphicsState;
+
+// One save level ("q" … "Q"), closed when the object leaves its scope. A level left by an
+// exception is not closed: a refused call writes nothing at all (its checks come before its
+// first byte), so only a failing stream leaves one, and the script is lost then anyway.
+class PSSaveLevel {
+public:
+    enum class Closing : uint8_t {
+        Line,
+        // "Q" and an empty line: how a text block ends.
+        LineAndBlank,
+    };
+
+    explicit PSSaveLevel(PSContentState& content, Closing closing = Closing::Line);
+    PSSaveLevel(const PSSaveLevel&) = delete;
+    PSSaveLevel& operator=(const PSSaveLevel&) = delete;
+    ~PSSaveLevel() noexcept(false);
+
+private:
+    PSContentState& content;
+    Closing closing;
+    int exceptionsAtOpen;
+};
 
 // What the script of a page (or of a sub-document) holds, set against what the caller last set
 // (PSGraphicsState): the fill, clip and font that still have to reach page level, the colour and
@@ -80,12 +104,14 @@ public:
     bool closeClipLevel();
     // Closes whatever a failed write left open, so that the page still ends balanced.
     void closeOpenLevels();
+    // The text that closes the levels still open, for a recording that ends as it stands.
+    std::string closingText() const;
     bool isClipLevelOpen() const noexcept { return clipLevelOpen; }
 
 private:
     friend class PSSaveLevel;
     void save();
-    void restore(std::string_view line);
+    void restore(PSSaveLevel::Closing closing);
 
     SmartPtr<Core::IO::Stream> scriptStream;
     int saveDepth = 0;
@@ -105,22 +131,6 @@ private:
     Matrix transformLineMatrix;
     std::string transformText;
     PSStrokeParameters strokeParameters;
-};
-
-// One save level ("q" … "Q"), closed when the object leaves its scope. A level left by an
-// exception is not closed: a refused call writes nothing at all (its checks come before its
-// first byte), so only a failing stream leaves one, and the script is lost then anyway.
-class PSSaveLevel {
-public:
-    explicit PSSaveLevel(PSContentState& content, std::string_view closingLine = "Q");
-    PSSaveLevel(const PSSaveLevel&) = delete;
-    PSSaveLevel& operator=(const PSSaveLevel&) = delete;
-    ~PSSaveLevel() noexcept(false);
-
-private:
-    PSContentState& content;
-    std::string_view closingLine;
-    int exceptionsAtOpen;
 };
 
 } // namespace Drawing::PS

@@ -75,11 +75,8 @@ Core::String PSDocumentFragment::getName()
 std::string PSDocumentFragment::getBody() const
 {
     const std::vector<uint8_t>& bytes = recording->data();
-    std::string body(bytes.begin(), bytes.end());
     // The procedure ends the levels its drawing left open: the clip level of the last clip.
-    for (int level = content.getSaveDepth(); level > 0; --level)
-        body += "Q\r\n";
-    return body;
+    return std::string(bytes.begin(), bytes.end()) + content.closingText();
 }
 
 void PSDocumentFragment::writeProcedure(Core::IO::Stream& stream)

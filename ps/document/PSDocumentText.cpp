@@ -235,7 +235,7 @@ void PSDocument::writeTextBlock(const TextStep& block, float x, float y)
 {
     const bool kerning = settings.enableKerning;
     // The restore puts the current point back where the block started.
-    const PSSaveLevel level(content, "Q\n");
+    const PSSaveLevel level(content, PSSaveLevel::Closing::LineAndBlank);
     for (size_t i = 0; i < block.lines.size(); ++i) {
         PSLine line;
         line.character(kerning ? '[' : '(').text(block.lines[i]).character(kerning ? ']' : ')');

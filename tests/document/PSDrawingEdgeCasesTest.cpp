@@ -317,6 +317,132 @@ TEST(PSDrawingEdgeCases, MissingObjectsAndBadDataGiveACoreExceptionOrAValidFile)
     }
 }
 
+namespace {
+
+// A brush of a kind that no writer knows.
+class UnknownKindBrush : public Brush {
+public:
+    int getBrushType() const override { return 42; }
+    SmartPtr<Brush> clone() const override { return SmartPtr<Brush>(new UnknownKindBrush); }
+    SmartPtr<Brush> convertToGrayscale() const override { return clone(); }
+    SmartPtr<Brush> convertToRGB() const override { return clone(); }
+    SmartPtr<Brush> convertToCMYK() const override { return clone(); }
+
+protected:
+    bool paintsLike(const Brush&) const override { return true; }
+};
+
+struct RefusedState {
+    const char* name;
+    Call set;
+    // The state reaches only what strokes (lines, shapes, text), or only text.
+    bool strokesOnly = false;
+    bool textOnly = false;
+};
+
+SmartPtr<Stroke> strokeWith(int cap, int join)
+{
+    SmartPtr<Stroke> result = stroke(2);
+    result->setDashCap(cap);
+    result->setLineJoin(join);
+    return result;
+}
+
+std::vector<RefusedState> refusedStates()
+{
+    const Core::Vector<StopPoint> stops{StopPoint{0, new RGBColor(255, 0, 0)}, StopPoint{1, new RGBColor(0, 0, 255)}};
+    static const SmartPtr<PSDocument> otherDocument(new PSDocument(new Core::IO::MemoryStream, PSSettings()));
+    return {
+        {"gradient fill with a non-finite end",
+         [=](PSDocument& d) { d.setFill(SmartPtr<Brush>(new LinearGradientBrush(0, 0, nan, 0, stops))); }},
+        {"gradient fill with a stop without colour",
+         [](PSDocument& d) {
+             d.setFill(SmartPtr<Brush>(new LinearGradientBrush(0, 0, 50, 0, {StopPoint{0, nullptr}})));
+         }},
+        {"pattern fill of another document's cell",
+         [](PSDocument& d) {
+             SmartPtr<IOutputContext> cell = otherDocument->createPatternOutputContext(10, 10);
+             cell->drawRectangle(0, 0, 5, 5, 0, 0);
+             d.setFill(SmartPtr<Brush>(new PatternBrush(cell)));
+         }},
+        {"fill of an unknown kind", [](PSDocument& d) { d.setFill(SmartPtr<Brush>(new UnknownKindBrush)); }},
+        {"stroke paint without inverse",
+         [=](PSDocument& d) {
+             SmartPtr<GradientBrush> flat(new RadialGradientBrush(20, 20, 5, 5, stops));
+             flat->setMatrix(Matrix(1, 2, 2, 4, 0, 0));
+             SmartPtr<Stroke> line = stroke(2);
+             line->setBrush(flat);
+             d.setStroke(line);
+         }},
+        {"line cap 7", [](PSDocument& d) { d.setStroke(strokeWith(7, LineJoinMiter)); }, true},
+        {"line join 9", [](PSDocument& d) { d.setStroke(strokeWith(LineCapFlat, 9)); }, true},
+        {"a font program no resource class writes yet",
+         [](PSDocument& d) { d.setFont(SmartPtr<Font>(new Font(Core::String("DejaVu Sans"), false, false, 12))); },
+         false, true},
+    };
+}
+
+struct Primitive {
+    const char* name;
+    Call draw;
+    bool strokes = true;
+    bool isText = false;
+};
+
+std::vector<Primitive> everyPrimitive()
+{
+    return {
+        {"line", [](PSDocument& d) { d.drawLine(10, 10, 60, 40); }},
+        {"rectangle", [](PSDocument& d) { d.drawRectangle(10, 10, 40, 20, 0, 0); }},
+        {"rounded rectangle", [](PSDocument& d) { d.drawRectangle(10, 10, 40, 20, 4, 4); }},
+        {"ellipse", [](PSDocument& d) { d.drawEllipse(40, 40, 20, 10); }},
+        {"path", [](PSDocument& d) { d.drawPath(pathThrough({{10, 10}, {50, 10}, {30, 40}})); }},
+        {"text", [](PSDocument& d) { d.drawText(Core::String("Ab"), 2, 10, 40, 0.5f, false); }, true, true},
+        {"image", [](PSDocument& d) { d.drawImage(greyImage(2, 2, 4), 10, 10, 2, 2, 0); }, false},
+        {"fragment",
+         [](PSDocument& d) {
+             SmartPtr<IOutputContext> fragment = d.createDocumentFragment(20, 20);
+             fragment->drawRectangle(0, 0, 10, 10, 0, 0);
+             d.drawDocumentFragment(fragment);
+         },
+         false},
+    };
+}
+
+} // namespace
+
+// Every primitive checks everything it is about to write before its first byte: a state it
+// cannot write makes it raise with the document byte for byte as without the call, and the
+// document renders; a state it does not write (a stroke's cap under an image) does not stop it.
+TEST(PSDrawingEdgeCases, RefusedPrimitivesLeaveTheStreamAsItWas)
+{
+    const std::string unchanged = pageAround(nullptr);
+    rendersOnePage(unchanged);
+    for (const RefusedState& state : refusedStates()) {
+        for (const Primitive& primitive : everyPrimitive()) {
+            if (state.textOnly && !primitive.isText)
+                continue;
+            SCOPED_TRACE(std::string(primitive.name) + " with " + state.name);
+            const bool refuses = primitive.strokes || !state.strokesOnly;
+            bool refused = false;
+            const std::string page = pageAround(
+                [&](PSDocument& d) {
+                    state.set(d);
+                    primitive.draw(d);
+                },
+                [&](const std::exception* error) {
+                    refused = error != nullptr;
+                    EXPECT_TRUE(!error || dynamic_cast<const Core::Exception*>(error)) << error->what();
+                });
+            EXPECT_EQ(refused, refuses);
+            if (refused) {
+                EXPECT_EQ(page, unchanged) << "a refused call left output behind";
+            }
+            rendersOnePage(page);
+        }
+    }
+}
+
 // Huge and tiny numbers, empty texts and text Unicode cannot encode reach Ghostscript as numbers
 // and strings it accepts.
 TEST(PSDrawingEdgeCases, ExtremeNumbersAndOddTextRender)

@@ -152,7 +152,7 @@ TEST(PSContentStateLevels, ScopedLevelsNestAndTheirRestoresMatch)
     {
         const PSSaveLevel outer(content);
         {
-            const PSSaveLevel inner(content, "Q\n");
+            const PSSaveLevel inner(content, PSSaveLevel::Closing::LineAndBlank);
             EXPECT_EQ(content.getSaveDepth(), 2);
         }
         EXPECT_EQ(content.getSaveDepth(), 1);
