@@ -1,3 +1,8 @@
-# System libraries the platform layer is built on (Debian -dev packages, found with pkg-config).
-pkg_check_modules(KVPS_DEPS REQUIRED IMPORTED_TARGET freetype2 harfbuzz fontconfig libdeflate zlib)
-target_link_libraries(kvps PRIVATE PkgConfig::KVPS_DEPS)
+# System libraries the platform layer is built on (Debian -dev packages). The pkg-config module
+# names are shared with the installed kvps.pc and kvpsConfig.cmake, so the three cannot disagree.
+find_package(PkgConfig REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(Threads REQUIRED)
+
+set(KVPS_PKG_CONFIG_MODULES freetype2 harfbuzz fontconfig libdeflate)
+pkg_check_modules(KVPS_DEPS REQUIRED IMPORTED_TARGET ${KVPS_PKG_CONFIG_MODULES})

@@ -134,18 +134,15 @@ String& String::replaceAll(const String& what, const String& with)
 Vector<String> String::split(const String& separators) const
 {
     Vector<String> pieces;
-    std::u16string piece;
-    for (const char16_t c : units) {
-        if (separators.units.find(c) != std::u16string::npos) {
-            if (!piece.empty())
-                pieces.emplace_back(std::move(piece));
-            piece.clear();
-        } else {
-            piece += c;
-        }
+    size_t start = 0;
+    while (start < units.size()) {
+        const size_t end = std::min(units.find_first_of(separators.units, start), units.size());
+        // Filled in place: moving a short std::u16string in makes g++ 12 warn falsely
+        // (-Wmaybe-uninitialized on its unused capacity field).
+        if (end > start)
+            pieces.emplace_back().units.assign(units, start, end - start);
+        start = end + 1;
     }
-    if (!piece.empty())
-        pieces.emplace_back(std::move(piece));
     return pieces;
 }
 

@@ -1,0 +1,14 @@
+# Flags for what kvps builds itself (libraries, tests, benchmarks, showcase); none of them reaches
+# a consumer through the exported targets.
+set(KVPS_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+function(kvps_build_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KVPS_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(KVPS_SANITIZE)
+    target_compile_options(${target} PRIVATE ${KVPS_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()

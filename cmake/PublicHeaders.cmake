@@ -1,0 +1,58 @@
+# The headers a consumer gets: exactly those ps/kvps.h reaches, relative to their include root.
+# Written by scripts/public-headers.sh --cmake; the consumer test fails when they drift apart.
+set(KVPS_PLATFORM_PUBLIC_HEADERS
+  core/ByteArray.h
+  core/Encoder.h
+  core/Exception.h
+  core/FileStream.h
+  core/Log.h
+  core/MemoryStream.h
+  core/Object.h
+  core/SmartPtr.h
+  core/Stream.h
+  core/String.h
+  core/TmpFile.h
+  drawing/Brush.h
+  drawing/CMYKColor.h
+  drawing/Color.h
+  drawing/ColorSpace.h
+  drawing/ColorSubstitute.h
+  drawing/DeviceColorSpace.h
+  drawing/Drawing.h
+  drawing/DrawingProperty.h
+  drawing/Font.h
+  drawing/Geometry.h
+  drawing/GradientBrush.h
+  drawing/GrayScaleColor.h
+  drawing/IOutputContext.h
+  drawing/Image.h
+  drawing/IndexedColorSpace.h
+  drawing/LinearGradientBrush.h
+  drawing/Matrix.h
+  drawing/MediaObject.h
+  drawing/Metadata.h
+  drawing/Object3D.h
+  drawing/Path.h
+  drawing/PathCommand.h
+  drawing/PatternBrush.h
+  drawing/RGBColor.h
+  drawing/RadialGradientBrush.h
+  drawing/RasterImage.h
+  drawing/ResourceManager.h
+  drawing/ResourceManagerImpl.h
+  drawing/SeparationColorSpace.h
+  drawing/SolidColorBrush.h
+  drawing/SpotColor.h
+  drawing/Stroke.h
+  drawing/UndrawableColorSpace.h
+  drawing/Util.h
+)
+set(KVPS_PUBLIC_HEADERS
+  document/PSDocument.h
+  document/PSGraphicsState.h
+  document/PSPrimitiveType.h
+  document/PSPrintingOptions.h
+  document/PSSettings.h
+  document/PSStrokeParameters.h
+  kvps.h
+)
