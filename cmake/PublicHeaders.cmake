@@ -48,6 +48,7 @@ set(KVPS_PLATFORM_PUBLIC_HEADERS
   drawing/Util.h
 )
 set(KVPS_PUBLIC_HEADERS
+  document/PSContentState.h
   document/PSDocument.h
   document/PSGraphicsState.h
   document/PSPrimitiveType.h
