@@ -8,8 +8,8 @@
 #include "drawing/Matrix.h"
 #include "drawing/Path.h"
 
-#include <string>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace Drawing::PS {
@@ -19,8 +19,9 @@ class PSFontResource;
 class PSGraphicsState;
 
 // One save level ("q" … "Q"), closed when the object leaves its scope. A level left by an
-// exception is not closed: a refused call writes nothing at all (its checks come before its
-// first byte), so only a failing stream leaves one, and the script is lost then anyway.
+// exception is not closed then (writing more to a stream that just failed would only fail
+// again); it stays on record, and the end of the page or of the fragment's procedure closes it.
+// A refused call never leaves one: its checks come before its first byte.
 class PSSaveLevel {
 public:
     enum class Closing : uint8_t {
