@@ -13,20 +13,20 @@ namespace Drawing::PS {
 // long body is cut between top-level tokens into pieces that each run as a procedure of their
 // own: "{" piece "} exec". Values a piece leaves on the operand stack reach the next one, so
 // the cut changes nothing that the body does.
-class PSProcedureBody {
-public:
-    static constexpr size_t maxElements = 65535;
+namespace PSProcedureBody {
 
-    // Writes `body` for a procedure that holds `ownElements` elements besides it: as it is when
-    // it all fits, otherwise as pieces of at most `pieceElements` elements each.
-    static void write(Core::IO::Stream& stream, std::string_view body, size_t ownElements,
-                      size_t pieceElements = maxElements - 8);
+inline constexpr size_t maxElements = 65535;
 
-    // The number of top-level elements of `body`: tokens outside any procedure, a whole nested
-    // procedure counting as one.
-    static size_t countElements(std::string_view body);
-    // Offsets at which the pieces of at most `limit` elements begin; the first is 0.
-    static std::vector<size_t> pieceStarts(std::string_view body, size_t limit);
-};
+// Writes `body` for a procedure that holds `ownElements` elements besides it: as it is when
+// it all fits, otherwise as pieces of at most `pieceElements` elements each.
+void write(Core::IO::Stream& stream, std::string_view body, size_t ownElements, size_t pieceElements = maxElements - 8);
+
+// The number of top-level elements of `body`: tokens outside any procedure, a whole nested
+// procedure counting as one.
+size_t countElements(std::string_view body);
+// Offsets at which the pieces of at most `limit` elements begin; the first is 0.
+std::vector<size_t> pieceStarts(std::string_view body, size_t limit);
+
+} // namespace PSProcedureBody
 
 } // namespace Drawing::PS

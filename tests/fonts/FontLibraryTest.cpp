@@ -361,7 +361,7 @@ TEST(FontLibraryEmbedded, ABareCffProgramIsReadAsCff)
 
 TEST(FontLibraryType1, PlainTextFontsBecomeSegmentedBinary)
 {
-    using Drawing::Fonts::Type1Segments;
+    namespace Type1Segments = Drawing::Fonts::Type1Segments;
     const Core::ByteArray t1 = readFile(NimbusSansType1);
     const Core::ByteArray pfb = Type1Segments::toSegmentedBinary(t1);
     const auto segments = segmentsOf(pfb);
@@ -445,7 +445,7 @@ TEST(FontLibraryScripts, TextSplitsIntoRunsOfOneScript)
 
 TEST(FontLibraryScripts, MarksAndComplexScripts)
 {
-    using Drawing::Fonts::UnicodeRanges;
+    namespace UnicodeRanges = Drawing::Fonts::UnicodeRanges;
     EXPECT_TRUE(UnicodeRanges::isMark(0x0301));
     EXPECT_TRUE(UnicodeRanges::isMark(0x064B)) << "Arabic fathatan";
     EXPECT_TRUE(UnicodeRanges::isMark(0x0903)) << "Devanagari visarga, a spacing mark";
