@@ -50,7 +50,7 @@ TEST(CoreSmartPtr, CountsReferencesAndRefusesEmptyDereference)
     SmartPtr<Counted> empty;
     EXPECT_THROW(empty->getRefCount(), Core::NullPointerException);
     Core::Log::setSink(previous);
-    EXPECT_NE(logged.find("NullPointerException"), std::string::npos) << "the error is logged before it is thrown";
+    EXPECT_EQ(logged, "") << "the caller handles the error: nothing is logged";
 }
 
 TEST(CoreString, OperationsOnSixteenBitText)

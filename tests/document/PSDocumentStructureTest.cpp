@@ -8,6 +8,7 @@
 #include "core/Utilities.h"
 
 #include <algorithm>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
@@ -211,6 +212,36 @@ TEST(PSDocumentStructure, OperationsThatDoNothingOrRefuse)
         }
     }
     EXPECT_EQ(log.messages.size(), 3u) << "each refusal is logged";
+}
+
+// Regression: every raised error was logged, so a caller that caught its own mistake still
+// found an error in the log. Only library faults (UnreacheableCodeException, above) are logged.
+TEST(PSDocumentStructure, RefusedCallerCallsLogNoError)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SmartPtr<Core::IO::MemoryStream> output(new Core::IO::MemoryStream);
+    SmartPtr<PSDocument> document(new PSDocument(output.get(), PSSettings()));
+    SmartPtr<PSDocument> noOutput(new PSDocument(nullptr, PSSettings()));
+    kvpsTest::LogCapture log;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } refusals[] = {
+        {"end before a page", [&] { document->endPage(); }},
+        {"NaN page width", [&] { document->startPage(SizeF(nan, 100)); }},
+        {"page of no area", [&] { document->startPage(SizeF(0, 100)); }},
+        {"NaN coordinate", [&] {
+             document->startPage(SizeF(100, 100));
+             document->setStroke(new Stroke);
+             document->drawLine(nan, 0, 10, 10);
+         }},
+        {"no output stream", [&] { noOutput->endDocument(); }},
+    };
+    for (const auto& refusal : refusals) {
+        log.messages.clear();
+        EXPECT_THROW(refusal.call(), Core::Exception) << refusal.name;
+        EXPECT_TRUE(log.messages.empty()) << refusal.name << ": " << log.messages.front().text;
+    }
 }
 
 TEST(PSDocumentStructure, CopiesShareTheirStreamsAndState)
