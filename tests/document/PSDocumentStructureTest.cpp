@@ -1,4 +1,5 @@
 #include "document/ExpectedProlog.h"
+#include "support/FixedClock.h"
 #include "support/Ghostscript.h"
 #include "support/LogCapture.h"
 #include "support/TestDocument.h"
@@ -18,7 +19,6 @@
 using namespace Drawing;
 using namespace Drawing::PS;
 using kvpsTest::documentBytes;
-using kvpsTest::withoutDate;
 
 namespace {
 
@@ -30,12 +30,13 @@ PSSettings settingsOf(bool kerning, int level)
     return settings;
 }
 
-std::string expectedHeader(int level, const char* width, const char* height, int pages)
+// The header of a document ended under kvpsTest::FixedClock's default date, unless `date` is given.
+std::string expectedHeader(int level, const char* width, const char* height, int pages, const char* date = "7/3/2024")
 {
     return std::string("%!PS-Adobe-3.0\r\n%%Title: KAVLO_PS Release\r\n%%Creator: VELQOR PS Encoder 1548456\r\n")
         + "%%LanguageLevel: " + std::to_string(level) + "\r\n%%DocumentMedia: plain " + width + " " + height
         + " 0 () ()\r\n%%BoundingBox: 0 0 " + width + " " + height + "\r\n%%Pages:" + std::to_string(pages)
-        + "\r\n%%CreationDate:D/M/Y\r\n";
+        + "\r\n%%CreationDate:" + date + "\r\n";
 }
 
 const std::string defaultOptionsBlock
@@ -55,10 +56,11 @@ std::string emptyPage(int number, const std::string& setup)
 
 std::string onePageDocument(const PSSettings& settings)
 {
-    return withoutDate(documentBytes(settings, [](PSDocument& document) {
+    const kvpsTest::FixedClock clock;
+    return documentBytes(settings, [](PSDocument& document) {
         document.startPage(SizeF(595, 842));
         document.endPage();
-    }));
+    });
 }
 
 } // namespace
@@ -86,24 +88,35 @@ TEST(PSDocumentStructure, KerningOffAndLevelThreeVariants)
 
 TEST(PSDocumentStructure, CreationDateHasNoLeadingZeros)
 {
-    const std::string bytes = documentBytes(PSSettings(), [](PSDocument& document) {
-        document.startPage(SizeF(100, 100));
-        document.endPage();
-    });
-    const Core::DateTime now = Core::DateTime::getCurrentGMTTime();
-    const std::string expected = "%%CreationDate:" + std::to_string(now.getDay()) + "/"
-        + std::to_string(now.getMonth()) + "/" + std::to_string(now.getYear()) + "\r\n";
-    EXPECT_NE(bytes.find(expected), std::string::npos) << bytes.substr(0, 300);
+    const struct {
+        Core::DateTime date;
+        const char* written;
+    } cases[] = {
+        {Core::DateTime(2031, 1, 9), "9/1/2031"},
+        {Core::DateTime(2024, 12, 31), "31/12/2024"},
+        {Core::DateTime(905, 10, 1), "1/10/905"},
+    };
+    for (const auto& c : cases) {
+        const kvpsTest::FixedClock clock(c.date);
+        const std::string bytes = documentBytes(PSSettings(), [](PSDocument& document) {
+            document.startPage(SizeF(100, 100));
+            document.endPage();
+        });
+        const std::string header = expectedHeader(2, "100", "100", 1, c.written);
+        EXPECT_EQ(bytes.substr(0, header.size()), header);
+    }
+    EXPECT_NE(Core::DateTime::getCurrentGMTTime().getYear(), 905) << "the system clock is back";
 }
 
 TEST(PSDocumentStructure, PagesOfSeveralSizesEachStandAlone)
 {
-    const std::string bytes = withoutDate(documentBytes(PSSettings(), [](PSDocument& document) {
+    const kvpsTest::FixedClock clock;
+    const std::string bytes = documentBytes(PSSettings(), [](PSDocument& document) {
         for (const SizeF size : {SizeF(595.5f, 842.9f), SizeF(595.5f, 842.9f), SizeF(842, 595)}) {
             document.startPage(size);
             document.endPage();
         }
-    }));
+    });
     // The header covers the largest page, truncated.
     EXPECT_NE(bytes.find(expectedHeader(2, "842", "842", 3)), std::string::npos);
     const std::string guard = "currentpagedevice /PageSize get aload pop 842.9 sub abs 0.5 gt exch 595.5 sub abs "
@@ -144,6 +157,7 @@ TEST(PSDocumentStructure, PageCountCountsFinishedPages)
 
 TEST(PSDocumentStructure, MergedOutputStreamReceivesTheWholeDocument)
 {
+    const kvpsTest::FixedClock clock;
     SmartPtr<Core::IO::MemoryStream> first(new Core::IO::MemoryStream);
     SmartPtr<Core::IO::MemoryStream> second(new Core::IO::MemoryStream);
     SmartPtr<PSDocument> document(new PSDocument(first.get(), PSSettings()));
@@ -154,7 +168,7 @@ TEST(PSDocumentStructure, MergedOutputStreamReceivesTheWholeDocument)
     document->endDocument();
     EXPECT_EQ(first->length(), 0);
     const auto& bytes = second->data();
-    EXPECT_EQ(withoutDate(std::string(bytes.begin(), bytes.end())), onePageDocument(PSSettings()));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), onePageDocument(PSSettings()));
 }
 
 TEST(PSDocumentStructure, RefusesCallsWithoutTheirObjects)

@@ -4,7 +4,6 @@
 #include "support/Ghostscript.h"
 
 #include <functional>
-#include <regex>
 #include <string>
 
 namespace kvpsTest {
@@ -31,13 +30,6 @@ inline std::string pageBytes(const Drawing::PS::PSSettings& settings, Drawing::S
         draw(document);
         document.endPage();
     });
-}
-
-// The creation date is the one moving part of a document.
-inline std::string withoutDate(const std::string& document)
-{
-    return std::regex_replace(document, std::regex("%%CreationDate:[0-9]+/[0-9]+/[0-9]+\r\n"),
-                              "%%CreationDate:D/M/Y\r\n");
 }
 
 // How often `what` occurs in `text`, occurrences not overlapping.
