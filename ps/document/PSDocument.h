@@ -225,7 +225,6 @@ protected:
 private:
     void writeHeader();
     void writeProlog();
-    void showPage();
     void writePageSize();
     void writePageSizeGuard();
 };

@@ -91,11 +91,6 @@ void PSDocument::endPage()
     largestPageSize.height = std::max(largestPageSize.height, size.height);
 }
 
-void PSDocument::showPage()
-{
-    writeLn(scriptStream, std::string_view("shp"));
-}
-
 void PSDocument::writePageSize()
 {
     const SizeF& size = graphicsState->getPageSize();
