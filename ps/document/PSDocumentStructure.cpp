@@ -83,6 +83,8 @@ void PSDocument::endPage()
         Core::throwNullPointer("page script");
     const std::vector<uint8_t>& bytes = page->data();
     tempStream->writeBytes(bytes.data(), bytes.size());
+    if (finishedPages == 0)
+        setupPrintingOptions = pagePrintingOptions;
     ++finishedPages;
     pageOpen = false;
     writtenPrintingOptions = pagePrintingOptions;
@@ -171,6 +173,8 @@ void PSDocument::endDocument()
     }
     writeImageResource(settings.languageLevel == 3 ? 5 : 1, nullptr);
     writeFragmentGradientAndPatternResources();
+    if (finishedPages > 0)
+        writePrintingOptionsBlock(outputStream, setupPrintingOptions);
     writeLn(outputStream, std::string_view("%%EndSetup"));
     copyScriptFromTempFile();
     writeLn(outputStream, std::string_view("%%Trailer"));

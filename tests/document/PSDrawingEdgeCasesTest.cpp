@@ -474,11 +474,14 @@ TEST(PSDrawingEdgeCases, DiscardedPageKeepsNeitherOptionsNorMedia)
     ASSERT_NE(first, std::string::npos);
     ASSERT_NE(second, std::string::npos);
     ASSERT_NE(third, std::string::npos);
-    EXPECT_EQ(document.find("/NumCopies 3", first), document.find("/NumCopies 3"));
-    EXPECT_LT(document.find("/NumCopies 3", first), second);
+    EXPECT_NE(kvpsTest::setupOptionsBlock(document).find("/NumCopies 3\r\n"), std::string::npos)
+        << "the setup carries the first finished page's options";
+    EXPECT_EQ(kvpsTest::occurrences(document, "/NumCopies 3"), 1u) << "nothing of the discarded page";
+    EXPECT_GT(document.find("/NumCopies", first), second) << "the first page prints with the setup's options";
     EXPECT_GT(document.find("/NumCopies 2", second), second);
     EXPECT_LT(document.find("/NumCopies 2", second), third);
-    EXPECT_EQ(document.find("/NumCopies", third), std::string::npos) << "unchanged options are not repeated";
+    EXPECT_NE(document.find("/NumCopies 2", third), std::string::npos)
+        << "options other than the setup's are repeated, so that the page stands alone";
     // The raster device prints every copy: three of the first page, two of each later one.
     EXPECT_EQ(kvpsTest::renderOrFail(document).size(), 7u);
 }

@@ -32,6 +32,15 @@ inline std::string pageBytes(const Drawing::PS::PSSettings& settings, Drawing::S
     });
 }
 
+// The printing-options block with which the document setup ends, after every resource: the
+// text from its "<<" to "%%EndSetup"; empty when the setup has none.
+inline std::string setupOptionsBlock(const std::string& document)
+{
+    const size_t end = document.find("%%EndSetup\r\n");
+    const size_t start = end == std::string::npos ? end : document.rfind("<<\n\r\n", end);
+    return start == std::string::npos ? std::string() : document.substr(start, end - start);
+}
+
 // How often `what` occurs in `text`, occurrences not overlapping.
 inline size_t occurrences(const std::string& text, const std::string& what)
 {
