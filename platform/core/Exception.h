@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <type_traits>
 
 namespace Core {
 
@@ -68,12 +69,14 @@ KVPS_DECLARE_EXCEPTION(IOException, IOErrorCode)
 
 #undef KVPS_DECLARE_EXCEPTION
 
-// Raises `error` with its code location, logged first.
+// Raises `error` with its code location. The caller handles what it caused, so only a fault of
+// the library itself (a value or call the design treats as impossible) is logged as an error.
 template <class E>
 [[noreturn]] void raise(E error, const char* file, int line)
 {
     error.initCodeLocation(file, line);
-    error.logError();
+    if constexpr (std::is_base_of_v<UnreacheableCodeException, E>)
+        error.logError();
     throw error;
 }
 

@@ -21,10 +21,7 @@ constexpr size_t bufferSize = 64 * 1024;
           __FILE__, __LINE__);
 }
 
-} // namespace
-
-FileStream::FileStream(const String& fileName, bool canRead, bool canWrite, bool truncate)
-    : path(fileName.toUTF8())
+FileDescriptor openFile(const std::string& path, bool canRead, bool canWrite, bool truncate)
 {
     int flags = O_CLOEXEC;
     if (canRead && canWrite)
@@ -35,10 +32,29 @@ FileStream::FileStream(const String& fileName, bool canRead, bool canWrite, bool
         flags |= O_RDONLY;
     if (canWrite && truncate)
         flags |= O_TRUNC;
-    descriptor = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
+    const int descriptor = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
     if (descriptor < 0)
         fail("open", path);
+    return FileDescriptor(descriptor);
+}
+
+} // namespace
+
+FileStream::FileStream(const String& fileName, bool canRead, bool canWrite, bool truncate)
+    : FileStream(openFile(fileName.toUTF8(), canRead, canWrite, truncate), fileName)
+{
+}
+
+FileStream::FileStream(FileDescriptor descriptor, const String& name)
+    : descriptor(std::move(descriptor)), path(name.toUTF8())
+{
     pending.reserve(bufferSize);
+}
+
+FileDescriptor::~FileDescriptor()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
 }
 
 FileStream::~FileStream()
@@ -48,20 +64,19 @@ FileStream::~FileStream()
         const uint8_t* p = pending.data();
         size_t left = pending.size();
         while (left > 0) {
-            const ssize_t written = ::write(descriptor, p, left);
+            const ssize_t written = ::write(descriptor.get(), p, left);
             if (written <= 0 && errno != EINTR)
                 break;
             if (written > 0)
                 p += written, left -= static_cast<size_t>(written);
         }
     }
-    ::close(descriptor);
 }
 
 void FileStream::writeThrough(const uint8_t* data, size_t count)
 {
     while (count > 0) {
-        const ssize_t written = ::write(descriptor, data, count);
+        const ssize_t written = ::write(descriptor.get(), data, count);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -100,7 +115,7 @@ size_t FileStream::readBytes(uint8_t* buffer, size_t count)
 {
     flush();
     for (;;) {
-        const ssize_t got = ::read(descriptor, buffer, count);
+        const ssize_t got = ::read(descriptor.get(), buffer, count);
         if (got >= 0)
             return static_cast<size_t>(got);
         if (errno != EINTR)
@@ -112,7 +127,7 @@ int64_t FileStream::seek(int64_t position, SeekOrigin origin)
 {
     flush();
     const int whence = origin == SeekBegin ? SEEK_SET : origin == SeekCurrent ? SEEK_CUR : SEEK_END;
-    const off_t result = ::lseek(descriptor, static_cast<off_t>(position), whence);
+    const off_t result = ::lseek(descriptor.get(), static_cast<off_t>(position), whence);
     if (result < 0)
         fail("seek", path);
     return result;
@@ -122,7 +137,7 @@ int64_t FileStream::length()
 {
     flush();
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0)
+    if (::fstat(descriptor.get(), &info) != 0)
         fail("stat", path);
     return info.st_size;
 }

@@ -3,9 +3,24 @@
 #include "core/Stream.h"
 #include "core/String.h"
 
+#include <utility>
 #include <vector>
 
 namespace Core::IO {
+
+// Sole owner of an open file descriptor: closes it when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) noexcept : descriptor(descriptor) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : descriptor(std::exchange(other.descriptor, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
+    ~FileDescriptor();
+
+    int get() const noexcept { return descriptor; }
+
+private:
+    int descriptor;
+};
 
 // A buffered stream on a file. Writes are collected and handed to the file in large blocks;
 // errors of the file system raise IOException.
@@ -14,6 +29,9 @@ public:
     // Opens `path` for reading and/or writing; `truncate` empties an existing file, and a file
     // opened for writing is created (mode 0600) when missing.
     FileStream(const String& path, bool canRead, bool canWrite, bool truncate);
+    // A stream on a file already open for reading and writing; `name` only names the file in
+    // error messages.
+    FileStream(FileDescriptor descriptor, const String& name);
     ~FileStream() override;
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
@@ -27,7 +45,7 @@ public:
 private:
     void writeThrough(const uint8_t* data, size_t count);
 
-    int descriptor = -1;
+    FileDescriptor descriptor;
     std::string path;
     std::vector<uint8_t> pending;
 };

@@ -8,7 +8,7 @@
 
 namespace Core {
 
-// Logs and throws NullPointerException; kept out of line so SmartPtr stays light.
+// Throws NullPointerException; kept out of line so SmartPtr stays light.
 [[noreturn]] void throwNullPointer(const char* what);
 
 // Holds one reference on a Core::Object. Dereferencing an empty pointer throws

@@ -1,6 +1,7 @@
 #include "core/TmpFile.h"
 
 #include "core/Exception.h"
+#include "core/FileStream.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -41,6 +42,7 @@ TmpFile::~TmpFile()
 
 void TmpFile::removeFile() noexcept
 {
+    stream = nullptr;
     if (!fileName.empty())
         ::unlink(fileName.toUTF8().c_str());
     fileName = String();
@@ -53,13 +55,19 @@ void TmpFile::createNew(const String& prefix)
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     // mkstemp creates the file with mode 0600 and never reuses an existing name.
-    const int descriptor = ::mkstemp(name.data());
-    if (descriptor < 0)
+    FileDescriptor descriptor(::mkstemp(name.data()));
+    if (descriptor.get() < 0)
         raise(IOException(String("cannot create a temporary file in ") + String(temporaryDirectory()) + String(": ")
                           + String(std::strerror(errno))),
               __FILE__, __LINE__);
-    ::close(descriptor);
-    fileName = String(name.data());
+    try {
+        fileName = String(name.data());
+        stream = new FileStream(std::move(descriptor), fileName);
+    } catch (...) {
+        ::unlink(name.data());
+        fileName = String();
+        throw;
+    }
 }
 
 } // namespace Core::IO

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/Object.h"
+#include "core/SmartPtr.h"
+#include "core/Stream.h"
 #include "core/String.h"
 
 namespace Core::IO {
 
 // A temporary file of this process: created with mkstemp (mode 0600) under $TMPDIR or /tmp,
-// removed when the object goes.
+// removed when the object goes. It is read and written only through the descriptor that mkstemp
+// gave: opening it again by name would open whatever file another process put there meanwhile.
 class TmpFile : public Object {
 public:
     TmpFile() = default;
@@ -18,11 +21,14 @@ public:
     // are replaced, so the file always lands in the temporary directory.
     void createNew(const String& prefix);
     const String& getFileName() const noexcept { return fileName; }
+    // The read-write stream on the file made by the last createNew; empty before.
+    const SmartPtr<Stream>& getStream() const noexcept { return stream; }
 
 private:
     void removeFile() noexcept;
 
     String fileName;
+    SmartPtr<Stream> stream;
 };
 
 } // namespace Core::IO

@@ -4,18 +4,49 @@
 
 #include <charconv>
 #include <ctime>
+#include <mutex>
 #include <openssl/evp.h>
 #include <string>
 
 namespace Core {
 
-DateTime DateTime::getCurrentGMTTime()
+namespace {
+
+std::mutex& clockMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+DateTime::Clock& currentClock()
+{
+    static DateTime::Clock clock;
+    return clock;
+}
+
+DateTime systemDate()
 {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
     gmtime_r(&now, &parts);
     return DateTime(static_cast<uint16_t>(parts.tm_year + 1900), static_cast<uint16_t>(parts.tm_mon + 1),
                     static_cast<uint16_t>(parts.tm_mday));
+}
+
+} // namespace
+
+DateTime DateTime::getCurrentGMTTime()
+{
+    std::lock_guard lock(clockMutex());
+    return currentClock() ? currentClock()() : systemDate();
+}
+
+DateTime::Clock DateTime::setClock(Clock clock)
+{
+    std::lock_guard lock(clockMutex());
+    Clock previous = std::move(currentClock());
+    currentClock() = std::move(clock);
+    return previous;
 }
 
 namespace Format {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Core {
@@ -15,7 +16,13 @@ namespace Core {
 class DateTime {
 public:
     DateTime(uint16_t year, uint16_t month, uint16_t day) : year(year), month(month), day(day) {}
+    // Today's date, read from the process's clock: the system clock unless one was set.
     static DateTime getCurrentGMTTime();
+
+    // Replaces the process's clock, for callers that need repeatable output (tests); an empty
+    // clock restores the system clock. Returns the previous one.
+    using Clock = std::function<DateTime()>;
+    static Clock setClock(Clock clock);
     uint16_t getYear() const noexcept { return year; }
     uint16_t getMonth() const noexcept { return month; }
     uint16_t getDay() const noexcept { return day; }

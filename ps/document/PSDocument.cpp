@@ -2,7 +2,6 @@
 
 #include "core/Encoder.h"
 #include "core/Exception.h"
-#include "core/FileStream.h"
 #include "document/PSLine.h"
 #include "drawing/ResourceManagerImpl.h"
 #include "fonts/PSFontResource.h"
@@ -76,7 +75,7 @@ PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings)
 {
     tempFile = new Core::IO::TmpFile;
     tempFile->createNew(Core::String());
-    tempStream = new Core::IO::FileStream(tempFile->getFileName(), true, true, false);
+    tempStream = tempFile->getStream();
     resourceManager = new ResourceManagerImpl;
 }
 

@@ -209,8 +209,13 @@ protected:
     // A fill that puts paint on the page: present and not fully transparent.
     bool textFillPaints() const;
 
-    // Printing options: the block is due on the first page and whenever the options changed.
+    // Printing options. The document setup carries the first page's, so that a page taken out of
+    // the file alone prints with them. A later page writes its own block when its options differ
+    // from the setup's (it needs them when taken out alone) or from those the page before it left
+    // in force (in the whole file).
     void writePrintingOptions(bool firstPage);
+    // One setpagedevice block of `options`, then the custom code when it is switched on.
+    void writePrintingOptionsBlock(const SmartPtr<Core::IO::Stream>& stream, const PSPrintingOptions& options);
 
     SmartPtr<Core::IO::Stream> scriptStream;
     SmartPtr<Core::IO::TmpFile> tempFile;
@@ -237,14 +242,15 @@ protected:
     PSContentState content;
     // Only a started page can be ended, and only once.
     bool pageOpen = false;
-    // What the open page's printing-options block wrote: it counts as written once the page is
-    // finished, so an unfinished page that a new startPage discards does not take it along.
+    // The options the open page prints with: they count as in force once the page is finished,
+    // so an unfinished page that a new startPage discards does not take them along.
     PSPrintingOptions pagePrintingOptions;
+    // The first finished page's options, which the document setup carries.
+    PSPrintingOptions setupPrintingOptions;
 
 private:
     void writeHeader();
     void writeProlog();
-    void showPage();
     void writePageSize();
     void writePageSizeGuard();
 };

@@ -42,23 +42,28 @@ void PSDocument::setPrintingOptions(PSPrintingOptions options)
 
 void PSDocument::writePrintingOptions(bool firstPage)
 {
-    if (!firstPage && printingOptions == writtenPrintingOptions)
-        return;
     pagePrintingOptions = printingOptions;
-    const PSPrintingOptions& options = printingOptions;
+    if (firstPage)
+        return;
+    if (printingOptions == setupPrintingOptions && printingOptions == writtenPrintingOptions)
+        return;
+    writePrintingOptionsBlock(scriptStream, printingOptions);
+}
 
-    writeLn(scriptStream, std::string_view("<<\n"));
+void PSDocument::writePrintingOptionsBlock(const SmartPtr<Core::IO::Stream>& stream, const PSPrintingOptions& options)
+{
+    writeLn(stream, std::string_view("<<\n"));
     if (options.duplex != DuplexDefault)
-        writeLn(scriptStream, std::string_view(options.duplex == DuplexOn ? "/Duplex true" : "/Duplex false"));
+        writeLn(stream, std::string_view(options.duplex == DuplexOn ? "/Duplex true" : "/Duplex false"));
     if (options.manualFeed)
-        writeLn(scriptStream, std::string_view("/ManualFeed true"));
+        writeLn(stream, std::string_view("/ManualFeed true"));
     if (!options.mediaPosition.empty()) {
         int position = 0;
         if (Core::Format::parseInt(options.mediaPosition, position) && position >= 0
             && position <= largestMediaPosition) {
             PSLine line;
             line.text("/MediaPosition ").integer(position);
-            writeLn(scriptStream, line);
+            writeLn(stream, line);
         } else {
             warnDropped(41005, options.mediaPosition);
         }
@@ -67,29 +72,29 @@ void PSDocument::writePrintingOptions(bool firstPage)
         PSLine line;
         line.text("/MediaColor ");
         appendPSString(line, options.mediaColor);
-        writeLn(scriptStream, line);
+        writeLn(stream, line);
     }
     // 0 copies would print nothing at all, without any sign of it.
     if (options.numCopies >= 1) {
         PSLine line;
         line.text("/NumCopies ").integer(options.numCopies);
-        writeLn(scriptStream, line);
+        writeLn(stream, line);
     }
     if (!options.jog.empty()) {
         int jog = 0;
         if (Core::Format::parseInt(options.jog, jog)) {
             PSLine line;
             line.text("/Jog ").integer(jog);
-            writeLn(scriptStream, line);
+            writeLn(stream, line);
         } else {
             warnDropped(41006, options.jog);
         }
     }
-    writeLn(scriptStream, std::string_view("/Tumble false"));
-    writeLn(scriptStream, std::string_view("/ImagingBBox null"));
-    writeLn(scriptStream, std::string_view(">> setpagedevice"));
+    writeLn(stream, std::string_view("/Tumble false"));
+    writeLn(stream, std::string_view("/ImagingBBox null"));
+    writeLn(stream, std::string_view(">> setpagedevice"));
     if (options.useCustomCode)
-        writeLn(scriptStream, options.customCode);
+        writeLn(stream, options.customCode);
 }
 
 } // namespace Drawing::PS

@@ -85,17 +85,14 @@ void PSDocument::endPage()
         Core::throwNullPointer("page script");
     const std::vector<uint8_t>& bytes = page->data();
     tempStream->writeBytes(bytes.data(), bytes.size());
+    if (finishedPages == 0)
+        setupPrintingOptions = pagePrintingOptions;
     ++finishedPages;
     pageOpen = false;
     writtenPrintingOptions = pagePrintingOptions;
     const SizeF& size = graphicsState->getPageSize();
     largestPageSize.width = std::max(largestPageSize.width, size.width);
     largestPageSize.height = std::max(largestPageSize.height, size.height);
-}
-
-void PSDocument::showPage()
-{
-    writeLn(scriptStream, std::string_view("shp"));
 }
 
 void PSDocument::writePageSize()
@@ -178,6 +175,8 @@ void PSDocument::endDocument()
     }
     writeImageResource(settings.languageLevel == 3 ? 5 : 1, nullptr);
     writeFragmentGradientAndPatternResources();
+    if (finishedPages > 0)
+        writePrintingOptionsBlock(outputStream, setupPrintingOptions);
     writeLn(outputStream, std::string_view("%%EndSetup"));
     copyScriptFromTempFile();
     writeLn(outputStream, std::string_view("%%Trailer"));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -50,7 +51,7 @@ TEST(CoreSmartPtr, CountsReferencesAndRefusesEmptyDereference)
     SmartPtr<Counted> empty;
     EXPECT_THROW(empty->getRefCount(), Core::NullPointerException);
     Core::Log::setSink(previous);
-    EXPECT_NE(logged.find("NullPointerException"), std::string::npos) << "the error is logged before it is thrown";
+    EXPECT_EQ(logged, "") << "the caller handles the error: nothing is logged";
 }
 
 TEST(CoreString, OperationsOnSixteenBitText)
@@ -141,4 +142,39 @@ TEST(CoreStreams, MemoryAndFileStreamsReadBackWhatWasWritten)
     }
     file.reset();
     EXPECT_FALSE(fileExists(name)) << "the temporary file goes with its object";
+}
+
+// Regression: the temporary file was closed after mkstemp and opened again by name, so a file put
+// at that name in between received the document. Its stream is now the descriptor mkstemp gave.
+TEST(CoreTmpFile, StreamStaysOnTheFileMkstempMade)
+{
+    SmartPtr<Core::IO::TmpFile> file(new Core::IO::TmpFile);
+    EXPECT_EQ(file->getStream().get(), nullptr);
+    file->createNew(String());
+    const std::string name = file->getFileName().toUTF8();
+    struct stat created {};
+    ASSERT_EQ(::stat(name.c_str(), &created), 0);
+    EXPECT_EQ(created.st_mode & 0777, 0600u);
+
+    // Another file takes the name: the stream must not reach it.
+    ASSERT_EQ(::unlink(name.c_str()), 0);
+    {
+        std::FILE* planted = std::fopen(name.c_str(), "w");
+        ASSERT_NE(planted, nullptr);
+        std::fclose(planted);
+    }
+    const SmartPtr<Core::IO::Stream> stream = file->getStream();
+    ASSERT_NE(stream.get(), nullptr);
+    const Core::ByteArray bytes(std::string_view("page script"));
+    stream->write(&bytes, 0, bytes.size());
+    stream->seek(0, Core::IO::SeekBegin);
+    Core::ByteArray back(64);
+    EXPECT_EQ(stream->read(&back, 0, 64), bytes.size());
+    EXPECT_EQ(back.view().substr(0, bytes.size()), "page script");
+    struct stat planted {};
+    ASSERT_EQ(::stat(name.c_str(), &planted), 0);
+    EXPECT_EQ(planted.st_size, 0) << "the file now at the name was not written";
+    EXPECT_NE(planted.st_ino, created.st_ino);
+    file.reset();
+    EXPECT_FALSE(fileExists(String(name))) << "the name is still removed with the object";
 }

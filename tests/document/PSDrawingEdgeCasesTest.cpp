@@ -1,3 +1,4 @@
+#include "support/FixedClock.h"
 #include "support/Ghostscript.h"
 #include "support/TestDocument.h"
 
@@ -11,13 +12,12 @@
 
 using namespace Drawing;
 using namespace Drawing::PS;
-using kvpsTest::withoutDate;
 
 namespace {
 
 using Call = std::function<void(PSDocument&)>;
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
 const SizeF pageSize(120, 100);
 
@@ -82,7 +82,8 @@ void followUp(PSDocument& document)
 // Font keys are numbered across documents, so they are left out of the comparison.
 std::string pageAround(const Call& call, const std::function<void(const std::exception*)>& check = {})
 {
-    return std::regex_replace(withoutDate(kvpsTest::pageBytes(PSSettings(), pageSize, [&](PSDocument& document) {
+    const kvpsTest::FixedClock clock;
+    return std::regex_replace(kvpsTest::pageBytes(PSSettings(), pageSize, [&](PSDocument& document) {
         setUp(document);
         if (call) {
             try {
@@ -97,7 +98,7 @@ std::string pageAround(const Call& call, const std::function<void(const std::exc
             }
         }
         followUp(document);
-    })), std::regex("/F[0-9]+ "), "/F ");
+    }), std::regex("/F[0-9]+ "), "/F ");
 }
 
 void rendersOnePage(const std::string& document)
@@ -220,7 +221,7 @@ TEST(PSDrawingEdgeCases, NonFiniteArgumentsRaiseBeforeAnythingIsWritten)
 {
     const std::string expected = pageAround(nullptr);
     rendersOnePage(expected);
-    for (const float bad : {nan, inf, -inf}) {
+    for (const float bad : {notANumber, inf, -inf}) {
         std::vector<NamedCall> calls = nonFiniteCalls(bad);
         const std::vector<NamedCall> brushes = nonFiniteBrushes(bad);
         calls.insert(calls.end(), brushes.begin(), brushes.end());
@@ -599,11 +600,14 @@ TEST(PSDrawingEdgeCases, DiscardedPageKeepsNeitherOptionsNorMedia)
     ASSERT_NE(first, std::string::npos);
     ASSERT_NE(second, std::string::npos);
     ASSERT_NE(third, std::string::npos);
-    EXPECT_EQ(document.find("/NumCopies 3", first), document.find("/NumCopies 3"));
-    EXPECT_LT(document.find("/NumCopies 3", first), second);
+    EXPECT_NE(kvpsTest::setupOptionsBlock(document).find("/NumCopies 3\r\n"), std::string::npos)
+        << "the setup carries the first finished page's options";
+    EXPECT_EQ(kvpsTest::occurrences(document, "/NumCopies 3"), 1u) << "nothing of the discarded page";
+    EXPECT_GT(document.find("/NumCopies", first), second) << "the first page prints with the setup's options";
     EXPECT_GT(document.find("/NumCopies 2", second), second);
     EXPECT_LT(document.find("/NumCopies 2", second), third);
-    EXPECT_EQ(document.find("/NumCopies", third), std::string::npos) << "unchanged options are not repeated";
+    EXPECT_NE(document.find("/NumCopies 2", third), std::string::npos)
+        << "options other than the setup's are repeated, so that the page stands alone";
     // The raster device prints every copy: three of the first page, two of each later one.
     EXPECT_EQ(kvpsTest::renderOrFail(document).size(), 7u);
 }
@@ -612,6 +616,7 @@ TEST(PSDrawingEdgeCases, DiscardedPageKeepsNeitherOptionsNorMedia)
 // same file there.
 TEST(PSDrawingEdgeCases, DocumentEndedTwiceWritesTheSameFileAgain)
 {
+    const kvpsTest::FixedClock clock;
     SmartPtr<Core::IO::MemoryStream> first(new Core::IO::MemoryStream);
     SmartPtr<Core::IO::MemoryStream> second(new Core::IO::MemoryStream);
     SmartPtr<PSDocument> document(new PSDocument(first.get(), PSSettings()));
@@ -622,7 +627,7 @@ TEST(PSDrawingEdgeCases, DocumentEndedTwiceWritesTheSameFileAgain)
     document->endDocument();
     const std::string once(first->data().begin(), first->data().end());
     const std::string again(second->data().begin(), second->data().end());
-    EXPECT_EQ(kvpsTest::withoutDate(again), kvpsTest::withoutDate(once));
+    EXPECT_EQ(again, once);
     EXPECT_EQ(kvpsTest::renderOrFail(again).size(), 1u);
 }
 

@@ -46,9 +46,11 @@ std::string pages(int count, const std::function<void(PSDocument&, int)>& before
     });
 }
 
+// The first page's options stand in the document setup.
 std::string singleBlock(const PSPrintingOptions& options)
 {
-    return blocks(pages(1, [&](PSDocument& document, int) { document.setPrintingOptions(options); })).at(0);
+    return kvpsTest::setupOptionsBlock(
+        pages(1, [&](PSDocument& document, int) { document.setPrintingOptions(options); }));
 }
 
 } // namespace
@@ -127,43 +129,67 @@ TEST(PSPrintingOptionsBlock, CallerTextCannotLeaveItsValue)
     }
 }
 
-TEST(PSPrintingOptionsPages, BlockIsWrittenOnTheFirstPageAndWhenTheOptionsChange)
+// The setup carries the first page's options; a later page writes a block when its options
+// differ from the setup's (taken out alone it needs them) or from the page's before (in the file).
+TEST(PSPrintingOptionsPages, SetupCarriesTheFirstPagesOptionsAndPagesTheirOwn)
 {
     const PSPrintingOptions twoCopies = optionsWith([](PSPrintingOptions& o) {
         o.numCopies = 2;
         o.duplex = DuplexOn;
     });
+    const std::string twoCopiesBlock
+        = "<<\n\r\n/NumCopies 2\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n";
     const struct {
         const char* name;
         std::function<void(PSDocument&, int)> before;
+        std::string setup;
         std::vector<std::string> blocks;
     } cases[] = {
-        {"defaults: the first page only", [](PSDocument&, int) {}, {defaultBlock, "", ""}},
+        {"defaults: the setup only", [](PSDocument&, int) {}, defaultBlock, {"", "", ""}},
         {"the same values again",
          [](PSDocument& d, int) { d.setPrintingOptions(PSPrintingOptions()); },
-         {defaultBlock, "", ""}},
+         defaultBlock,
+         {"", "", ""}},
         {"two copies from page three",
          [](PSDocument& d, int n) {
              if (n == 3)
                  d.setPrintingOptions(optionsWith([](PSPrintingOptions& o) { o.numCopies = 2; }));
          },
-         {defaultBlock, "", "<<\n\r\n/NumCopies 2\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n"}},
+         defaultBlock,
+         {"", "", twoCopiesBlock}},
         {"every other key repeated",
          [&](PSDocument& d, int n) {
              PSPrintingOptions options = twoCopies;
              options.numCopies = n == 3 ? 3 : 2;
              d.setPrintingOptions(options);
          },
-         {"<<\n\r\n/Duplex true\r\n/NumCopies 2\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n", "",
-          "<<\n\r\n/Duplex true\r\n/NumCopies 3\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n"}},
+         "<<\n\r\n/Duplex true\r\n/NumCopies 2\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n",
+         {"", "", "<<\n\r\n/Duplex true\r\n/NumCopies 3\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n"}},
         {"only useCustomCode changed",
          [](PSDocument& d, int n) {
              d.setPrintingOptions(optionsWith([n](PSPrintingOptions& o) { o.useCustomCode = n == 2; }));
          },
-         {defaultBlock, "", ""}},
+         defaultBlock,
+         {"", "", ""}},
+        {"own options on two pages: each carries them",
+         [](PSDocument& d, int n) {
+             if (n == 2)
+                 d.setPrintingOptions(optionsWith([](PSPrintingOptions& o) { o.numCopies = 2; }));
+         },
+         defaultBlock,
+         {"", twoCopiesBlock, twoCopiesBlock}},
+        {"back to the setup's options after a page of its own",
+         [](PSDocument& d, int n) {
+             d.setPrintingOptions(optionsWith([n](PSPrintingOptions& o) { o.numCopies = n == 2 ? 2 : 1; }));
+         },
+         defaultBlock,
+         {"", twoCopiesBlock, defaultBlock}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(blocks(pages(3, c.before)), c.blocks) << c.name;
+    for (const auto& c : cases) {
+        const std::string document = pages(3, c.before);
+        EXPECT_EQ(kvpsTest::setupOptionsBlock(document), c.setup) << c.name;
+        EXPECT_EQ(blocks(document), c.blocks) << c.name;
+    }
 
     // The block follows its own page's comment.
     const std::string document = pages(3, cases[2].before);
@@ -176,9 +202,11 @@ TEST(PSPrintingOptionsRender, GhostscriptAcceptsTheBlockOnEveryPage)
         PSPrintingOptions options("1", "2", n, n % 2 ? DuplexOn : DuplexOff, n == 3, "white) (", "", false);
         d.setPrintingOptions(options);
     });
-    ASSERT_EQ(blocks(document).size(), 4u);
-    for (const std::string& block : blocks(document))
-        EXPECT_FALSE(block.empty());
+    const std::vector<std::string> pageBlocks = blocks(document);
+    ASSERT_EQ(pageBlocks.size(), 4u);
+    EXPECT_NE(kvpsTest::setupOptionsBlock(document), "") << "the first page's options";
+    for (size_t page = 1; page < pageBlocks.size(); ++page)
+        EXPECT_FALSE(pageBlocks[page].empty()) << "page " << page + 1;
     const kvpsTest::RenderResult result = kvpsTest::render(document);
     EXPECT_EQ(result.error, "");
     // Page n asks for n copies, and Ghostscript renders each copy.

@@ -38,14 +38,15 @@ std::string filledPage(const PSSettings& settings, const std::vector<Fill>& fill
     });
 }
 
-// The resource section: between the setup comment and its end.
+// The resource section: between the setup comment and the printing options that end the setup.
 std::string resources(const std::string& document)
 {
     const std::string open = "%%BeginSetup\n\r\n";
     const size_t start = document.find(open);
-    const size_t end = document.find("%%EndSetup\r\n");
-    if (start == std::string::npos || end == std::string::npos)
+    const size_t setupEnd = document.find("%%EndSetup\r\n");
+    if (start == std::string::npos || setupEnd == std::string::npos)
         return "<no resource section>";
+    const size_t end = setupEnd - kvpsTest::setupOptionsBlock(document).size();
     return document.substr(start + open.size(), end - start - open.size());
 }
 

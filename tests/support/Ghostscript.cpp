@@ -142,12 +142,6 @@ bool near(const Rgb& a, const Rgb& b, int tolerance)
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-bool ghostscriptAvailable()
-{
-    std::string output;
-    return run("gs --version", output) == 0;
-}
-
 RenderResult render(std::string_view postScript, int dpi, const std::vector<std::string>& extraArguments)
 {
     RenderResult result;

@@ -48,6 +48,4 @@ RenderResult render(std::string_view postScript, int dpi = 72, const std::vector
 // render() that reports a failure of the running test with Ghostscript's message.
 std::vector<Raster> renderOrFail(std::string_view postScript, int dpi = 72);
 
-bool ghostscriptAvailable();
-
 } // namespace kvpsTest

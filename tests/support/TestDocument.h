@@ -4,7 +4,6 @@
 #include "support/Ghostscript.h"
 
 #include <functional>
-#include <regex>
 #include <string>
 
 namespace kvpsTest {
@@ -33,11 +32,13 @@ inline std::string pageBytes(const Drawing::PS::PSSettings& settings, Drawing::S
     });
 }
 
-// The creation date is the one moving part of a document.
-inline std::string withoutDate(const std::string& document)
+// The printing-options block with which the document setup ends, after every resource: the
+// text from its "<<" to "%%EndSetup"; empty when the setup has none.
+inline std::string setupOptionsBlock(const std::string& document)
 {
-    return std::regex_replace(document, std::regex("%%CreationDate:[0-9]+/[0-9]+/[0-9]+\r\n"),
-                              "%%CreationDate:D/M/Y\r\n");
+    const size_t end = document.find("%%EndSetup\r\n");
+    const size_t start = end == std::string::npos ? end : document.rfind("<<\n\r\n", end);
+    return start == std::string::npos ? std::string() : document.substr(start, end - start);
 }
 
 // How often `what` occurs in `text`, occurrences not overlapping.
