@@ -355,7 +355,7 @@ std::vector<RefusedState> refusedStates()
     static const SmartPtr<PSDocument> otherDocument(new PSDocument(new Core::IO::MemoryStream, PSSettings()));
     return {
         {"gradient fill with a non-finite end",
-         [=](PSDocument& d) { d.setFill(SmartPtr<Brush>(new LinearGradientBrush(0, 0, nan, 0, stops))); }},
+         [=](PSDocument& d) { d.setFill(SmartPtr<Brush>(new LinearGradientBrush(0, 0, notANumber, 0, stops))); }},
         {"gradient fill with a stop without colour",
          [](PSDocument& d) {
              d.setFill(SmartPtr<Brush>(new LinearGradientBrush(0, 0, 50, 0, {StopPoint{0, nullptr}})));
