@@ -33,9 +33,6 @@ using PSContextMap = std::map<Core::String, SmartPtr<IOutputContext>, Core::Stri
 void write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
 // `text`, then CR LF.
 void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
-// The PostScript name written for a resource named after outside text: a leading digit gains
-// an "f"; delimiters, white space, controls and anything past "~" become "#hh".
-Core::String escapePSName(const Core::String& text);
 
 // The PostScript output device. A primary document (first constructor) collects each page in
 // memory, keeps finished pages in a temporary file and writes the whole DSC file at

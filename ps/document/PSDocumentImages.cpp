@@ -2,12 +2,12 @@
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
 #include "document/PSDocument.h"
-#include "document/PSLine.h"
 #include "image/PSAlphaFlattener.h"
 #include "image/PSImageKey.h"
 #include "image/PSImageLayout.h"
 #include "image/PSImageResourceWriter.h"
 #include "image/PSReusableStreamImageWriter.h"
+#include "syntax/PSLine.h"
 
 #include <cmath>
 #include <string>

@@ -1,8 +1,9 @@
 #include "core/NumberFormat.h"
 #include "document/PSDocument.h"
 #include "document/PSDrawingCheck.h"
-#include "document/PSLine.h"
 #include "drawing/SolidColorBrush.h"
+#include "syntax/PSLine.h"
+#include "syntax/PSSyntax.h"
 
 namespace Drawing::PS {
 
@@ -44,9 +45,8 @@ void PSDocument::writeTransform()
     const Matrix& m = graphicsState->getTransform();
     if (transformLine.empty() || !(m == transformLineMatrix)) {
         PSLine line;
-        line.character('[').shortest(m.getScaleX()).character(' ').shortest(m.getShearY()).character(' ');
-        line.shortest(m.getShearX()).character(' ').shortest(m.getScaleY()).character(' ');
-        line.shortest(m.getTranslateX()).character(' ').shortest(m.getTranslateY()).text("] cm\r\n");
+        PSSyntax::appendMatrix(line, m);
+        line.text(" cm\r\n");
         transformLine.assign(line.view());
         transformLineMatrix = m;
     }

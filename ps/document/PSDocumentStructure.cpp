@@ -2,10 +2,10 @@
 #include "core/Log.h"
 #include "core/Utilities.h"
 #include "document/PSDocument.h"
-#include "document/PSLine.h"
 #include "document/PSProlog.h"
 #include "drawing/PathCommand.h"
 #include "fonts/PSFontResource.h"
+#include "syntax/PSLine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
 #include "document/PSDocument.h"
-#include "document/PSLine.h"
 #include "drawing/SolidColorBrush.h"
 #include "fonts/FontScriptIterator.h"
 #include "fonts/PSFontResource.h"
+#include "syntax/PSLine.h"
 
 namespace Drawing::PS {
 

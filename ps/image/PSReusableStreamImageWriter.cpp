@@ -2,11 +2,11 @@
 
 #include "core/Encoder.h"
 #include "core/Exception.h"
-#include "document/PSLine.h"
 #include "image/PSImageDataWriter.h"
 #include "image/PSImageEncodeType.h"
 #include "image/PSImageForm.h"
 #include "image/PSImageSamples.h"
+#include "syntax/PSLine.h"
 
 #include <string>
 

@@ -2,13 +2,13 @@
 
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
-#include "document/PSLine.h"
 #include "drawing/CMYKColor.h"
 #include "drawing/ColorSpace.h"
 #include "drawing/GrayScaleColor.h"
 #include "drawing/RGBColor.h"
 #include "drawing/SpotColor.h"
 #include "paint/PSSpotColorName.h"
+#include "syntax/PSLine.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,6 @@
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
 #include "core/Utilities.h"
-#include "document/PSLine.h"
 #include "drawing/CMYKColor.h"
 #include "drawing/ColorSpace.h"
 #include "drawing/GrayScaleColor.h"
@@ -11,6 +10,7 @@
 #include "drawing/RGBColor.h"
 #include "drawing/RadialGradientBrush.h"
 #include "paint/PSColorWriter.h"
+#include "syntax/PSLine.h"
 
 #include <algorithm>
 #include <cmath>
