@@ -4,10 +4,10 @@
 #include "document/PSDocument.h"
 #include "document/PSDocumentFragment.h"
 #include "document/PSDrawingCheck.h"
+#include "document/PSPatternBrush.h"
 #include "drawing/PatternBrush.h"
 #include "paint/PSGradient.h"
 #include "paint/PSGradientBands.h"
-#include "paint/PSPatternBrush.h"
 #include "syntax/PSLine.h"
 #include "syntax/PSSyntax.h"
 

@@ -1,4 +1,4 @@
-#include "paint/PSPatternBrush.h"
+#include "document/PSPatternBrush.h"
 
 #include "document/PSProcedureBody.h"
 #include "syntax/PSLine.h"
