@@ -13,6 +13,7 @@
 #include "drawing/IOutputContext.h"
 #include "drawing/Image.h"
 #include "drawing/ResourceManager.h"
+#include "image/PSImageEncodeType.h"
 
 #include <map>
 #include <string>
@@ -124,15 +125,7 @@ protected:
 
     // -- images --
     // Writes every registered image as a resource; a null stream means the output stream.
-    // `encodeType` is an ImageEncodeType (ps/image/PSImageEncodeType.h).
-    void writeImageResource(int encodeType, SmartPtr<Core::IO::Stream> stream);
-    // The same resources as language-level-3 reusable streams, written to the output stream.
-    void writeImageResourceLevel3(int encodeType);
-    // One 8-bit colour component blended over white by `alpha`.
-    static int getBlendedColor(uint8_t component, uint8_t alpha);
-    // The image's samples flattened over paper by its alpha (an indexed image becomes RGB);
-    // `index` does not enter the result.
-    Core::ByteArray getTransparentBytes(SmartPtr<Image> image, int index) const;
+    void writeImageResource(ImageEncodeType encodeType, SmartPtr<Core::IO::Stream> stream);
 
     // -- fragments, gradients, patterns --
 public:

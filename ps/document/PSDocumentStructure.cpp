@@ -174,7 +174,8 @@ void PSDocument::endDocument()
         for (const SmartPtr<PSFontResource>& resource : resources)
             resource->writeResource(outputStream);
     }
-    writeImageResource(settings.languageLevel == 3 ? 5 : 1, nullptr);
+    writeImageResource(settings.languageLevel == 3 ? ImageEncodeType::FlateASCII85 : ImageEncodeType::ASCII85,
+                       nullptr);
     writeFragmentGradientAndPatternResources();
     writeLn(outputStream, std::string_view("%%EndSetup"));
     copyScriptFromTempFile();
