@@ -101,15 +101,14 @@ void PSImageForm::writeImageDictionary(const SmartPtr<Core::IO::Stream>& stream,
     writeLine(stream, "/Interpolate false");
 }
 
-void PSImageForm::writeEnd(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples,
-                           std::string_view tail)
+void PSImageForm::writeEnd(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples)
 {
     PSLine matrix;
     matrix.text("/ImageMatrix [").integer(samples.getWidth()).text(" 0 0 ").integer(samples.getHeight());
     matrix.text(" 0 0]");
     matrix.writeLineTo(*stream);
     PSLine end;
-    end.text(">> image\n} bind\n>>\ndef").text(tail);
+    end.text(">> image\n} bind\n>>\ndef");
     end.writeLineTo(*stream);
 }
 

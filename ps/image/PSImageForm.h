@@ -8,9 +8,9 @@
 
 namespace Drawing::PS {
 
-// The pieces of an image resource that both resource writers share: the form head, the colour
-// space, the image dictionary around its data source, and the sample string of a one-bit image.
-// Every piece is written as lines ending in CR LF.
+// The pieces of an image resource: the form head, the colour space, the image dictionary around
+// its data source, and the sample string of a one-bit image. Every piece is written as lines
+// ending in CR LF.
 namespace PSImageForm {
 
 // `text` and CR LF in one stream write.
@@ -23,8 +23,8 @@ void writeColorSpace(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamp
 // The image dictionary from "<<" to "/Interpolate false": its type, size, depth and decode
 // array. The caller writes the data source after it.
 void writeImageDictionary(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples);
-// "/ImageMatrix [w 0 0 h 0 0]" and the end of the form, with `tail` ("" or "\n%%EndResource").
-void writeEnd(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples, std::string_view tail);
+// "/ImageMatrix [w 0 0 h 0 0]" and the end of the form.
+void writeEnd(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples);
 // A one-bit image is drawn by an inline image call that reads its samples from the name
 // Img_<key>: "/Img_<key>\n<" hexadecimal "> def".
 void writeOneBitString(const SmartPtr<Core::IO::Stream>& stream, std::string_view key, const PSImageSamples& samples);

@@ -117,7 +117,7 @@ void PSImageResourceWriter::write(const Core::String& key, SmartPtr<Image> image
     source.text("ImageData_").text(name).text(" i get");
     source.writeLineTo(*stream);
     PSImageForm::writeLine(stream, "/i i 1 add store} bind");
-    PSImageForm::writeEnd(stream, samples, "");
+    PSImageForm::writeEnd(stream, samples);
 }
 
 } // namespace Drawing::PS

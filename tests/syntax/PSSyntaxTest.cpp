@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cctype>
 #include <limits>
 #include <string>
 
@@ -74,7 +74,8 @@ TEST(PSSyntaxHex, DigitsOfEveryNibbleInBothCases)
         const char lower = PSSyntax::hexDigit(nibble, PSSyntax::HexCase::lower);
         EXPECT_EQ(std::stoi(std::string(1, upper), nullptr, 16), static_cast<int>(nibble));
         EXPECT_EQ(std::stoi(std::string(1, lower), nullptr, 16), static_cast<int>(nibble));
-        EXPECT_EQ(nibble < 10 ? upper == lower : upper == lower - 32, true) << nibble;
+        EXPECT_EQ(lower, std::tolower(static_cast<unsigned char>(upper))) << nibble;
+        EXPECT_FALSE(std::islower(static_cast<unsigned char>(upper))) << nibble;
     }
     EXPECT_EQ(PSSyntax::hexDigit(0x1A), 'A') << "only the low nibble counts";
 }
