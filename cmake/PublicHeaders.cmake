@@ -55,5 +55,6 @@ set(KVPS_PUBLIC_HEADERS
   document/PSPrintingOptions.h
   document/PSSettings.h
   document/PSStrokeParameters.h
+  image/PSImageEncodeType.h
   kvps.h
 )

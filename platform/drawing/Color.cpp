@@ -11,6 +11,14 @@
 
 namespace Drawing {
 
+int Color::getColorSpaceKind() const
+{
+    const SmartPtr<ColorSpace> space = getColorSpace();
+    if (!space)
+        Core::throwNullPointer("a colour without colour space");
+    return space->getColorSpaceType();
+}
+
 SmartPtr<CMYKColor> Color::toCMYK() const
 {
     // Full grey component replacement: black takes the common part, the inks the rest.

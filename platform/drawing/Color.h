@@ -22,6 +22,10 @@ public:
     virtual bool equals(const Color& other) const = 0;
     virtual SmartPtr<CMYKColor> toCMYK() const;
 
+    // The getColorSpaceType of the colour's space; a colour without space raises
+    // NullPointerException.
+    int getColorSpaceKind() const;
+
     // The grey of the same luminance.
     SmartPtr<GrayScaleColor> toGrayScale() const;
     // The colour in the device space of the given kind: ColorSpaceGray, ColorSpaceRGB or

@@ -64,15 +64,25 @@ bool Matrix::isInvertible() const noexcept
     return determinant != 0 && std::isfinite(determinant);
 }
 
+MatrixElements invertedElements(const MatrixElements& m) noexcept
+{
+    const auto [a, b, c, d, e, f] = m;
+    const double determinant = a * d - b * c;
+    return {d / determinant,
+            -b / determinant,
+            -c / determinant,
+            a / determinant,
+            (c * f - d * e) / determinant,
+            (b * e - a * f) / determinant};
+}
+
 void Matrix::invert()
 {
-    const double a = m11, b = m12, c = m21, d = m22, e = dx, f = dy;
-    const double determinant = a * d - b * c;
     if (!isInvertible())
         Core::raise(Core::InvalidArgumentException("matrix cannot be inverted"), __FILE__, __LINE__);
-    *this = Matrix(static_cast<float>(d / determinant), static_cast<float>(-b / determinant),
-                   static_cast<float>(-c / determinant), static_cast<float>(a / determinant),
-                   static_cast<float>((c * f - d * e) / determinant), static_cast<float>((b * e - a * f) / determinant));
+    const MatrixElements inverse = invertedElements({m11, m12, m21, m22, dx, dy});
+    *this = Matrix(static_cast<float>(inverse[0]), static_cast<float>(inverse[1]), static_cast<float>(inverse[2]),
+                   static_cast<float>(inverse[3]), static_cast<float>(inverse[4]), static_cast<float>(inverse[5]));
 }
 
 void Matrix::transformPoint(float& x, float& y) const noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace Drawing {
 
 // How Matrix::multiply combines the receiver with its argument.
@@ -9,6 +11,14 @@ enum MatrixOrder : int {
     // The result maps a point first through the argument, then through the receiver.
     MatrixOrderPrepend = 1,
 };
+
+// [a b c d e f] in double precision, for geometry that is worked out before it is rounded to a
+// Matrix.
+using MatrixElements = std::array<double, 6>;
+
+// The inverse of [a b c d e f], in double precision; the caller has checked that the
+// determinant a d - b c is neither zero nor infinite.
+MatrixElements invertedElements(const MatrixElements& m) noexcept;
 
 // Affine transform in the PostScript element order [m11 m12 m21 m22 dx dy]:
 // x' = m11 * x + m21 * y + dx, y' = m12 * x + m22 * y + dy.

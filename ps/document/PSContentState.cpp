@@ -3,7 +3,8 @@
 #include "core/Exception.h"
 #include "document/PSGraphicsState.h"
 #include "fonts/PSFontResource.h"
-#include "document/PSLine.h"
+#include "syntax/PSLine.h"
+#include "syntax/PSSyntax.h"
 
 #include <exception>
 
@@ -127,9 +128,8 @@ std::string_view PSContentState::transformLine(const Matrix& m)
 {
     if (transformText.empty() || !(m == transformLineMatrix)) {
         PSLine line;
-        line.character('[').shortest(m.getScaleX()).character(' ').shortest(m.getShearY()).character(' ');
-        line.shortest(m.getShearX()).character(' ').shortest(m.getScaleY()).character(' ');
-        line.shortest(m.getTranslateX()).character(' ').shortest(m.getTranslateY()).text("] cm\r\n");
+        PSSyntax::appendMatrix(line, m);
+        line.text(" cm\r\n");
         transformText.assign(line.view());
         transformLineMatrix = m;
     }

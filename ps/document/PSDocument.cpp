@@ -2,37 +2,16 @@
 
 #include "core/Encoder.h"
 #include "core/Exception.h"
-#include "document/PSLine.h"
 #include "drawing/ResourceManagerImpl.h"
 #include "fonts/PSFontResource.h"
 #include "paint/PSGradient.h"
+#include "syntax/PSLine.h"
 
 namespace Drawing::PS {
 
 namespace {
 
 constexpr uint8_t crlf[2] = {0x0D, 0x0A};
-
-bool isPSNameCharacter(char16_t c)
-{
-    if (c < 0x21 || c > 0x7E)
-        return false;
-    switch (c) {
-    case u'(':
-    case u')':
-    case u'<':
-    case u'>':
-    case u'[':
-    case u']':
-    case u'{':
-    case u'}':
-    case u'/':
-    case u'%':
-        return false;
-    default:
-        return true;
-    }
-}
 
 } // namespace
 
@@ -48,26 +27,6 @@ void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text)
 {
     write(stream, text);
     stream->writeBytes(crlf, sizeof crlf);
-}
-
-Core::String escapePSName(const Core::String& text)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    std::u16string name;
-    name.reserve(static_cast<size_t>(text.length()) + 1);
-    if (!text.empty() && text[0] >= u'0' && text[0] <= u'9')
-        name += u'f';
-    for (const char16_t c : text.u16()) {
-        if (isPSNameCharacter(c)) {
-            name += c;
-            continue;
-        }
-        const unsigned low = c & 0xFFu;
-        name += u'#';
-        name += static_cast<char16_t>(hex[low >> 4]);
-        name += static_cast<char16_t>(hex[low & 0xF]);
-    }
-    return Core::String(std::move(name));
 }
 
 PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings)

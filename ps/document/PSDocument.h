@@ -14,6 +14,7 @@
 #include "drawing/Image.h"
 #include "drawing/PatternBrush.h"
 #include "drawing/ResourceManager.h"
+#include "image/PSImageEncodeType.h"
 
 #include <map>
 #include <string>
@@ -35,9 +36,6 @@ using PSContextMap = std::map<Core::String, SmartPtr<IOutputContext>, Core::Stri
 void write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
 // `text`, then CR LF.
 void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
-// The PostScript name written for a resource named after outside text: a leading digit gains
-// an "f"; delimiters, white space, controls and anything past "~" become "#hh".
-Core::String escapePSName(const Core::String& text);
 
 // The PostScript output device. A primary document (first constructor) collects each page in
 // memory, keeps finished pages in a temporary file and writes the whole DSC file at
@@ -136,15 +134,7 @@ protected:
 
     // -- images --
     // Writes every registered image as a resource; a null stream means the output stream.
-    // `encodeType` is an ImageEncodeType (ps/image/PSImageEncodeType.h).
-    void writeImageResource(int encodeType, SmartPtr<Core::IO::Stream> stream);
-    // The same resources as language-level-3 reusable streams, written to the output stream.
-    void writeImageResourceLevel3(int encodeType);
-    // One 8-bit colour component blended over white by `alpha`.
-    static int getBlendedColor(uint8_t component, uint8_t alpha);
-    // The image's samples flattened over paper by its alpha (an indexed image becomes RGB);
-    // `index` does not enter the result.
-    Core::ByteArray getTransparentBytes(SmartPtr<Image> image, int index) const;
+    void writeImageResource(ImageEncodeType encodeType, SmartPtr<Core::IO::Stream> stream);
 
     // -- fragments, gradients, patterns --
 public:

@@ -1,7 +1,7 @@
 #include "document/PSDocument.h"
 #include "document/PSDrawingCheck.h"
-#include "document/PSLine.h"
 #include "drawing/Matrix.h"
+#include "syntax/PSLine.h"
 
 namespace Drawing::PS {
 

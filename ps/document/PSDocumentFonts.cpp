@@ -2,10 +2,10 @@
 #include "core/Log.h"
 #include "core/VariantArray.h"
 #include "document/PSDocument.h"
-#include "document/PSLine.h"
 #include "fonts/FontProgram.h"
 #include "fonts/PSStandardFonts.h"
 #include "fonts/PSStdAdobeFontResource.h"
+#include "syntax/PSLine.h"
 
 // Font selection, substitution and the document's registry of font resources.
 namespace Drawing::PS {

@@ -4,8 +4,9 @@
 #include "core/Encoder.h"
 #include "core/Exception.h"
 #include "core/Utilities.h"
-#include "document/PSLine.h"
 #include "document/PSProcedureBody.h"
+#include "syntax/PSLine.h"
+#include "syntax/PSSyntax.h"
 
 namespace Drawing::PS {
 
@@ -69,7 +70,7 @@ Core::String PSDocumentFragment::getHashKey()
 
 Core::String PSDocumentFragment::getName()
 {
-    return escapePSName(getHashKey());
+    return PSSyntax::escapeName(getHashKey());
 }
 
 std::string PSDocumentFragment::getBody() const

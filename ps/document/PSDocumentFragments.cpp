@@ -2,26 +2,20 @@
 #include "core/MemoryStream.h"
 #include "core/NumberFormat.h"
 #include "document/PSDocument.h"
-#include "document/PSDrawingCheck.h"
 #include "document/PSDocumentFragment.h"
-#include "document/PSLine.h"
+#include "document/PSDrawingCheck.h"
+#include "document/PSPatternBrush.h"
 #include "drawing/PatternBrush.h"
 #include "paint/PSGradient.h"
 #include "paint/PSGradientBands.h"
-#include "paint/PSPatternBrush.h"
+#include "syntax/PSLine.h"
+#include "syntax/PSSyntax.h"
 
 
 namespace Drawing::PS {
 
 namespace {
 
-// "[a b c d e f]" in the plain number form.
-PSLine& appendMatrix(PSLine& line, const Matrix& m)
-{
-    line.character('[').shortest(m.getScaleX()).character(' ').shortest(m.getShearY()).character(' ');
-    line.shortest(m.getShearX()).character(' ').shortest(m.getScaleY()).character(' ');
-    return line.shortest(m.getTranslateX()).character(' ').shortest(m.getTranslateY()).character(']');
-}
 
 // Paint that paints nothing, for a gradient without stops and a cell without area: a coloured
 // pattern whose cell is empty. Nothing is registered for it. The cell is made in the default
@@ -112,7 +106,8 @@ void PSDocument::writeGradientBrush(SmartPtr<Brush> brush)
     getResourceOwner().gradients.push_back(gradient);
     PSLine line;
     line.text(gradient->getName().toUTF8()).character(' ');
-    appendMatrix(line, gradient->getMatrix()).text(" \t\nmakepattern /shader exch def\nshader setpattern\n");
+    PSSyntax::appendMatrix(line, gradient->getMatrix());
+    line.text(" \t\nmakepattern /shader exch def\nshader setpattern\n");
     line.writeTo(*scriptStream);
 }
 
@@ -152,7 +147,8 @@ void PSDocument::writePatternSelection(const PatternBrush& pattern)
         owner.patterns.emplace(key, SmartPtr<IOutputContext>(&cell));
     PSLine line;
     line.text(cell.getPatternName().toUTF8()).character(' ');
-    appendMatrix(line, matrix).text(" makepattern\n/pattern exch def\n/Pattern setcolorspace\npattern setpattern\n");
+    PSSyntax::appendMatrix(line, matrix);
+    line.text(" makepattern\n/pattern exch def\n/Pattern setcolorspace\npattern setpattern\n");
     line.writeTo(*scriptStream);
 }
 

@@ -2,12 +2,10 @@
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
 #include "document/PSDocument.h"
-#include "document/PSLine.h"
-#include "image/PSAlphaFlattener.h"
 #include "image/PSImageKey.h"
 #include "image/PSImageLayout.h"
 #include "image/PSImageResourceWriter.h"
-#include "image/PSReusableStreamImageWriter.h"
+#include "syntax/PSLine.h"
 
 #include <cmath>
 #include <string>
@@ -57,7 +55,7 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     writeLn(scriptStream, call);
 }
 
-void PSDocument::writeImageResource(int encodeType, SmartPtr<Core::IO::Stream> stream)
+void PSDocument::writeImageResource(ImageEncodeType encodeType, SmartPtr<Core::IO::Stream> stream)
 {
     if (imageResources.empty())
         return;
@@ -65,27 +63,6 @@ void PSDocument::writeImageResource(int encodeType, SmartPtr<Core::IO::Stream> s
     writer.writeProcedures();
     for (const auto& [key, image] : imageResources)
         writer.write(key, image);
-}
-
-void PSDocument::writeImageResourceLevel3(int encodeType)
-{
-    if (imageResources.empty())
-        return;
-    PSReusableStreamImageWriter writer(outputStream, encodeType);
-    for (const auto& [key, image] : imageResources)
-        writer.write(key, image);
-}
-
-int PSDocument::getBlendedColor(uint8_t component, uint8_t alpha)
-{
-    return PSAlphaFlattener::getBlendedColor(component, alpha);
-}
-
-Core::ByteArray PSDocument::getTransparentBytes(SmartPtr<Image> image, int) const
-{
-    if (!image)
-        Core::throwNullPointer("the image to flatten");
-    return PSAlphaFlattener::getTransparentBytes(*image);
 }
 
 } // namespace Drawing::PS

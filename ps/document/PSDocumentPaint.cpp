@@ -1,9 +1,9 @@
 #include "core/Exception.h"
 #include "document/PSDocument.h"
 #include "document/PSDrawingCheck.h"
-#include "document/PSLine.h"
 #include "drawing/SolidColorBrush.h"
 #include "paint/PSColorWriter.h"
+#include "syntax/PSLine.h"
 
 namespace Drawing::PS {
 

@@ -2,9 +2,9 @@
 #include "core/Utilities.h"
 #include "document/PSDocument.h"
 #include "document/PSDrawingCheck.h"
-#include "document/PSLine.h"
 #include "drawing/PathCommand.h"
 #include "drawing/Util.h"
+#include "syntax/PSLine.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,8 @@
 #include "core/Utilities.h"
 #include "core/VariantArray.h"
 #include "document/PSDocument.h"
-#include "document/PSLine.h"
+#include "syntax/PSLine.h"
+#include "syntax/PSSyntax.h"
 
 namespace Drawing::PS {
 
@@ -18,18 +19,6 @@ void warnDropped(int message, const Core::String& value)
     Core::StringFormatStream text(Core::String::loadString(message));
     text << Core::VariantArray().add(value);
     Core::Log::warning(text.getString());
-}
-
-// A PostScript string literal: the caller's text cannot end it early or escape from it.
-void appendPSString(PSLine& line, const Core::String& text)
-{
-    line.character('(');
-    for (const char c : text.toUTF8()) {
-        if (c == '(' || c == ')' || c == '\\')
-            line.character('\\');
-        line.character(c);
-    }
-    line.character(')');
 }
 
 } // namespace
@@ -71,7 +60,7 @@ void PSDocument::writePrintingOptionsBlock(const SmartPtr<Core::IO::Stream>& str
     if (!options.mediaColor.empty() && options.mediaColor.compare(Core::String("null")) != 0) {
         PSLine line;
         line.text("/MediaColor ");
-        appendPSString(line, options.mediaColor);
+        PSSyntax::appendString(line, options.mediaColor.toUTF8());
         writeLn(stream, line);
     }
     // 0 copies would print nothing at all, without any sign of it.

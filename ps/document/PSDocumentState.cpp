@@ -1,7 +1,6 @@
 #include "core/Exception.h"
 #include "document/PSDocument.h"
 #include "document/PSDrawingCheck.h"
-#include "document/PSLine.h"
 #include "fonts/PSFontResource.h"
 
 namespace Drawing::PS {

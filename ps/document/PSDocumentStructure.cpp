@@ -2,10 +2,10 @@
 #include "core/Log.h"
 #include "core/Utilities.h"
 #include "document/PSDocument.h"
-#include "document/PSLine.h"
 #include "document/PSProlog.h"
 #include "drawing/PathCommand.h"
 #include "fonts/PSFontResource.h"
+#include "syntax/PSLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,7 +173,8 @@ void PSDocument::endDocument()
         for (const SmartPtr<PSFontResource>& resource : resources)
             resource->writeResource(outputStream);
     }
-    writeImageResource(settings.languageLevel == 3 ? 5 : 1, nullptr);
+    writeImageResource(settings.languageLevel == 3 ? ImageEncodeType::FlateASCII85 : ImageEncodeType::ASCII85,
+                       nullptr);
     writeFragmentGradientAndPatternResources();
     if (finishedPages > 0)
         writePrintingOptionsBlock(outputStream, setupPrintingOptions);

@@ -1,9 +1,9 @@
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
 #include "document/PSDocument.h"
-#include "document/PSLine.h"
 #include "fonts/FontScriptIterator.h"
 #include "fonts/PSFontResource.h"
+#include "syntax/PSLine.h"
 
 namespace Drawing::PS {
 

@@ -78,7 +78,7 @@ void PSDrawingCheck::requireWritablePaint(const Brush* brush)
             Core::raise(Core::InvalidArgumentException("a gradient brush that is no GradientBrush"), __FILE__, __LINE__);
         break;
     default:
-        Core::raise(Core::InvalidArgumentException("a brush of an unknown kind"), __FILE__, __LINE__);
+        Core::raise(Core::UnreacheableCodeException("a brush of an unknown kind"), __FILE__, __LINE__);
     }
     if (const auto* gradient = dynamic_cast<const GradientBrush*>(brush)) {
         requireInvertible(gradient->getMatrix());

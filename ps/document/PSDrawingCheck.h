@@ -21,8 +21,8 @@ void requireFinitePath(const Path& path, const char* what);
 // A gradient or pattern can be written: every number (geometry, stop offsets, matrix, tile
 // offset) finite, radii not negative and the matrix invertible, else
 // InvalidArgumentException; every stop with a colour, else NullPointerException; a brush whose
-// kind is unknown or whose class does not match its kind, InvalidArgumentException. A null
-// brush and solid colours pass.
+// class does not match its kind, InvalidArgumentException; one of an unknown kind,
+// UnreacheableCodeException. A null brush and solid colours pass.
 void requireWritablePaint(const Brush* brush);
 // The line cap (0 to 3) and join (0 to 2) are ones the page script knows; otherwise
 // UnreacheableCodeException. The stroke's numbers are checked when they are set.

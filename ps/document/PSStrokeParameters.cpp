@@ -1,6 +1,6 @@
 #include "document/PSStrokeParameters.h"
 
-#include "document/PSLine.h"
+#include "syntax/PSLine.h"
 
 #include <algorithm>
 

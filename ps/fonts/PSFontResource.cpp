@@ -7,9 +7,9 @@
 #include "core/Utilities.h"
 #include "fonts/FontScriptIterator.h"
 #include "fonts/UnicodeRanges.h"
+#include "syntax/PSSyntax.h"
 
 #include <algorithm>
-#include <array>
 #include <set>
 
 namespace Drawing::PS {
@@ -22,29 +22,6 @@ Core::Threading::MTInteger& fontResourceCounter()
 {
     static Core::Threading::MTInteger counter;
     return counter;
-}
-
-// "\" and the code in octal, with a leading zero dropped: \00, \10, \101, \377.
-const std::array<std::string, PSFontResource::maxCodes>& oneByteEscapes()
-{
-    static const std::array<std::string, PSFontResource::maxCodes> escapes = [] {
-        std::array<std::string, PSFontResource::maxCodes> all;
-        for (int code = 0; code < PSFontResource::maxCodes; ++code) {
-            char digits[3] = {static_cast<char>('0' + ((code >> 6) & 7)), static_cast<char>('0' + ((code >> 3) & 7)),
-                              static_cast<char>('0' + (code & 7))};
-            all[static_cast<size_t>(code)] = '\\' + (digits[0] == '0' ? std::string(digits + 1, 2) : std::string(digits, 3));
-        }
-        return all;
-    }();
-    return escapes;
-}
-
-void appendOctalByte(std::string& out, int value)
-{
-    out += '\\';
-    out += static_cast<char>('0' + ((value >> 6) & 3));
-    out += static_cast<char>('0' + ((value >> 3) & 7));
-    out += static_cast<char>('0' + (value & 7));
 }
 
 // The second unit of a surrogate pair carries no glyph of its own: it is not a missing one.
@@ -163,15 +140,16 @@ SmartPtr<PsTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
         if (kerning)
             codeText += '(';
         if (twoByte) {
-            appendOctalByte(codeText, (glyph >> 8) & 0xFF);
-            appendOctalByte(codeText, glyph & 0xFF);
+            PSSyntax::appendOctalEscape(codeText, static_cast<uint8_t>(glyph >> 8));
+            PSSyntax::appendOctalEscape(codeText, static_cast<uint8_t>(glyph));
         } else {
             addGlyph(glyph);
             const int code = codes.at(glyph);
             if (code >= maxCodes)
                 Core::raise(Core::UnreacheableCodeException("a one-byte font resource ran out of codes"), __FILE__,
                             __LINE__);
-            codeText += oneByteEscapes()[static_cast<size_t>(code)];
+            // Each code is followed by another code or the end of the string: "\00", "\10", "\101".
+            PSSyntax::appendOctalEscape(codeText, static_cast<uint8_t>(code), PSSyntax::OctalDigits::dropLeadingZero);
         }
         if (kerning)
             codeText += ')';
@@ -220,7 +198,6 @@ void PSFontResource::reportMissingGlyph(const Core::String& run, int index) cons
 
 Core::String PSFontResource::escapeFontName(const Core::String& name)
 {
-    static constexpr char hex[] = "0123456789abcdef";
     const int marker = name.find(Core::String("####"));
     const int end = marker >= 2 ? marker : name.length();
     std::u16string escaped;
@@ -236,7 +213,7 @@ Core::String PSFontResource::escapeFontName(const Core::String& name)
             char digits[4];
             int count = 0;
             for (unsigned value = c; value != 0; value >>= 4)
-                digits[count++] = hex[value & 0xF];
+                digits[count++] = PSSyntax::hexDigit(value, PSSyntax::HexCase::lower);
             while (count > 0)
                 escaped += static_cast<char16_t>(digits[--count]);
         }

@@ -1,14 +1,10 @@
 #include "image/PSHexEncoder.h"
 
+#include "syntax/PSSyntax.h"
+
 #include <algorithm>
 
 namespace Drawing::PS {
-
-namespace {
-
-constexpr char digits[] = "0123456789ABCDEF";
-
-} // namespace
 
 void PSHexEncoder::encode(const uint8_t* data, size_t size)
 {
@@ -19,8 +15,8 @@ void PSHexEncoder::encode(const uint8_t* data, size_t size)
         uint8_t* out = buffer.reserve(count * perByte);
         for (size_t k = 0; k < count; ++k, ++index) {
             const uint8_t byte = data[k];
-            *out++ = static_cast<uint8_t>(digits[byte >> 4]);
-            *out++ = static_cast<uint8_t>(digits[byte & 0xF]);
+            *out++ = static_cast<uint8_t>(PSSyntax::hexDigit(byte >> 4));
+            *out++ = static_cast<uint8_t>(PSSyntax::hexDigit(byte));
             if (index != 0 && index % 40 == 0) {
                 *out++ = '\r';
                 *out++ = '\n';

@@ -10,12 +10,12 @@ namespace Drawing::PS {
 
 // Writes sample bytes as the text a decode filter chain reads: hexadecimal ending in ">" and
 // CR LF, or ASCII85 ending in "~>" and CR; compressed into a zlib stream first when asked.
-class PSImageDataWriter {
-public:
-    enum Text { Hexadecimal, ASCII85 };
+namespace PSImageDataWriter {
 
-    static void write(const SmartPtr<Core::IO::Stream>& stream, const uint8_t* data, size_t size, Text text,
-                      bool compressed);
-};
+enum Text { Hexadecimal, ASCII85 };
+
+void write(const SmartPtr<Core::IO::Stream>& stream, const uint8_t* data, size_t size, Text text, bool compressed);
+
+} // namespace PSImageDataWriter
 
 } // namespace Drawing::PS

@@ -2,15 +2,13 @@
 
 namespace Drawing::PS {
 
-// How an image resource carries its samples in the file.
-enum ImageEncodeType : int {
-    ImageEncodeHex = 0,
-    ImageEncodeASCII85 = 1,
-    // Flate then hexadecimal in the reusable-stream writer; the array writer refuses both.
-    ImageEncodeFlateHexStream = 2,
-    ImageEncodeFlateHexStreamAlt = 3,
-    ImageEncodeFlateHex = 4,
-    ImageEncodeFlateASCII85 = 5,
+// How an image resource carries its samples in the file: the text the data is written as, and
+// whether it is compressed with Flate first.
+enum class ImageEncodeType {
+    Hex,
+    ASCII85,
+    FlateHex,
+    FlateASCII85,
 };
 
 } // namespace Drawing::PS

@@ -1,9 +1,10 @@
 #include "image/PSImageForm.h"
 
 #include "core/Exception.h"
-#include "document/PSLine.h"
 #include "drawing/ColorSpace.h"
 #include "image/PSHexEncoder.h"
+#include "syntax/PSLine.h"
+#include "syntax/PSSyntax.h"
 
 #include <algorithm>
 
@@ -13,12 +14,6 @@ namespace {
 
 // Seven characters per entry: a line of 32 entries stays within the 255 characters DSC allows.
 constexpr size_t paletteEntriesPerLine = 32;
-
-void appendHexByte(PSLine& line, uint8_t byte)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    line.character(digits[byte >> 4]).character(digits[byte & 0xF]);
-}
 
 void writeIndexedSpace(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples)
 {
@@ -30,9 +25,9 @@ void writeIndexedSpace(const SmartPtr<Core::IO::Stream>& stream, const PSImageSa
         const size_t last = std::min(palette.size(), first + paletteEntriesPerLine);
         PSLine entries;
         for (size_t index = first; index < last; ++index) {
-            appendHexByte(entries, palette[index]->getR());
-            appendHexByte(entries, palette[index]->getG());
-            appendHexByte(entries, palette[index]->getB());
+            PSSyntax::appendHexByte(entries, palette[index]->getR());
+            PSSyntax::appendHexByte(entries, palette[index]->getG());
+            PSSyntax::appendHexByte(entries, palette[index]->getB());
             entries.character(' ');
         }
         if (last == palette.size())
@@ -106,15 +101,14 @@ void PSImageForm::writeImageDictionary(const SmartPtr<Core::IO::Stream>& stream,
     writeLine(stream, "/Interpolate false");
 }
 
-void PSImageForm::writeEnd(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples,
-                           std::string_view tail)
+void PSImageForm::writeEnd(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples)
 {
     PSLine matrix;
     matrix.text("/ImageMatrix [").integer(samples.getWidth()).text(" 0 0 ").integer(samples.getHeight());
     matrix.text(" 0 0]");
     matrix.writeLineTo(*stream);
     PSLine end;
-    end.text(">> image\n} bind\n>>\ndef").text(tail);
+    end.text(">> image\n} bind\n>>\ndef");
     end.writeLineTo(*stream);
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Encoder.h"
 #include "core/Utilities.h"
-#include "document/PSDocument.h"
+#include "syntax/PSSyntax.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ Core::String PSImageKey::of(const Image& image, int index)
     const std::string bytes = Core::Encoder::convertStringToUTF8(text);
     Core::MD5MessageDigest digest;
     digest.update(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return escapePSName(Core::Encoder::encodeBase64(digest.digest()));
+    return PSSyntax::escapeName(Core::Encoder::encodeBase64(digest.digest()));
 }
 
 } // namespace Drawing::PS

@@ -2,11 +2,10 @@
 
 #include "core/Encoder.h"
 #include "core/Exception.h"
-#include "document/PSLine.h"
 #include "image/PSImageDataWriter.h"
-#include "image/PSImageEncodeType.h"
 #include "image/PSImageForm.h"
 #include "image/PSImageSamples.h"
+#include "syntax/PSLine.h"
 
 #include <string>
 
@@ -32,21 +31,17 @@ constexpr std::string_view createDataArray = "/CreateDataArray\n"
                                              "\t\tbind def";
 
 // The filter chain that decodes the data text, ending where the byte count follows.
-std::string_view filterChain(int encodeType)
+std::string_view filterChain(ImageEncodeType encodeType)
 {
     switch (encodeType) {
-    case ImageEncodeHex:
+    case ImageEncodeType::Hex:
         return "currentfile\n/ASCIIHexDecode filter ";
-    case ImageEncodeASCII85:
+    case ImageEncodeType::ASCII85:
         return "currentfile\n/ASCII85Decode filter ";
-    case ImageEncodeFlateHex:
+    case ImageEncodeType::FlateHex:
         return "currentfile\n/ASCIIHexDecode filter\n/FlateDecode filter ";
-    case ImageEncodeFlateASCII85:
+    case ImageEncodeType::FlateASCII85:
         return "currentfile\n/ASCII85Decode filter\n/FlateDecode filter ";
-    case ImageEncodeFlateHexStream:
-    case ImageEncodeFlateHexStreamAlt:
-        Core::raise(Core::InvalidArgumentException("image encodings 2 and 3 belong to the reusable-stream writer"),
-                    __FILE__, __LINE__);
     default:
         Core::raise(Core::UnreacheableCodeException("unknown image encoding"), __FILE__, __LINE__);
     }
@@ -68,7 +63,7 @@ void writeOneBitProcedure(const SmartPtr<Core::IO::Stream>& stream, const std::s
 
 } // namespace
 
-PSImageResourceWriter::PSImageResourceWriter(SmartPtr<Core::IO::Stream> target, int type)
+PSImageResourceWriter::PSImageResourceWriter(SmartPtr<Core::IO::Stream> target, ImageEncodeType type)
     : stream(std::move(target)), encodeType(type)
 {
     // Refuses an encoding it cannot write before anything is written.
@@ -90,8 +85,8 @@ void PSImageResourceWriter::writeDataArray(const std::string& name, const PSImag
     PSLine chain;
     chain.text(filterChain(encodeType)).integer(static_cast<int64_t>(samples.size())).text(" CreateDataArray");
     chain.writeLineTo(*stream);
-    const bool ascii85 = encodeType == ImageEncodeASCII85 || encodeType == ImageEncodeFlateASCII85;
-    const bool compressed = encodeType == ImageEncodeFlateHex || encodeType == ImageEncodeFlateASCII85;
+    const bool ascii85 = encodeType == ImageEncodeType::ASCII85 || encodeType == ImageEncodeType::FlateASCII85;
+    const bool compressed = encodeType == ImageEncodeType::FlateHex || encodeType == ImageEncodeType::FlateASCII85;
     PSImageDataWriter::write(stream, samples.data(), samples.size(),
                              ascii85 ? PSImageDataWriter::ASCII85 : PSImageDataWriter::Hexadecimal, compressed);
     PSImageForm::writeLine(stream, "def");
@@ -122,7 +117,7 @@ void PSImageResourceWriter::write(const Core::String& key, SmartPtr<Image> image
     source.text("ImageData_").text(name).text(" i get");
     source.writeLineTo(*stream);
     PSImageForm::writeLine(stream, "/i i 1 add store} bind");
-    PSImageForm::writeEnd(stream, samples, "");
+    PSImageForm::writeEnd(stream, samples);
 }
 
 } // namespace Drawing::PS

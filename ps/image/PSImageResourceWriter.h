@@ -4,6 +4,7 @@
 #include "core/Stream.h"
 #include "core/String.h"
 #include "drawing/Image.h"
+#include "image/PSImageEncodeType.h"
 
 #include <string>
 
@@ -18,10 +19,8 @@ class PSImageSamples;
 // that hands out the strings of ImageData_<key> in turn and starts again after the last.
 class PSImageResourceWriter {
 public:
-    // `encodeType` is an ImageEncodeType: hexadecimal, ASCII85, or either after Flate. The two
-    // values without a data filter raise InvalidArgumentException, other values
-    // UnreacheableCodeException, before anything is written.
-    PSImageResourceWriter(SmartPtr<Core::IO::Stream> stream, int encodeType);
+    // A value outside ImageEncodeType raises UnreacheableCodeException before anything is written.
+    PSImageResourceWriter(SmartPtr<Core::IO::Stream> stream, ImageEncodeType encodeType);
 
     // The CreateDataArray procedure, written once before the first image.
     void writeProcedures();
@@ -32,7 +31,7 @@ private:
     void writeDataArray(const std::string& name, const PSImageSamples& samples);
 
     SmartPtr<Core::IO::Stream> stream;
-    int encodeType;
+    ImageEncodeType encodeType;
 };
 
 } // namespace Drawing::PS

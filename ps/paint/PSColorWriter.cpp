@@ -2,13 +2,13 @@
 
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
-#include "document/PSLine.h"
 #include "drawing/CMYKColor.h"
 #include "drawing/ColorSpace.h"
 #include "drawing/GrayScaleColor.h"
 #include "drawing/RGBColor.h"
 #include "drawing/SpotColor.h"
 #include "paint/PSSpotColorName.h"
+#include "syntax/PSLine.h"
 
 #include <array>
 #include <string>
@@ -36,11 +36,6 @@ const ComponentTexts& componentTexts()
 {
     static const ComponentTexts table;
     return table;
-}
-
-int colorSpaceKind(const Color& color)
-{
-    return color.getColorSpace()->getColorSpaceType();
 }
 
 // Tint transform of a separation whose substitute is the RGB colour (r, g, b): tint t shows
@@ -71,6 +66,24 @@ void appendCMYKTintTransform(PSLine& line, const ColorSubstitute& substitute)
     }
 }
 
+// The tint written is 1, full ink on the separation's own plate; the tint transform shows the
+// substitute on a device without that plate.
+void appendSpotColor(PSLine& line, const Color& color)
+{
+    const auto& spot = static_cast<const SpotColor&>(color);
+    const ColorSubstitute substitute = spot.getColorSubstitute();
+    const bool rgb = substitute.hasRGBSubstitute();
+    if (!rgb && !substitute.hasCMYKSubstitute())
+        return;
+    line.text("[/Separation \n").text(PSSpotColorName::token(spot.getColorName()));
+    line.text(rgb ? "\n/DeviceRGB\n{ " : "\n/DeviceCMYK\n{ ");
+    if (rgb)
+        appendRGBTintTransform(line, substitute);
+    else
+        appendCMYKTintTransform(line, substitute);
+    line.text("}\n] setcolorspace\n1 setcolor\n");
+}
+
 } // namespace
 
 std::string_view PSColorWriter::componentText(uint8_t component) noexcept
@@ -81,7 +94,7 @@ std::string_view PSColorWriter::componentText(uint8_t component) noexcept
 
 void PSColorWriter::appendColor(PSLine& line, const Color& color)
 {
-    switch (colorSpaceKind(color)) {
+    switch (color.getColorSpaceKind()) {
     case ColorSpaceRGB: {
         const auto& rgb = static_cast<const RGBColor&>(color);
         if (rgb.getR() == rgb.getG() && rgb.getB() == rgb.getG()) {
@@ -114,28 +127,10 @@ void PSColorWriter::appendColor(PSLine& line, const Color& color)
     }
 }
 
-// The tint written is 1, full ink on the separation's own plate; the tint transform shows the
-// substitute on a device without that plate.
-void PSColorWriter::appendSpotColor(PSLine& line, const Color& color)
-{
-    const auto& spot = static_cast<const SpotColor&>(color);
-    const ColorSubstitute substitute = spot.getColorSubstitute();
-    const bool rgb = substitute.hasRGBSubstitute();
-    if (!rgb && !substitute.hasCMYKSubstitute())
-        return;
-    line.text("[/Separation \n").text(PSSpotColorName::token(spot.getColorName()));
-    line.text(rgb ? "\n/DeviceRGB\n{ " : "\n/DeviceCMYK\n{ ");
-    if (rgb)
-        appendRGBTintTransform(line, substitute);
-    else
-        appendCMYKTintTransform(line, substitute);
-    line.text("}\n] setcolorspace\n1 setcolor\n");
-}
-
 Core::String PSColorWriter::colorToArray(const SmartPtr<Color>& color)
 {
     PSLine line;
-    switch (colorSpaceKind(*color)) {
+    switch (color->getColorSpaceKind()) {
     case ColorSpaceCMYK: {
         const auto& cmyk = static_cast<const CMYKColor&>(*color);
         line.character('[').shortest(cmyk.getC()).character(' ').shortest(cmyk.getM()).character(' ');

@@ -3,7 +3,6 @@
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
 #include "core/Utilities.h"
-#include "document/PSLine.h"
 #include "drawing/CMYKColor.h"
 #include "drawing/ColorSpace.h"
 #include "drawing/GrayScaleColor.h"
@@ -11,6 +10,7 @@
 #include "drawing/RGBColor.h"
 #include "drawing/RadialGradientBrush.h"
 #include "paint/PSColorWriter.h"
+#include "syntax/PSLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,14 +26,11 @@ Core::Threading::MTInteger& gradientCounter()
     return counter;
 }
 
-int colorSpaceKind(const SmartPtr<Color>& color)
+int stopColorKind(const StopPoint& stop)
 {
-    if (!color)
+    if (!stop.color)
         Core::throwNullPointer("a gradient stop without colour");
-    const SmartPtr<ColorSpace> space = color->getColorSpace();
-    if (!space)
-        Core::throwNullPointer("a gradient stop colour without colour space");
-    return space->getColorSpaceType();
+    return stop.color->getColorSpaceKind();
 }
 
 bool isDeviceSpace(int kind)
@@ -50,7 +47,7 @@ void requireFinite(std::initializer_list<float> values, const char* what)
 // Components of a colour of the gradient's space, as the shading functions write them.
 std::array<double, 4> componentsOf(const Color& color)
 {
-    switch (color.getColorSpace()->getColorSpaceType()) {
+    switch (color.getColorSpaceKind()) {
     case ColorSpaceCMYK: {
         const auto& cmyk = static_cast<const CMYKColor&>(color);
         return {cmyk.getC(), cmyk.getM(), cmyk.getY(), cmyk.getK()};
@@ -88,10 +85,10 @@ PSGradient::PSGradient(ShadingType shadingType, std::array<float, 4> geometry, c
     inverse.invert();
 
     bool oneKind = true;
-    const int firstKind = colorSpaceKind(this->stops.front().color);
+    const int firstKind = stopColorKind(this->stops.front());
     for (const StopPoint& stop : this->stops) {
         Core::NumberFormat::requireFinite(stop.offset, "a gradient stop offset");
-        const int kind = colorSpaceKind(stop.color);
+        const int kind = stopColorKind(stop);
         oneKind = oneKind && kind == firstKind;
     }
     // One shading has one colour space: mixed kinds and spot colours meet in RGB.
@@ -157,14 +154,7 @@ Core::String PSGradient::getCoords() const
 
 int PSGradient::getComponentCount() const noexcept
 {
-    switch (colorSpaceType) {
-    case ColorSpaceCMYK:
-        return 4;
-    case ColorSpaceGray:
-        return 1;
-    default:
-        return 3;
-    }
+    return componentCountOfKind(colorSpaceType);
 }
 
 std::array<double, 4> PSGradient::colorAt(double t) const

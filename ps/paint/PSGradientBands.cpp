@@ -1,8 +1,9 @@
 #include "paint/PSGradientBands.h"
 
-#include "document/PSLine.h"
 #include "drawing/ColorSpace.h"
 #include "paint/PSGradient.h"
+#include "syntax/PSLine.h"
+#include "syntax/PSSyntax.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,26 +138,11 @@ void appendColor(PSLine& line, const PSGradient& gradient, const std::array<doub
     }
 }
 
-// "[a b c d e f]" of a matrix given as doubles.
-void appendMatrix(PSLine& line, const std::array<double, 6>& m)
+// Geometry worked out in double precision, written in single precision like every number here.
+Matrix roundedMatrix(const MatrixElements& m)
 {
-    line.character('[');
-    for (size_t i = 0; i < m.size(); ++i) {
-        number(line, m[i]);
-        line.character(i + 1 < m.size() ? ' ' : ']');
-    }
-}
-
-// The inverse of [a b c d e f], in double precision; the caller has checked the determinant.
-std::array<double, 6> inverted(const std::array<double, 6>& m)
-{
-    const double determinant = m[0] * m[3] - m[1] * m[2];
-    return {m[3] / determinant,
-            -m[1] / determinant,
-            -m[2] / determinant,
-            m[0] / determinant,
-            (m[2] * m[5] - m[3] * m[4]) / determinant,
-            (m[1] * m[4] - m[0] * m[5]) / determinant};
+    return Matrix(static_cast<float>(m[0]), static_cast<float>(m[1]), static_cast<float>(m[2]),
+                  static_cast<float>(m[3]), static_cast<float>(m[4]), static_cast<float>(m[5]));
 }
 
 // The band lines, each band written by `appendBand`; long runs are split into procedures that
@@ -184,12 +170,13 @@ void appendAxialPaint(PSLine& line, const PSGradient& gradient)
         line.text("{pop}");
         return;
     }
-    const std::array<double, 6> axis{dx, dy, -dy, dx, g[0], g[1]};
+    // Inverted before rounding: the axis's own elements need not be floats.
+    const MatrixElements axis{dx, dy, -dy, dx, g[0], g[1]};
     const Core::Vector<StopPoint> stops = gradient.getStopPoints();
     line.text("{/BBox get ");
-    appendMatrix(line, inverted(axis));
+    PSSyntax::appendMatrix(line, roundedMatrix(invertedElements(axis)));
     line.character(' ');
-    appendMatrix(line, axis);
+    PSSyntax::appendMatrix(line, roundedMatrix(axis));
     line.text(" {\n");
     appendColor(line, gradient, gradient.getStopComponents(0));
     line.text("gT0 ");
@@ -245,12 +232,12 @@ void PSGradientBands::writeProcedures(Core::IO::Stream& stream)
 
 void PSGradientBands::writeGradient(Core::IO::Stream& stream, const PSGradient& gradient)
 {
-    const Matrix& m = gradient.getMatrix();
-    const std::array<double, 6> matrix{m.getScaleX(), m.getShearY(),     m.getShearX(),
-                                       m.getScaleY(), m.getTranslateX(), m.getTranslateY()};
+    // PSGradient has checked that the matrix has an inverse.
+    Matrix inverse = gradient.getMatrix();
+    inverse.invert();
     PSLine line;
     line.character('/').text(gradient.getName().toUTF8()).text("\n{");
-    appendMatrix(line, inverted(matrix));
+    PSSyntax::appendMatrix(line, inverse);
     line.character(' ');
     if (gradient.getShadingType() == PSGradient::Axial)
         appendAxialPaint(line, gradient);

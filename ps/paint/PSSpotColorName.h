@@ -10,13 +10,10 @@ namespace Drawing::PS {
 // exactly that name, so the name is never altered: a plain name is written as "/Name"; any other
 // (white space, delimiters, controls, non-ASCII) as an escaped string turned into a name with
 // "cvn", which keeps every byte of it.
-class PSSpotColorName {
-public:
-    static std::string token(const Core::String& colorName);
+namespace PSSpotColorName {
 
-private:
-    // True when "/" followed by the UTF-8 bytes of `name` reads back as that one name.
-    static bool isPlainName(const std::string& name);
-};
+std::string token(const Core::String& colorName);
+
+} // namespace PSSpotColorName
 
 } // namespace Drawing::PS

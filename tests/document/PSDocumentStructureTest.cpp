@@ -323,26 +323,6 @@ TEST(PSDocumentStructure, PageSizeChangeWithoutNewOptionsWarns)
     EXPECT_EQ(log.warnings()[0], Core::String::formatS(41000).toUTF8());
 }
 
-TEST(PSDocumentStructure, EscapesResourceNames)
-{
-    const struct {
-        const char16_t* text;
-        const char* name;
-    } cases[] = {
-        {u"3D Text", "f3D#20Text"},
-        {u"a/b(c)d%e", "a#2fb#28c#29d#25e"},
-        {u"#1", "#1"},
-        {u"\u0141", "#41"},
-        {u"", ""},
-        {u"<>[]{}", "#3c#3e#5b#5d#7b#7d"},
-        {u"tab\there", "tab#09here"},
-        {u"plain~name!", "plain~name!"},
-        {u"9", "f9"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(escapePSName(Core::String(c.text)).toUTF8(), c.name) << Core::String(c.text).toUTF8();
-}
-
 // Page `page` of `document` taken out alone by psselect, as a print spooler does; empty and a
 // test failure when psselect fails.
 std::string extractedPage(const std::string& document, int page)

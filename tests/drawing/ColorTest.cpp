@@ -93,6 +93,20 @@ TEST(DrawingColor, LuminanceGreyAndCMYKForms)
     EXPECT_THROW(ColorSubstitute::fromCMYK(0, 0, -0.1, 0), Core::InvalidArgumentException);
 }
 
+namespace {
+
+// A colour whose space is missing, as a faulty caller's colour class may give.
+class SpacelessColor : public Color {
+public:
+    SmartPtr<ColorSpace> getColorSpace() const override { return nullptr; }
+    SmartPtr<Color> clone() const override { return Core::make<SpacelessColor>(); }
+    SmartPtr<RGBColor> toRGB() const override { return Core::make<RGBColor>(0, 0, 0); }
+    double getLuminance() const override { return 0; }
+    bool equals(const Color& other) const override { return dynamic_cast<const SpacelessColor*>(&other) != nullptr; }
+};
+
+} // namespace
+
 TEST(DrawingColorSpace, KindsAndComponentCounts)
 {
     struct Case {
@@ -114,6 +128,9 @@ TEST(DrawingColorSpace, KindsAndComponentCounts)
         EXPECT_EQ(c.space->getColorSpaceType(), c.kind) << c.name;
         EXPECT_EQ(c.space->getComponentCount(), c.components) << c.name;
     }
+    EXPECT_EQ(Core::make<CMYKColor>(0, 0, 0, 0)->getColorSpaceKind(), ColorSpaceCMYK);
+    EXPECT_EQ(Core::make<SpotColor>("Ink", ColorSubstitute())->getColorSpaceKind(), ColorSpaceSeparation);
+    EXPECT_THROW(SpacelessColor().getColorSpaceKind(), Core::NullPointerException);
     EXPECT_EQ(Core::make<RGBColor>(1, 2, 3)->getColorSpace(), ColorSpace::rgb());
     EXPECT_EQ(Core::make<SpotColor>("Brand Red", ColorSubstitute())
                   ->getColorSpace()

@@ -118,3 +118,20 @@ TEST(DrawingMatrix, InvertUndoesTheTransformAndRefusesSingularMatrices)
     EXPECT_THROW(singular.invert(), Core::InvalidArgumentException);
     EXPECT_EQ(singular, Matrix(1, 2, 2, 4, 0, 0));
 }
+
+TEST(DrawingMatrix, InvertedElementsKeepDoublePrecision)
+{
+    // An axis whose elements are no floats: the inverse is taken before any rounding.
+    const Drawing::MatrixElements axis{0.1, 1e-9, -1e-9, 0.1, 3.25, -7};
+    const Drawing::MatrixElements inverse = Drawing::invertedElements(axis);
+    const auto [a, b, c, d, e, f] = axis;
+    const auto [ia, ib, ic, id, ie, iff] = inverse;
+    // axis followed by inverse is the identity.
+    EXPECT_NEAR(a * ia + b * ic, 1, 1e-15);
+    EXPECT_NEAR(a * ib + b * id, 0, 1e-15);
+    EXPECT_NEAR(c * ia + d * ic, 0, 1e-15);
+    EXPECT_NEAR(c * ib + d * id, 1, 1e-15);
+    EXPECT_NEAR(e * ia + f * ic + ie, 0, 1e-12);
+    EXPECT_NEAR(e * ib + f * id + iff, 0, 1e-12);
+    EXPECT_NE(static_cast<float>(ib), 0.0f) << "a shear of 1e-9 survives";
+}

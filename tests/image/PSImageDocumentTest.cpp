@@ -209,36 +209,9 @@ TEST(PSImageDocument, EmptyImageDrawsNothing)
     EXPECT_EQ(document.find("Img_"), std::string::npos);
 }
 
-TEST(PSImageDocument, EncodingsWithoutDataAreRefusedBeforeWriting)
+TEST(PSImageDocument, UnknownEncodingIsRefusedBeforeWriting)
 {
-    SmartPtr<Core::IO::MemoryStream> output(new Core::IO::MemoryStream);
-    SmartPtr<kvpsImageTest::ImageResourceDocument> document(
-        new kvpsImageTest::ImageResourceDocument(output.get(), PSSettings()));
-    document->startPage(SizeF(10, 10));
-    document->drawImage(rgbImage(1, 1), 0, 0, 1, 1, 0);
-    EXPECT_THROW(document->arrayResources(ImageEncodeFlateHexStream), Core::InvalidArgumentException);
-    EXPECT_THROW(document->arrayResources(ImageEncodeFlateHexStreamAlt), Core::InvalidArgumentException);
-    EXPECT_THROW(document->arrayResources(6), Core::UnreacheableCodeException);
-    EXPECT_THROW(document->reusableStreamResources(ImageEncodeFlateHex), Core::UnreacheableCodeException);
-    EXPECT_THROW(document->reusableStreamResources(ImageEncodeFlateASCII85), Core::UnreacheableCodeException);
-    EXPECT_TRUE(output->data().empty());
-}
-
-TEST(PSImageDocument, ReusableStreamResourcesAreFramedWithTheirName)
-{
-    SmartPtr<Core::IO::MemoryStream> output(new Core::IO::MemoryStream);
-    SmartPtr<kvpsImageTest::ImageResourceDocument> document(
-        new kvpsImageTest::ImageResourceDocument(output.get(), levelSettings(3)));
-    document->startPage(SizeF(10, 10));
-    const SmartPtr<Image> image = rgbImage(3, 2);
-    document->drawImage(image, 0, 0, 1, 1, 0);
-    const std::string text = document->reusableStreamResources(ImageEncodeASCII85);
-    const std::string key = keyOf(image);
-    EXPECT_EQ(text.rfind("%%BeginResource: form Img_" + key + "\r\n/ImageData_" + key
-                             + "\n\r\ncurrentfile\r\n<</Filter /ASCII85Decode>>\r\n/ReusableStreamDecode filter\r\n",
-                         0),
-              0u);
-    EXPECT_NE(text.find("ImageData_" + key + " 0 setfileposition\n\r\n"), std::string::npos);
-    EXPECT_NE(text.find("/DataSource ImageData_" + key + "\r\n"), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 38), ">> image\n} bind\n>>\ndef\n%%EndResource\r\n");
+    SmartPtr<Core::IO::MemoryStream> stream(new Core::IO::MemoryStream);
+    EXPECT_THROW(PSImageResourceWriter(stream, static_cast<ImageEncodeType>(6)), Core::UnreacheableCodeException);
+    EXPECT_TRUE(stream->data().empty());
 }

@@ -151,28 +151,20 @@ TEST_P(PSImagePixels, ImageDrawnTwiceIsWrittenOnceAndShownTwice)
     EXPECT_EQ(pages[0].at(60, 60), white);
 }
 
-TEST(PSImageEncodings, EveryEncodingOfBothWritersRenders)
+TEST(PSImageEncodings, EveryEncodingRenders)
 {
     const SmartPtr<Image> rgb = rasterImage(2, 1, ColorSpace::rgb(), {255, 0, 0, 0, 0, 255}, {}, "rgb");
     const SmartPtr<Image> bits = rasterImage(8, 1, ColorSpace::oneBit(), {0x0F}, {}, "bits");
-    struct Case {
-        bool reusableStream;
-        int encodeType;
-    };
-    const Case cases[] = {{false, ImageEncodeHex},       {false, ImageEncodeASCII85},
-                          {false, ImageEncodeFlateHex},  {false, ImageEncodeFlateASCII85},
-                          {true, ImageEncodeHex},        {true, ImageEncodeASCII85},
-                          {true, ImageEncodeFlateHexStream}, {true, ImageEncodeFlateHexStreamAlt}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.reusableStream ? "reusable stream " : "array ") + std::to_string(c.encodeType));
-        SmartPtr<Core::IO::MemoryStream> output(new Core::IO::MemoryStream);
-        SmartPtr<kvpsImageTest::ImageResourceDocument> document(
-            new kvpsImageTest::ImageResourceDocument(output.get(), PSSettings()));
-        document->startPage(SizeF(200, 200));
-        document->drawImage(rgb, 0, 0, 0, 0, 0);
-        document->drawImage(bits, 0, 0, 0, 0, 0);
-        const std::string resources = c.reusableStream ? document->reusableStreamResources(c.encodeType)
-                                                       : document->arrayResources(c.encodeType);
+    const struct {
+        const char* name;
+        ImageEncodeType encodeType;
+    } cases[] = {{"hexadecimal", ImageEncodeType::Hex},
+                 {"ASCII85", ImageEncodeType::ASCII85},
+                 {"Flate, hexadecimal", ImageEncodeType::FlateHex},
+                 {"Flate, ASCII85", ImageEncodeType::FlateASCII85}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string resources = kvpsImageTest::arrayResources(c.encodeType, {rgb, bits});
         // PostScript space, origin bottom left: the RGB image on 100..160 x 100..160, the bits
         // on 0..80 x 0..20.
         const std::string program = "%!PS-Adobe-3.0\n<< /PageSize [200 200] >> setpagedevice\n" + resources

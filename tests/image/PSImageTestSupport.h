@@ -4,8 +4,10 @@
 #include "document/PSDocument.h"
 #include "drawing/Drawing.h"
 #include "image/PSImageKey.h"
+#include "image/PSImageResourceWriter.h"
 #include "support/TestDocument.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,35 +33,21 @@ inline std::string keyOf(const SmartPtr<Drawing::Image>& image, int index = 0)
 
 using kvpsTest::occurrences;
 
-// A document that hands out its image resource writers' text, for the encodings that the
-// document's own end does not use.
-class ImageResourceDocument : public Drawing::PS::PSDocument {
-public:
-    ImageResourceDocument(Core::IO::Stream* output, const Drawing::PS::PSSettings& settings)
-        : PSDocument(output, settings)
-    {
-    }
-
-    std::string arrayResources(int encodeType)
-    {
-        SmartPtr<Core::IO::MemoryStream> stream(new Core::IO::MemoryStream);
-        writeImageResource(encodeType, stream);
-        return std::string(stream->data().begin(), stream->data().end());
-    }
-    std::string reusableStreamResources(int encodeType)
-    {
-        const SmartPtr<Core::IO::Stream> previous = getDocStm();
-        SmartPtr<Core::IO::MemoryStream> stream(new Core::IO::MemoryStream);
-        setMergedOutputStream(stream);
-        try {
-            writeImageResourceLevel3(encodeType);
-        } catch (...) {
-            setMergedOutputStream(previous);
-            throw;
-        }
-        setMergedOutputStream(previous);
-        return std::string(stream->data().begin(), stream->data().end());
-    }
-};
+// The resource text of `images` in any encoding, also those that a document's own end does not
+// use: each image under the key that drawImage(image, ..., 0) registers it by, in key order, as
+// a document writes them.
+inline std::string arrayResources(Drawing::PS::ImageEncodeType encodeType,
+                                  const std::vector<SmartPtr<Drawing::Image>>& images)
+{
+    std::map<Core::String, SmartPtr<Drawing::Image>, Core::StringLess> byKey;
+    for (const SmartPtr<Drawing::Image>& image : images)
+        byKey.emplace(Drawing::PS::PSImageKey::of(*image, 0), image);
+    SmartPtr<Core::IO::MemoryStream> stream(new Core::IO::MemoryStream);
+    Drawing::PS::PSImageResourceWriter writer(stream, encodeType);
+    writer.writeProcedures();
+    for (const auto& [key, image] : byKey)
+        writer.write(key, image);
+    return std::string(stream->data().begin(), stream->data().end());
+}
 
 } // namespace kvpsImageTest

@@ -2,6 +2,7 @@
 
 #include "paint/PSColorWriter.h"
 #include "paint/PSSpotColorName.h"
+#include "syntax/PSLine.h"
 
 #include <gtest/gtest.h>
 
@@ -77,21 +78,22 @@ private:
     int kind;
 };
 
-class BrushProbe : public PSDocument {
-public:
-    BrushProbe()
-        : PSDocument(nullptr, PSSettings())
-    {
-        startPage(SizeF(100, 100));
-    }
-    std::string brushBytes(const SmartPtr<Brush>& brush)
-    {
-        SmartPtr<Core::IO::MemoryStream> script(new Core::IO::MemoryStream);
-        scriptStream = script;
-        writeBrush(brush);
-        return std::string(script->data().begin(), script->data().end());
-    }
-};
+std::string colorBytes(const Color& color)
+{
+    PSLine line;
+    PSColorWriter::appendColor(line, color);
+    return std::string(line.view());
+}
+
+// The page bytes of one rectangle filled with `brush`.
+std::string filledWithBrush(const SmartPtr<Brush>& brush)
+{
+    return drawn([&](PSDocument& document) {
+        document.setStroke(nullptr);
+        document.setFill(brush);
+        document.drawRectangle(10, 20, 30, 40, 0, 0);
+    });
+}
 
 } // namespace
 
@@ -203,13 +205,13 @@ TEST(PSColorArray, ComponentsForShadingFunctions)
 
 TEST(PSColorBrush, KindsThatPaintNothingAndKindsThatCannotBe)
 {
-    BrushProbe document;
-    EXPECT_EQ(document.brushBytes(SmartPtr<Brush>(new KindBrush(BrushTypeOther))), "");
-    EXPECT_EQ(document.brushBytes(SmartPtr<Brush>(new SolidColorBrush(nullptr))), "") << "a brush without colour";
-    EXPECT_EQ(document.brushBytes(brushOf(new SpotColor(Core::String("None"), ColorSubstitute()))), "");
-    EXPECT_THROW(document.brushBytes(SmartPtr<Brush>(new KindBrush(9))), Core::UnreacheableCodeException);
-    EXPECT_THROW(document.brushBytes(brushOf(new UnknownColor)), Core::UnreacheableCodeException);
-    EXPECT_THROW(document.brushBytes(nullptr), Core::NullPointerException);
+    EXPECT_EQ(filledWithBrush(SmartPtr<Brush>(new KindBrush(BrushTypeOther))), filledRectangle);
+    EXPECT_EQ(filledWithBrush(SmartPtr<Brush>(new SolidColorBrush(nullptr))), filledRectangle)
+        << "a brush without colour";
+    EXPECT_EQ(filledWithBrush(nullptr), "") << "no fill and no stroke: nothing to paint";
+    EXPECT_EQ(colorBytes(SpotColor(Core::String("None"), ColorSubstitute())), "");
+    EXPECT_THROW(filledWithBrush(SmartPtr<Brush>(new KindBrush(9))), Core::UnreacheableCodeException);
+    EXPECT_THROW(colorBytes(UnknownColor()), Core::UnreacheableCodeException);
 }
 
 TEST(PSColorRender, CentreOfAFilledShapeShowsItsColour)

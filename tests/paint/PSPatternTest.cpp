@@ -1,5 +1,5 @@
+#include "document/PSPatternBrush.h"
 #include "paint/PSGradientBrushes.h"
-#include "paint/PSPatternBrush.h"
 #include "support/Ghostscript.h"
 #include "support/TestDocument.h"
 

@@ -1,7 +1,7 @@
-#include "paint/PSPatternBrush.h"
+#include "document/PSPatternBrush.h"
 
-#include "document/PSLine.h"
 #include "document/PSProcedureBody.h"
+#include "syntax/PSLine.h"
 
 namespace Drawing::PS {
 

@@ -29,6 +29,8 @@ public:
         *reserve(1) = c;
         return *this;
     }
+    // The std::string spelling of character(), so that the writers of PSSyntax.h fill either.
+    void push_back(char c) { character(c); }
     // "{N:0.###}"
     PSLine& fixed3(double value) { return number(Core::NumberFormat::fixed3(scratch, value)); }
     // Plain "{N}" of a float or double: the shortest text that reads back as the same value.

@@ -1,0 +1,275 @@
+#include "core/Exception.h"
+#include "syntax/PSLine.h"
+#include "syntax/PSSyntax.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <limits>
+#include <string>
+
+using namespace Drawing;
+using namespace Drawing::PS;
+
+namespace {
+
+// What an interpreter's scanner makes of a string literal: escapes of one to three octal
+// digits, "\(", "\)" and "\\". Returns false for text that is not one whole literal.
+bool readStringLiteral(const std::string& literal, std::string& bytes)
+{
+    if (literal.size() < 2 || literal.front() != '(' || literal.back() != ')')
+        return false;
+    bytes.clear();
+    for (size_t i = 1; i + 1 < literal.size(); ++i) {
+        const char c = literal[i];
+        if (c == '(' || c == ')')
+            return false;
+        if (c != '\\') {
+            bytes += c;
+            continue;
+        }
+        ++i;
+        if (i + 1 >= literal.size())
+            return false;
+        if (literal[i] == '(' || literal[i] == ')' || literal[i] == '\\') {
+            bytes += literal[i];
+            continue;
+        }
+        int value = 0;
+        int digits = 0;
+        while (digits < 3 && i + 1 < literal.size() && literal[i] >= '0' && literal[i] <= '7') {
+            value = value * 8 + (literal[i] - '0');
+            ++i;
+            ++digits;
+        }
+        if (digits == 0)
+            return false;
+        --i;
+        bytes += static_cast<char>(value);
+    }
+    return true;
+}
+
+bool isPrintableAscii(const std::string& text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            return false;
+    return true;
+}
+
+std::string matrixText(const Matrix& m)
+{
+    PSLine line;
+    PSSyntax::appendMatrix(line, m);
+    return std::string(line.view());
+}
+
+} // namespace
+
+TEST(PSSyntaxHex, DigitsOfEveryNibbleInBothCases)
+{
+    for (unsigned nibble = 0; nibble < 16; ++nibble) {
+        const char upper = PSSyntax::hexDigit(nibble);
+        const char lower = PSSyntax::hexDigit(nibble, PSSyntax::HexCase::lower);
+        EXPECT_EQ(std::stoi(std::string(1, upper), nullptr, 16), static_cast<int>(nibble));
+        EXPECT_EQ(std::stoi(std::string(1, lower), nullptr, 16), static_cast<int>(nibble));
+        EXPECT_EQ(lower, std::tolower(static_cast<unsigned char>(upper))) << nibble;
+        EXPECT_FALSE(std::islower(static_cast<unsigned char>(upper))) << nibble;
+    }
+    EXPECT_EQ(PSSyntax::hexDigit(0x1A), 'A') << "only the low nibble counts";
+}
+
+TEST(PSSyntaxHex, EveryByteIsTwoDigitsThatReadBackAsIt)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        for (const PSSyntax::HexCase letters : {PSSyntax::HexCase::upper, PSSyntax::HexCase::lower}) {
+            std::string text;
+            PSSyntax::appendHexByte(text, static_cast<uint8_t>(byte), letters);
+            ASSERT_EQ(text.size(), 2u);
+            EXPECT_EQ(std::stoi(text, nullptr, 16), byte) << text;
+        }
+    }
+    const struct {
+        const char* bytes;
+        size_t size;
+        const char* text;
+    } cases[] = {
+        {"", 0, "<>"},
+        {"\x00", 1, "<00>"},
+        {"\x0f\xf0\xff", 3, "<0FF0FF>"},
+        {"PS", 2, "<5053>"},
+    };
+    for (const auto& c : cases) {
+        PSLine line;
+        PSSyntax::appendHexString(line, std::string_view(c.bytes, c.size));
+        EXPECT_EQ(line.view(), c.text);
+    }
+}
+
+TEST(PSSyntaxName, RegularCharactersArePrintableAsciiWithoutDelimiters)
+{
+    const std::string delimiters = "()<>[]{}/%";
+    for (char32_t c = 0; c < 0x200; ++c) {
+        const bool expected = c > 0x20 && c < 0x7F && delimiters.find(static_cast<char>(c)) == std::string::npos;
+        EXPECT_EQ(PSSyntax::isNameCharacter(c), expected) << static_cast<unsigned>(c);
+    }
+}
+
+TEST(PSSyntaxName, EscapesResourceNames)
+{
+    const struct {
+        const char16_t* text;
+        const char* name;
+    } cases[] = {
+        {u"3D Text", "f3D#20Text"},
+        {u"a/b(c)d%e", "a#2fb#28c#29d#25e"},
+        {u"#1", "#1"},
+        {u"\u0141", "#41"},
+        {u"", ""},
+        {u"<>[]{}", "#3c#3e#5b#5d#7b#7d"},
+        {u"tab\there", "tab#09here"},
+        {u"plain~name!", "plain~name!"},
+        {u"9", "f9"},
+        {u"0 0", "f0#200"},
+        {u"\u00ff\u007f", "#ff#7f"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PSSyntax::escapeName(Core::String(c.text)).toUTF8(), c.name) << Core::String(c.text).toUTF8();
+}
+
+TEST(PSSyntaxName, EveryUnitBecomesItselfOrItsLowByteInHex)
+{
+    for (int unit = 0; unit < 256; ++unit) {
+        const std::string name = PSSyntax::escapeName(Core::String(std::u16string(1, static_cast<char16_t>(unit)))).toUTF8();
+        const bool digit = unit >= '0' && unit <= '9';
+        if (PSSyntax::isNameCharacter(static_cast<char32_t>(unit))) {
+            EXPECT_EQ(name, digit ? std::string("f") + static_cast<char>(unit) : std::string(1, static_cast<char>(unit)));
+            continue;
+        }
+        ASSERT_EQ(name.size(), 3u) << unit;
+        EXPECT_EQ(name[0], '#');
+        EXPECT_EQ(std::stoi(name.substr(1), nullptr, 16), unit) << name;
+        EXPECT_EQ(name, PSSyntax::escapeName(Core::String(std::u16string(1, static_cast<char16_t>(unit + 0x100)))).toUTF8())
+            << "only the low byte of a unit counts";
+    }
+}
+
+TEST(PSSyntaxOctal, EveryByteReadsBackInBothForms)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string three;
+        PSSyntax::appendOctalEscape(three, static_cast<uint8_t>(byte));
+        std::string shorter;
+        PSSyntax::appendOctalEscape(shorter, static_cast<uint8_t>(byte), PSSyntax::OctalDigits::dropLeadingZero);
+        EXPECT_EQ(three.size(), 4u);
+        EXPECT_EQ(shorter.size(), byte < 64 ? 3u : 4u) << byte;
+        std::string bytes;
+        ASSERT_TRUE(readStringLiteral("(" + three + ")", bytes)) << three;
+        EXPECT_EQ(bytes, std::string(1, static_cast<char>(byte)));
+        ASSERT_TRUE(readStringLiteral("(" + shorter + shorter + ")", bytes)) << shorter;
+        EXPECT_EQ(bytes, std::string(2, static_cast<char>(byte))) << "an escape followed by another";
+    }
+    const struct {
+        uint8_t byte;
+        const char* three;
+        const char* shorter;
+    } cases[] = {
+        {0, "\\000", "\\00"}, {8, "\\010", "\\10"}, {63, "\\077", "\\77"}, {64, "\\100", "\\100"}, {255, "\\377", "\\377"},
+    };
+    for (const auto& c : cases) {
+        std::string three;
+        std::string shorter;
+        PSSyntax::appendOctalEscape(three, c.byte);
+        PSSyntax::appendOctalEscape(shorter, c.byte, PSSyntax::OctalDigits::dropLeadingZero);
+        EXPECT_EQ(three, c.three);
+        EXPECT_EQ(shorter, c.shorter);
+    }
+}
+
+TEST(PSSyntaxString, LiteralsKeepEveryByteAndStayPrintable)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* literal;
+    } cases[] = {
+        {"empty", "", "()"},
+        {"plain", "white", "(white)"},
+        {"parentheses cannot end it", "white) /NumCopies 99 (", "(white\\) /NumCopies 99 \\()"},
+        {"backslash", "a\\", "(a\\\\)"},
+        {"tab and line feed", "Tab\there\n", "(Tab\\011here\\012)"},
+        {"carriage return", "a\rb", "(a\\015b)"},
+        {"UTF-8", "Gr\xc3\xbcn", "(Gr\\303\\274n)"},
+        {"zero byte then a digit", std::string("\0" "1", 2), "(\\0001)"},
+        {"delimiters of other tokens", "[x]{y}<z>/%", "([x]{y}<z>/%)"},
+    };
+    for (const auto& c : cases) {
+        PSLine line;
+        PSSyntax::appendString(line, c.bytes);
+        EXPECT_EQ(line.view(), c.literal) << c.name;
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string bytes = {'x', static_cast<char>(byte), '7'};
+        std::string literal;
+        PSSyntax::appendString(literal, bytes);
+        EXPECT_TRUE(isPrintableAscii(literal)) << byte;
+        std::string read;
+        ASSERT_TRUE(readStringLiteral(literal, read)) << literal;
+        EXPECT_EQ(read, bytes) << literal;
+    }
+}
+
+TEST(PSSyntaxMatrix, ElementsInOrderInTheShortestForm)
+{
+    const struct {
+        Matrix matrix;
+        const char* text;
+    } cases[] = {
+        {Matrix(), "[1 0 0 1 0 0]"},
+        {Matrix(1, 0, 0, -1, 0, 842), "[1 0 0 -1 0 842]"},
+        {Matrix(0.5f, -0.25f, 2, 3, -10.5f, 0.1f), "[0.5 -0.25 2 3 -10.5 0.1]"},
+        {Matrix(0.01f, 0, 0, 0.01f, 0, 0), "[0.01 0 0 0.01 0 0]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matrixText(c.matrix), c.text);
+}
+
+TEST(PSSyntaxMatrix, NonFiniteElementIsRefusedBeforeAnyByte)
+{
+    const float refused[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()};
+    for (const float value : refused) {
+        for (int at = 0; at < 6; ++at) {
+            float e[6] = {1, 0, 0, 1, 0, 0};
+            e[at] = value;
+            PSLine line;
+            line.text("before ");
+            EXPECT_THROW(PSSyntax::appendMatrix(line, Matrix(e[0], e[1], e[2], e[3], e[4], e[5])),
+                         Core::InvalidArgumentException)
+                << "element " << at;
+            EXPECT_EQ(line.view(), "before ") << "element " << at;
+        }
+    }
+}
+
+TEST(PSSyntaxComment, OnlyPrintableAsciiReachesTheCommentLine)
+{
+    const struct {
+        std::string text;
+        const char* safe;
+    } cases[] = {
+        {"", ""},
+        {"Arial Bold", "Arial Bold"},
+        {"two\r\nlines", "two??lines"},
+        {"%%EOF\n%%Trailer", "%%EOF?%%Trailer"},
+        {"Gr\xc3\xbcn\x7f", "Gr??n?"},
+        {std::string("a\0b", 3), "a?b"},
+    };
+    for (const auto& c : cases) {
+        PSLine line;
+        line.text("%%Title: ");
+        PSSyntax::appendCommentText(line, c.text);
+        EXPECT_EQ(line.view(), std::string("%%Title: ") + c.safe);
+    }
+}
