@@ -1,7 +1,6 @@
 #include "paint/PSGradient.h"
 
 #include "core/Exception.h"
-#include "core/NumberFormat.h"
 #include "core/Utilities.h"
 #include "drawing/CMYKColor.h"
 #include "drawing/ColorSpace.h"
@@ -26,22 +25,9 @@ Core::Threading::MTInteger& gradientCounter()
     return counter;
 }
 
-int stopColorKind(const StopPoint& stop)
-{
-    if (!stop.color)
-        Core::throwNullPointer("a gradient stop without colour");
-    return stop.color->getColorSpaceKind();
-}
-
 bool isDeviceSpace(int kind)
 {
     return kind == ColorSpaceCMYK || kind == ColorSpaceRGB || kind == ColorSpaceGray;
-}
-
-void requireFinite(std::initializer_list<float> values, const char* what)
-{
-    for (const float value : values)
-        Core::NumberFormat::requireFinite(value, what);
 }
 
 // Components of a colour of the gradient's space, as the shading functions write them.
@@ -72,25 +58,14 @@ PSGradient::PSGradient(ShadingType shadingType, std::array<float, 4> geometry, c
 {
     if (shadingType != Axial && shadingType != Radial)
         Core::raise(Core::UnreacheableCodeException("a shading type other than axial or radial"), __FILE__, __LINE__);
+    // The numbers, radii, matrix and stop colours were checked before the primitive that uses
+    // the gradient wrote anything (PSDrawingCheck::requireWritablePaint).
     if (this->stops.empty())
         Core::raise(Core::InvalidArgumentException("a gradient needs at least one stop"), __FILE__, __LINE__);
-    requireFinite({geometry[0], geometry[1], geometry[2], geometry[3]}, "a gradient's geometry");
-    if (shadingType == Radial && (geometry[2] < 0 || geometry[3] < 0))
-        Core::raise(Core::InvalidArgumentException("a radial gradient with a negative radius"), __FILE__, __LINE__);
-    requireFinite({matrix.getScaleX(), matrix.getShearY(), matrix.getShearX(), matrix.getScaleY(),
-                   matrix.getTranslateX(), matrix.getTranslateY()},
-                  "a gradient's matrix");
-    // The pattern space must be invertible for the shading (and its level-2 bands) to be placed.
-    Matrix inverse(matrix);
-    inverse.invert();
-
-    bool oneKind = true;
-    const int firstKind = stopColorKind(this->stops.front());
-    for (const StopPoint& stop : this->stops) {
-        Core::NumberFormat::requireFinite(stop.offset, "a gradient stop offset");
-        const int kind = stopColorKind(stop);
-        oneKind = oneKind && kind == firstKind;
-    }
+    const int firstKind = this->stops.front().color->getColorSpaceKind();
+    const bool oneKind = std::all_of(this->stops.begin(), this->stops.end(), [&](const StopPoint& stop) {
+        return stop.color->getColorSpaceKind() == firstKind;
+    });
     // One shading has one colour space: mixed kinds and spot colours meet in RGB.
     const bool convert = !oneKind || !isDeviceSpace(firstKind);
     colorSpaceType = convert ? static_cast<int>(ColorSpaceRGB) : firstKind;
