@@ -2,6 +2,7 @@
 
 #include "core/Encoder.h"
 #include "core/Exception.h"
+#include "document/PSCodeLocations.h"
 #include "core/FileStream.h"
 #include "document/PSLine.h"
 #include "drawing/ResourceManagerImpl.h"
@@ -72,7 +73,7 @@ Core::String escapePSName(const Core::String& text)
 }
 
 PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings)
-    : outputStream(output), settings(settings)
+    : registry(new PSResourceRegistry), outputStream(output), settings(settings)
 {
     tempFile = new Core::IO::TmpFile;
     tempFile->createNew(Core::String());
@@ -81,8 +82,18 @@ PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings)
 }
 
 PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings)
-    : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)), settings(settings)
+    : PSDocument(script, pageSize, settings, new PSResourceRegistry)
 {
+    writesRegistry = true;
+}
+
+PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings,
+                       SmartPtr<PSResourceRegistry> registry)
+    : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)), registry(std::move(registry)),
+      writesRegistry(false), settings(settings)
+{
+    if (!this->registry)
+        Core::throwNullPointer("a sub-document without the registry of the document that created it");
     resourceManager = new ResourceManagerImpl;
 }
 
@@ -108,17 +119,20 @@ bool PSDocument::isFragmentOf(SmartPtr<IOutputContext>)
 
 Core::String PSDocument::getHashKey()
 {
-    Core::raise(Core::UnreacheableCodeException("a document has no hash key"), "PSDocument", 98);
+    CodeLocations::raiseAt(Core::UnreacheableCodeException("a document has no hash key"),
+                           CodeLocations::documentHashKey);
 }
 
 void PSDocument::draw3DObject(SmartPtr<Object3D>, float, float, float, float)
 {
-    Core::raise(Core::UnreacheableCodeException("3D objects cannot be drawn in PostScript"), "PSDocument", 2061);
+    CodeLocations::raiseAt(Core::UnreacheableCodeException("3D objects cannot be drawn in PostScript"),
+                           CodeLocations::draw3DObject);
 }
 
 void PSDocument::drawMediaObject(SmartPtr<MediaObject>, float, float, float, float)
 {
-    Core::raise(Core::UnreacheableCodeException("media objects cannot be drawn in PostScript"), "PSDocument", 2066);
+    CodeLocations::raiseAt(Core::UnreacheableCodeException("media objects cannot be drawn in PostScript"),
+                           CodeLocations::drawMediaObject);
 }
 
 SmartPtr<ResourceManager> PSDocument::getResourceManager()
@@ -129,16 +143,6 @@ SmartPtr<ResourceManager> PSDocument::getResourceManager()
 void PSDocument::setMergedOutputStream(SmartPtr<Core::IO::Stream> stream)
 {
     outputStream = std::move(stream);
-}
-
-PSFontResourceMap& PSDocument::getFontResourceMap()
-{
-    return fontResourceMap;
-}
-
-PSImageMap& PSDocument::getImageResources()
-{
-    return imageResources;
 }
 
 void PSDocument::write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text)

@@ -1,4 +1,5 @@
 #include "core/Exception.h"
+#include "document/PSCodeLocations.h"
 #include "core/Log.h"
 #include "core/VariantArray.h"
 #include "document/PSDocument.h"
@@ -103,18 +104,17 @@ void PSDocument::selectFontResource(const Core::String& text)
 
 void PSDocument::enableCrtFontResource(const Core::String& text)
 {
-    PSFontResourceMap& resourceMap = getFontResourceMap();
     const SmartPtr<Font> font = graphicsState->getFont();
     const Core::String key = font->getHashKey();
-    const auto found = resourceMap.find(key);
-    if (found == resourceMap.end()) {
+    const PSFontResources* found = registry->findFontResources(key);
+    if (!found) {
         // The text gets its codes when it is drawn.
         const SmartPtr<PSFontResource> resource = createFontResource(resourceManager->getFont(font));
-        resourceMap[key].push_back(resource);
+        registry->addFontResource(key, resource);
         currentFontResource = resource;
         return;
     }
-    std::vector<SmartPtr<PSFontResource>>& resources = found->second;
+    const PSFontResources& resources = *found;
     for (const SmartPtr<PSFontResource>& resource : resources) {
         if (resource->addText(text) != 2) {
             currentFontResource = resource;
@@ -123,7 +123,7 @@ void PSDocument::enableCrtFontResource(const Core::String& text)
     }
     // Every resource of the font has given all its codes: one more of the same class takes over.
     const SmartPtr<PSFontResource> resource = createFontResource(resources.front()->getFontProgram());
-    resources.push_back(resource);
+    registry->addFontResource(key, resource);
     currentFontResource = resource;
 }
 
@@ -142,7 +142,8 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     case Fonts::FontTypeCFF:
         Core::raise(Core::NotImplementedException("CFF font programs are not embedded yet"), __FILE__, __LINE__);
     default:
-        Core::raise(Core::UnreacheableCodeException("the font program is of no known type"), "PSDocument", 1929);
+        CodeLocations::raiseAt(Core::UnreacheableCodeException("the font program is of no known type"),
+                               CodeLocations::unknownFontType);
     }
 }
 

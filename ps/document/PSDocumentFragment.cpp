@@ -3,6 +3,7 @@
 
 #include "core/Encoder.h"
 #include "core/Exception.h"
+#include "document/PSCodeLocations.h"
 #include "core/Utilities.h"
 #include "document/PSLine.h"
 #include "document/PSProcedureBody.h"
@@ -16,15 +17,13 @@ constexpr size_t procedureOwnElements = 2;
 
 } // namespace
 
-PSDocumentFragment::PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height, PSDocument* parent)
-    : PSDocument(script, SizeF(width, height), parent ? parent->getSettings() : PSSettings()),
+PSDocumentFragment::PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height,
+                                       const PSSettings& settings, SmartPtr<PSResourceRegistry> registry)
+    : PSDocument(script, SizeF(width, height), settings, std::move(registry)),
       width(width),
       height(height),
-      parent(parent),
       content(script)
 {
-    if (!parent)
-        Core::throwNullPointer("a fragment without the document that created it");
     if (!script)
         Core::throwNullPointer("a fragment without a script stream");
 }
@@ -44,8 +43,8 @@ void PSDocumentFragment::setTransform(const Matrix& matrix)
 
 SmartPtr<IOutputContext> PSDocumentFragment::createDocumentFragment(float, float)
 {
-    Core::raise(Core::UnreacheableCodeException("fragments are created by the document, not by a fragment"),
-                "PSDocumentFragment", 27);
+    CodeLocations::raiseAt(Core::UnreacheableCodeException("fragments are created by the document, not by a fragment"),
+                           CodeLocations::fragmentOfFragment);
 }
 
 bool PSDocumentFragment::isFragmentOf(SmartPtr<IOutputContext> context)
@@ -115,21 +114,6 @@ void PSDocumentFragment::writeClip()
         writeBrush(fill);
     if (currentFontResource && graphicsState->getFont())
         writeCrtFontResource();
-}
-
-PSFontResourceMap& PSDocumentFragment::getFontResourceMap()
-{
-    return parent->getFontResourceMap();
-}
-
-PSImageMap& PSDocumentFragment::getImageResources()
-{
-    return parent->getImageResources();
-}
-
-PSDocument& PSDocumentFragment::getResourceOwner()
-{
-    return parent->getResourceOwner();
 }
 
 } // namespace Drawing::PS

@@ -41,9 +41,7 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     writeLn(scriptStream, scale);
 
     const Core::String key = PSImageKey::of(*image, index);
-    PSImageMap& images = getImageResources();
-    if (images.find(key) == images.end())
-        images.emplace(key, image);
+    registry->addImage(key, image);
     const std::string name = Core::Encoder::convertStringToMultibyte(key);
     PSLine call;
     if (layout.getKind() == ColorSpaceOneBit) {
@@ -59,20 +57,22 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
 
 void PSDocument::writeImageResource(int encodeType, SmartPtr<Core::IO::Stream> stream)
 {
-    if (imageResources.empty())
+    const PSImageMap& images = registry->getImages();
+    if (images.empty())
         return;
     PSImageResourceWriter writer(stream ? stream : outputStream, encodeType);
     writer.writeProcedures();
-    for (const auto& [key, image] : imageResources)
+    for (const auto& [key, image] : images)
         writer.write(key, image);
 }
 
 void PSDocument::writeImageResourceLevel3(int encodeType)
 {
-    if (imageResources.empty())
+    const PSImageMap& images = registry->getImages();
+    if (images.empty())
         return;
     PSReusableStreamImageWriter writer(outputStream, encodeType);
-    for (const auto& [key, image] : imageResources)
+    for (const auto& [key, image] : images)
         writer.write(key, image);
 }
 

@@ -150,7 +150,7 @@ public:
         resourceManager = std::move(fonts);
     }
 
-    const Drawing::PS::PSFontResourceMap& resources() const { return fontResourceMap; }
+    const Drawing::PS::PSFontResourceMap& resources() const { return registry->getFontResources(); }
     const SmartPtr<Drawing::PS::PSFontResource>& current() const { return currentFontResource; }
     // Stands in for a resource class that the registry cannot make yet.
     void useResource(SmartPtr<Drawing::PS::PSFontResource> resource) { currentFontResource = std::move(resource); }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/Object.h"
+#include "core/SmartPtr.h"
+#include "core/String.h"
+#include "drawing/IOutputContext.h"
+#include "drawing/Image.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Drawing::PS {
+
+class PSFontResource;
+class PSGradient;
+
+using PSFontResources = std::vector<SmartPtr<PSFontResource>>;
+using PSFontResourceMap = std::map<Core::String, PSFontResources, Core::StringLess>;
+using PSImageMap = std::map<Core::String, SmartPtr<Image>, Core::StringLess>;
+using PSContextMap = std::map<Core::String, SmartPtr<IOutputContext>, Core::StringLess>;
+
+// What the resource section of one file defines: the fonts, images, fragments, gradients and
+// pattern cells that its pages, fragments and cells use, each under a key of its content. The
+// document that writes the file owns it; its fragments and cells hold the same registry, so
+// that everything is defined once, at top level, before any page runs.
+class PSResourceRegistry : public Core::Object {
+public:
+    // The resources of the font with hash key `fontKey`, in order of creation; null before the
+    // font's first resource.
+    PSFontResources* findFontResources(const Core::String& fontKey);
+    void addFontResource(const Core::String& fontKey, SmartPtr<PSFontResource> resource);
+    const PSFontResourceMap& getFontResources() const noexcept { return fontResources; }
+
+    // The first image registered under a key is the one written.
+    void addImage(const Core::String& key, SmartPtr<Image> image);
+    const PSImageMap& getImages() const noexcept { return images; }
+
+    // The first fragment registered under its hash key is the one written.
+    bool hasFragment(const Core::String& key) const;
+    void addFragment(const Core::String& key, SmartPtr<IOutputContext> fragment);
+    const PSContextMap& getFragments() const noexcept { return fragments; }
+
+    // The registered gradient of the same content as `gradient`: `gradient` itself, named with
+    // the next process-wide gradient number, when it is the first of its content.
+    SmartPtr<PSGradient> addGradient(SmartPtr<PSGradient> gradient);
+    // In order of registration, which is the order of their procedures.
+    const std::vector<SmartPtr<PSGradient>>& getGradients() const noexcept { return gradients; }
+
+    // The first cell registered under its hash key is the one written.
+    void addPattern(const Core::String& key, SmartPtr<IOutputContext> cell);
+    const PSContextMap& getPatterns() const noexcept { return patterns; }
+
+private:
+    PSFontResourceMap fontResources;
+    PSImageMap images;
+    PSContextMap fragments;
+    std::vector<SmartPtr<PSGradient>> gradients;
+    std::map<std::string, SmartPtr<PSGradient>> gradientsByContent;
+    PSContextMap patterns;
+};
+
+} // namespace Drawing::PS
