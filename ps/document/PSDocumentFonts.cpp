@@ -116,7 +116,7 @@ void PSDocument::enableCrtFontResource(const Core::String& text)
     }
     const PSFontResources& resources = *found;
     for (const SmartPtr<PSFontResource>& resource : resources) {
-        if (resource->addText(text) != 2) {
+        if (resource->addText(text) != PSFontResource::AddTextResult::Full) {
             currentFontResource = resource;
             return;
         }
@@ -133,13 +133,13 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     const Core::String family = font->getFontFamily();
     const bool kerning = settings.enableKerning;
     switch (program->getFontType()) {
-    case Fonts::FontTypeType1:
+    case Fonts::FontType::Type1:
         if (!program->canEmbed() && crtPSFontIsStd(Core::String(program->getMetrics().postScriptName)))
             return SmartPtr<PSFontResource>(new PSStdAdobeFontResource(font, program, family, kerning));
         Core::raise(Core::NotImplementedException("Type 1 font programs are not embedded yet"), __FILE__, __LINE__);
-    case Fonts::FontTypeTrueType:
+    case Fonts::FontType::TrueType:
         Core::raise(Core::NotImplementedException("TrueType font programs are not embedded yet"), __FILE__, __LINE__);
-    case Fonts::FontTypeCFF:
+    case Fonts::FontType::CFF:
         Core::raise(Core::NotImplementedException("CFF font programs are not embedded yet"), __FILE__, __LINE__);
     default:
         CodeLocations::raiseAt(Core::UnreacheableCodeException("the font program is of no known type"),

@@ -27,7 +27,7 @@ void appendPiece(std::string& pending, const std::string& piece, bool kerned)
 
 struct PSDocument::TextPart {
     SmartPtr<PSFontResource> resource;
-    SmartPtr<PsTextContent> content;
+    SmartPtr<PSTextContent> content;
 };
 
 void PSDocument::drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft)
@@ -142,8 +142,8 @@ void PSDocument::writeText(const Core::String& text, float x, float y, float spa
             first = true;
             inCommands = false;
         }
-        const PsTextContent& content = *part.content;
-        if (content.kind == PsTextContent::CodeStrings) {
+        const PSTextContent& content = *part.content;
+        if (content.kind == PSTextContent::CodeStrings) {
             for (const std::string& piece : content.pieces) {
                 if (inCommands && !pending.empty()) {
                     writeLn(scriptStream, std::string_view(pending));

@@ -16,7 +16,7 @@ using kvpsTest::font;
 
 namespace {
 
-SmartPtr<FakeFontProgram> program(int flags, bool canEmbed = false, int fontType = Fonts::FontTypeType1,
+SmartPtr<FakeFontProgram> program(int flags, bool canEmbed = false, Fonts::FontType fontType = Fonts::FontType::Type1,
                                   std::string postScriptName = "Helvetica")
 {
     FakeFontSetup setup;
@@ -126,7 +126,7 @@ TEST(PSFontSubstitution, WarnsOncePerFamilyAndDocument)
 TEST(PSFontRegistry, SelectsOnceAndReusesTheFontsResource)
 {
     SmartPtr<FakeResourceManager> fonts(new FakeResourceManager);
-    fonts->program("Courier", program(0, false, Fonts::FontTypeType1, "Courier"));
+    fonts->program("Courier", program(0, false, Fonts::FontType::Type1, "Courier"));
     SmartPtr<PSFontResource> helvetica;
     SmartPtr<PSFontResource> courier;
     size_t families = 0;
@@ -198,12 +198,12 @@ TEST(PSFontRegistry, TheProgramChoosesTheResourceClass)
         bool standard;
         int errorCode;
     } cases[] = {
-        {"resident standard font", program(0, false, Fonts::FontTypeType1, "Times-Roman"), true, 0},
-        {"embeddable Type 1", program(0, true, Fonts::FontTypeType1, "Times-Roman"), false, Core::NotImplementedCode},
-        {"Type 1 of another name", program(0, false, Fonts::FontTypeType1, "Garamond"), false, Core::NotImplementedCode},
-        {"TrueType", program(0, true, Fonts::FontTypeTrueType), false, Core::NotImplementedCode},
-        {"CFF", program(0, true, Fonts::FontTypeCFF), false, Core::NotImplementedCode},
-        {"unknown kind", program(0, false, 7), false, Core::UnreacheableCodeCode},
+        {"resident standard font", program(0, false, Fonts::FontType::Type1, "Times-Roman"), true, 0},
+        {"embeddable Type 1", program(0, true, Fonts::FontType::Type1, "Times-Roman"), false, Core::NotImplementedCode},
+        {"Type 1 of another name", program(0, false, Fonts::FontType::Type1, "Garamond"), false, Core::NotImplementedCode},
+        {"TrueType", program(0, true, Fonts::FontType::TrueType), false, Core::NotImplementedCode},
+        {"CFF", program(0, true, Fonts::FontType::CFF), false, Core::NotImplementedCode},
+        {"unknown kind", program(0, false, static_cast<Fonts::FontType>(7)), false, Core::UnreacheableCodeCode},
     };
     for (const auto& c : cases) {
         FontTestDocument document(nullptr, PSSettings(), new FakeResourceManager(c.program));

@@ -19,7 +19,7 @@ namespace kvpsTest {
 struct FakeFontSetup {
     std::string postScriptName = "Helvetica";
     int unitsPerEm = 1000;
-    int fontType = Drawing::Fonts::FontTypeType1;
+    Drawing::Fonts::FontType fontType = Drawing::Fonts::FontType::Type1;
     bool canEmbed = false;
     bool twoByte = false;
     int flags = 0;
@@ -65,7 +65,7 @@ public:
     }
     bool canEmbed() const override { return setup.canEmbed; }
     Core::ByteArray getFontData() const override { return Core::ByteArray(); }
-    int getFontType() const override { return setup.fontType; }
+    Drawing::Fonts::FontType getFontType() const override { return setup.fontType; }
     SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool) const override
     {
         SmartPtr<Core::RefVector<int>> ids(new Core::RefVector<int>);
