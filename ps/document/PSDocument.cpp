@@ -2,8 +2,8 @@
 
 #include "core/Encoder.h"
 #include "core/Exception.h"
-#include "document/PSCodeLocations.h"
 #include "core/FileStream.h"
+#include "document/PSCodeLocations.h"
 #include "document/PSLine.h"
 #include "drawing/ResourceManagerImpl.h"
 #include "fonts/PSFontResource.h"

@@ -1,64 +1,16 @@
 #include "core/Exception.h"
-#include "document/PSCodeLocations.h"
 #include "core/Log.h"
 #include "core/VariantArray.h"
+#include "document/PSCodeLocations.h"
 #include "document/PSDocument.h"
 #include "document/PSLine.h"
 #include "fonts/FontProgram.h"
 #include "fonts/PSStandardFonts.h"
 #include "fonts/PSStdAdobeFontResource.h"
+#include "fonts/StandardFontNames.h"
 
 // Font selection, substitution and the document's registry of font resources.
 namespace Drawing::PS {
-
-namespace {
-
-struct FamilySubstitute {
-    const char* prefix;
-    const char* family;
-};
-
-// Tested in order against the lower-case family: longer prefixes come before their stems.
-constexpr FamilySubstitute familySubstitutes[] = {
-    {"courier-boldoblique", "Courier-BoldOblique"},
-    {"courier-oblique", "Courier-Oblique"},
-    {"courier-bold", "Courier-Bold"},
-    {"courier", "Courier"},
-    {"helvetica-boldoblique", "Helvetica-BoldOblique"},
-    {"helvetica-bold", "Helvetica-Bold"},
-    {"helvetica-oblique", "Helvetica-Oblique"},
-    {"helvetica", "Helvetica"},
-    {"times-roman", "Times-Roman"},
-    {"times-bolditalic", "Times-BoldItalic"},
-    {"times-bold", "Times-Bold"},
-    {"times-italic", "Times-Italic"},
-    {"times", "Times"},
-    {"symbol", "Symbol"},
-    {"zapfdingbats", "ZapfDingbats"},
-};
-
-// By descriptor flags: 0 sans serif, 4 serif, 8 fixed pitch; +2 bold, +1 italic.
-constexpr const char* flagSubstitutes[12] = {
-    "Helvetica",   "Helvetica-Oblique", "Helvetica-Bold", "Helvetica-BoldOblique",
-    "Times-Roman", "Times-Italic",      "Times-Bold",     "Times-BoldItalic",
-    "Courier",     "Courier-Oblique",   "Courier-Bold",   "Courier-BoldOblique",
-};
-
-int flagSubstituteIndex(int flags)
-{
-    int index = 0;
-    if (flags & Fonts::FontFlagFixedPitch)
-        index = 8;
-    else if (flags & Fonts::FontFlagSerif)
-        index = 4;
-    if (flags & Fonts::FontFlagForceBold)
-        index += 2;
-    if (flags & Fonts::FontFlagItalic)
-        index += 1;
-    return index;
-}
-
-} // namespace
 
 void PSDocument::setFont(SmartPtr<Font> font)
 {
@@ -77,12 +29,11 @@ SmartPtr<Font> PSDocument::substituteFontIfNeeded(SmartPtr<Font> font)
     const bool italic = font->getFontStyle() == FontStyleItalic;
     const float size = font->getFontSize();
     const Core::String family = font->getFontFamily().toLower();
-    for (const FamilySubstitute& substitute : familySubstitutes) {
-        if (family.startsWith(Core::String(substitute.prefix)))
-            return SmartPtr<Font>(new Font(Core::String(substitute.family), bold, italic, size));
-    }
+    // A family named after a standard font becomes that font, the longest such name first.
+    if (const char* standard = Fonts::StandardFontNames::longestNamePrefixOf(family))
+        return SmartPtr<Font>(new Font(Core::String(standard), bold, italic, size));
     SmartPtr<Font> result(
-        new Font(Core::String(flagSubstitutes[flagSubstituteIndex(program->getFontFlags())]), bold, italic, size));
+        new Font(Core::String(Fonts::StandardFontNames::closestTo(program->getFontFlags()).name), bold, italic, size));
     if (reportedSubstitutions.emplace(family, Core::String()).second) {
         Core::VariantArray arguments;
         arguments.add(family).add(result->getFontFamily());

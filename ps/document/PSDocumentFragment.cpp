@@ -3,8 +3,8 @@
 
 #include "core/Encoder.h"
 #include "core/Exception.h"
-#include "document/PSCodeLocations.h"
 #include "core/Utilities.h"
+#include "document/PSCodeLocations.h"
 #include "document/PSLine.h"
 #include "document/PSProcedureBody.h"
 

@@ -71,6 +71,11 @@ TEST(PSFontSubstitution, EmbeddedFontsThatMayNotBeEmbeddedBecomeStandardFonts)
         {"Times New Roman", false, false, 0, "Times", false},
         {"Helvetica Narrow", false, true, 0, "Helvetica", false},
         {"HELVETICA-BoldOblique", false, false, 0, "Helvetica-BoldOblique", false},
+        // The longest standard name the family starts with wins over its stem.
+        {"times-roman condensed", false, false, 0, "Times-Roman", false},
+        {"Times-BoldItalic Std", false, false, 0, "Times-BoldItalic", false},
+        {"Courier-Oblique", false, false, 0, "Courier-Oblique", false},
+        {"ZapfDingbats Extra", false, false, 0, "ZapfDingbats", false},
         {"Arial", false, false, Fonts::FontFlagForceBold | Fonts::FontFlagItalic, "Helvetica-BoldOblique", true},
         {"Arial", false, true, Fonts::FontFlagSerif | Fonts::FontFlagItalic, "Times-Italic", true},
         {"Arial", true, false, Fonts::FontFlagFixedPitch | Fonts::FontFlagSerif, "Courier", true},
