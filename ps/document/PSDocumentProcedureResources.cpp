@@ -10,7 +10,8 @@
 #include "paint/PSGradientBands.h"
 #include "paint/PSPatternBrush.h"
 
-
+// The resources a page calls as named procedures: fragments placed, gradient and pattern paint
+// selected, and their procedures written in the resource section.
 namespace Drawing::PS {
 
 namespace {
