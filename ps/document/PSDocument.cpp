@@ -73,7 +73,7 @@ Core::String escapePSName(const Core::String& text)
 }
 
 PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings)
-    : registry(new PSResourceRegistry), outputStream(output), settings(settings)
+    : outputStream(output), settings(settings)
 {
     tempFile = new Core::IO::TmpFile;
     tempFile->createNew(Core::String());
@@ -82,18 +82,16 @@ PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings)
 }
 
 PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings)
-    : PSDocument(script, pageSize, settings, new PSResourceRegistry)
+    : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)), settings(settings)
 {
-    writesRegistry = true;
+    resourceManager = new ResourceManagerImpl;
 }
 
 PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings,
                        SmartPtr<PSResourceRegistry> registry)
     : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)), registry(std::move(registry)),
-      writesRegistry(false), settings(settings)
+      settings(settings)
 {
-    if (!this->registry)
-        Core::throwNullPointer("a sub-document without the registry of the document that created it");
     resourceManager = new ResourceManagerImpl;
 }
 

@@ -192,8 +192,7 @@ protected:
     SmartPtr<PSGraphicsState> graphicsState;
     // Shared with the fragments and pattern cells this document creates; only the document that
     // made it writes it, so only that one answers for what it holds.
-    SmartPtr<PSResourceRegistry> registry;
-    bool writesRegistry = true;
+    PSResourceRegistryHandle registry;
     PSPrintingOptions printingOptions;
     PSPrintingOptions writtenPrintingOptions;
     SmartPtr<PSFontResource> currentFontResource;

@@ -51,18 +51,18 @@ PSDocumentFragment& fragmentOf(const SmartPtr<IOutputContext>& context)
 SmartPtr<IOutputContext> PSDocument::createDocumentFragment(float width, float height)
 {
     PSDrawingCheck::requireFinite({width, height}, "a fragment's size");
-    return Core::make<PSDocumentFragment>(new Core::IO::MemoryStream, width, height, settings, registry);
+    return Core::make<PSDocumentFragment>(new Core::IO::MemoryStream, width, height, settings, registry.get());
 }
 
 SmartPtr<IOutputContext> PSDocument::createPatternOutputContext(float width, float height)
 {
     PSDrawingCheck::requireFinite({width, height}, "a pattern cell's size");
-    return Core::make<PSPatternBrush>(new Core::IO::MemoryStream, width, height, settings, registry);
+    return Core::make<PSPatternBrush>(new Core::IO::MemoryStream, width, height, settings, registry.get());
 }
 
 bool PSDocument::hasDocumentFragment(const Core::String& key) const
 {
-    return writesRegistry && registry->hasFragment(key);
+    return registry.writes() && registry->hasFragment(key);
 }
 
 Core::String PSDocument::addDF(SmartPtr<IOutputContext> fragment)

@@ -1,7 +1,10 @@
 #include "document/PSResourceRegistry.h"
 
+#include "core/Exception.h"
 #include "fonts/PSFontResource.h"
 #include "paint/PSGradient.h"
+
+#include <utility>
 
 namespace Drawing::PS {
 
@@ -44,6 +47,54 @@ SmartPtr<PSGradient> PSResourceRegistry::addGradient(SmartPtr<PSGradient> gradie
 void PSResourceRegistry::addPattern(const Core::String& key, SmartPtr<IOutputContext> cell)
 {
     patterns.emplace(key, std::move(cell));
+}
+
+void PSResourceRegistry::clear()
+{
+    // Moved out first: what the entries release may reach this registry while they go.
+    PSFontResourceMap oldFonts = std::move(fontResources);
+    PSImageMap oldImages = std::move(images);
+    PSContextMap oldFragments = std::move(fragments);
+    std::vector<SmartPtr<PSGradient>> oldGradients = std::move(gradients);
+    std::map<std::string, SmartPtr<PSGradient>> oldByContent = std::move(gradientsByContent);
+    PSContextMap oldPatterns = std::move(patterns);
+    fontResources.clear();
+    images.clear();
+    fragments.clear();
+    gradients.clear();
+    gradientsByContent.clear();
+    patterns.clear();
+}
+
+PSResourceRegistryHandle::PSResourceRegistryHandle() : registry(new PSResourceRegistry), writer(true) {}
+
+PSResourceRegistryHandle::PSResourceRegistryHandle(SmartPtr<PSResourceRegistry> registry)
+    : registry(std::move(registry)), writer(false)
+{
+    if (!this->registry)
+        Core::throwNullPointer("a sub-document without the registry of the document that created it");
+}
+
+PSResourceRegistryHandle::PSResourceRegistryHandle(const PSResourceRegistryHandle& other)
+    : registry(other.writer ? SmartPtr<PSResourceRegistry>(new PSResourceRegistry(*other.registry)) : other.registry),
+      writer(other.writer)
+{
+}
+
+PSResourceRegistryHandle& PSResourceRegistryHandle::operator=(const PSResourceRegistryHandle& other)
+{
+    if (this != &other) {
+        PSResourceRegistryHandle copy(other);
+        std::swap(registry, copy.registry);
+        std::swap(writer, copy.writer);
+    }
+    return *this;
+}
+
+PSResourceRegistryHandle::~PSResourceRegistryHandle()
+{
+    if (writer && registry)
+        registry->clear();
 }
 
 } // namespace Drawing::PS

@@ -51,6 +51,10 @@ public:
     void addPattern(const Core::String& key, SmartPtr<IOutputContext> cell);
     const PSContextMap& getPatterns() const noexcept { return patterns; }
 
+    // Lets go of everything registered. Fragments and pattern cells hold the registry they
+    // register with, so the writing document empties it when it goes, or neither would be freed.
+    void clear();
+
 private:
     PSFontResourceMap fontResources;
     PSImageMap images;
@@ -58,6 +62,28 @@ private:
     std::vector<SmartPtr<PSGradient>> gradients;
     std::map<std::string, SmartPtr<PSGradient>> gradientsByContent;
     PSContextMap patterns;
+};
+
+// A document's hold on its registry. The document that made the registry writes it: its copies
+// get a copy of what it holds (as they would of a member), and it empties the registry when it
+// goes. A fragment or cell shares its creator's registry, and writes none.
+class PSResourceRegistryHandle {
+public:
+    // A registry of its own, to write.
+    PSResourceRegistryHandle();
+    // `registry` of the creating document, to register with; null raises NullPointerException.
+    explicit PSResourceRegistryHandle(SmartPtr<PSResourceRegistry> registry);
+    PSResourceRegistryHandle(const PSResourceRegistryHandle& other);
+    PSResourceRegistryHandle& operator=(const PSResourceRegistryHandle& other);
+    ~PSResourceRegistryHandle();
+
+    PSResourceRegistry* operator->() const noexcept { return registry.get(); }
+    const SmartPtr<PSResourceRegistry>& get() const noexcept { return registry; }
+    bool writes() const noexcept { return writer; }
+
+private:
+    SmartPtr<PSResourceRegistry> registry;
+    bool writer;
 };
 
 } // namespace Drawing::PS
