@@ -53,6 +53,7 @@ set(KVPS_PUBLIC_HEADERS
   document/PSGraphicsState.h
   document/PSPrimitiveType.h
   document/PSPrintingOptions.h
+  document/PSResourceRegistry.h
   document/PSSettings.h
   document/PSStrokeParameters.h
   image/PSImageEncodeType.h

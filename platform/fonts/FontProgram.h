@@ -12,10 +12,11 @@
 
 namespace Drawing::Fonts {
 
-enum FontType : int {
-    FontTypeType1 = 0,
-    FontTypeTrueType = 1,
-    FontTypeCFF = 2,
+// What a font program's data holds.
+enum class FontType : int {
+    Type1 = 0,
+    TrueType = 1,
+    CFF = 2,
 };
 
 // Descriptor flags, valued as the Flags entry of a PDF font descriptor.
@@ -72,8 +73,8 @@ public:
     // The font file: a Type 1 font in segmented binary form (PFB), TrueType or OpenType
     // bytes, or a bare CFF font.
     virtual Core::ByteArray getFontData() const = 0;
-    // A FontType value: what getFontData holds.
-    virtual int getFontType() const = 0;
+    // What getFontData holds.
+    virtual FontType getFontType() const = 0;
     // One glyph id per UTF-16 unit of the run, so entry i belongs to run[i]; NoGlyph (-1)
     // where the font has no glyph. A surrogate pair's glyph stands at its first unit, and its
     // second unit holds NoGlyph. With shaped true the result is instead the glyphs shaping

@@ -20,16 +20,16 @@ uint64_t pairKey(int first, int second)
     return (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) | static_cast<uint32_t>(second);
 }
 
-int fontTypeOf(FT_Face face)
+FontType fontTypeOf(FT_Face face)
 {
     const char* format = FT_Get_Font_Format(face);
     if (format != nullptr) {
         if (std::strcmp(format, "TrueType") == 0)
-            return FontTypeTrueType;
+            return FontType::TrueType;
         if (std::strcmp(format, "CFF") == 0)
-            return FontTypeCFF;
+            return FontType::CFF;
         if (std::strcmp(format, "Type 1") == 0)
-            return FontTypeType1;
+            return FontType::Type1;
     }
     Core::raise(Core::InvalidArgumentException(Core::String("unsupported font format: ") +
                                                Core::String(format != nullptr ? format : "unknown")),

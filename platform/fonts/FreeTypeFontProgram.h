@@ -39,7 +39,7 @@ public:
     // only restricted-licence or bitmap embedding.
     bool canEmbed() const override { return embeddable; }
     Core::ByteArray getFontData() const override { return *face->getBytes(); }
-    int getFontType() const override { return fontType; }
+    FontType getFontType() const override { return fontType; }
     SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool shaped) const override;
     // The kern table when the font has one (or the attached AFM), else the GPOS pair
     // adjustment that shaping the two characters shows.
@@ -59,7 +59,7 @@ private:
 
     std::unique_ptr<FreeTypeFace> face;
     Origin origin;
-    int fontType = FontTypeTrueType;
+    FontType fontType = FontType::TrueType;
     bool embeddable = true;
     int flags = 0;
     bool kernTable = false;

@@ -28,7 +28,7 @@ public:
     bool canEmbed() const override { return false; }
     // The compatible font's program in segmented binary form.
     Core::ByteArray getFontData() const override { return tables.fontData; }
-    int getFontType() const override { return FontTypeType1; }
+    FontType getFontType() const override { return FontType::Type1; }
     // Type 1 fonts are not shaped: shaped and nominal glyphs are the same.
     SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool shaped) const override;
     // The AFM's kerning pairs.

@@ -2,6 +2,7 @@
 
 #include "core/Encoder.h"
 #include "core/Exception.h"
+#include "document/PSCodeLocations.h"
 #include "drawing/ResourceManagerImpl.h"
 #include "fonts/PSFontResource.h"
 #include "paint/PSGradient.h"
@@ -45,6 +46,15 @@ PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSetting
     resourceManager = new ResourceManagerImpl;
 }
 
+PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings,
+                       SmartPtr<PSResourceRegistry> registry)
+    : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)), registry(std::move(registry)),
+      settings(settings)
+{
+    content.beginPage(scriptStream);
+    resourceManager = new ResourceManagerImpl;
+}
+
 PSDocument::PSDocument(const PSDocument& other) = default;
 PSDocument& PSDocument::operator=(const PSDocument& other) = default;
 PSDocument::~PSDocument() = default;
@@ -67,17 +77,20 @@ bool PSDocument::isFragmentOf(SmartPtr<IOutputContext>)
 
 Core::String PSDocument::getHashKey()
 {
-    Core::raise(Core::UnreacheableCodeException("a document has no hash key"), "PSDocument", 98);
+    CodeLocations::raiseAt(Core::UnreacheableCodeException("a document has no hash key"),
+                           CodeLocations::documentHashKey);
 }
 
 void PSDocument::draw3DObject(SmartPtr<Object3D>, float, float, float, float)
 {
-    Core::raise(Core::UnreacheableCodeException("3D objects cannot be drawn in PostScript"), "PSDocument", 2061);
+    CodeLocations::raiseAt(Core::UnreacheableCodeException("3D objects cannot be drawn in PostScript"),
+                           CodeLocations::draw3DObject);
 }
 
 void PSDocument::drawMediaObject(SmartPtr<MediaObject>, float, float, float, float)
 {
-    Core::raise(Core::UnreacheableCodeException("media objects cannot be drawn in PostScript"), "PSDocument", 2066);
+    CodeLocations::raiseAt(Core::UnreacheableCodeException("media objects cannot be drawn in PostScript"),
+                           CodeLocations::drawMediaObject);
 }
 
 SmartPtr<ResourceManager> PSDocument::getResourceManager()
@@ -88,16 +101,6 @@ SmartPtr<ResourceManager> PSDocument::getResourceManager()
 void PSDocument::setMergedOutputStream(SmartPtr<Core::IO::Stream> stream)
 {
     outputStream = std::move(stream);
-}
-
-PSFontResourceMap& PSDocument::getFontResourceMap()
-{
-    return fontResourceMap;
-}
-
-PSImageMap& PSDocument::getImageResources()
-{
-    return imageResources;
 }
 
 void PSDocument::write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text)

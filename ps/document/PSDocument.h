@@ -9,6 +9,7 @@
 #include "document/PSGraphicsState.h"
 #include "document/PSPrimitiveType.h"
 #include "document/PSPrintingOptions.h"
+#include "document/PSResourceRegistry.h"
 #include "document/PSSettings.h"
 #include "drawing/IOutputContext.h"
 #include "drawing/Image.h"
@@ -27,10 +28,6 @@ class PSFontResource;
 class PSGradient;
 class PSPatternBrush;
 class PSLine;
-
-using PSFontResourceMap = std::map<Core::String, std::vector<SmartPtr<PSFontResource>>, Core::StringLess>;
-using PSImageMap = std::map<Core::String, SmartPtr<Image>, Core::StringLess>;
-using PSContextMap = std::map<Core::String, SmartPtr<IOutputContext>, Core::StringLess>;
 
 // Writes `text` (UTF-8) to `stream` in one write; an empty text writes nothing.
 void write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
@@ -82,11 +79,15 @@ public:
     void setMergedOutputStream(SmartPtr<Core::IO::Stream> stream);
     SmartPtr<PSGraphicsState> getGraphicState() const { return graphicsState; }
     const PSSettings& getSettings() const noexcept { return settings; }
+    // True when both register with, and are written by, the same document.
+    bool sharesResourcesWith(const PSDocument& other) const noexcept { return registry.get() == other.registry.get(); }
 
 protected:
+    // A sub-document whose resources go to `registry`: that of the document that created it.
+    PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings,
+               SmartPtr<PSResourceRegistry> registry);
+
     virtual void writeClip();
-    virtual PSFontResourceMap& getFontResourceMap();
-    virtual PSImageMap& getImageResources();
 
     static void write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
     static void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
@@ -142,15 +143,11 @@ public:
     // fragment of a key is the one written), and returns the name of its procedure. A context
     // that is no fragment raises NullPointerException.
     Core::String addDF(SmartPtr<IOutputContext> fragment);
+    // True when this document writes the procedure of the fragment with `key`: a fragment or
+    // pattern cell registers with its creator and writes none.
     bool hasDocumentFragment(const Core::String& key) const;
 
 protected:
-    friend class PSDocumentFragment;
-    // The document whose resource section defines what this one's drawing uses: itself, or for
-    // a fragment or pattern cell the document that created it, up to the one that writes the
-    // file. Fragments, pattern cells and gradients are registered there, so everything is
-    // defined at top level before any page runs.
-    virtual PSDocument& getResourceOwner();
     // Paint of a gradient (brush kinds 3, 4) or a tiling pattern (kind 2), called by writeBrush.
     void writeGradientBrush(SmartPtr<Brush> brush);
     void writePatternSelection(const PatternBrush& pattern);
@@ -211,11 +208,9 @@ protected:
     SmartPtr<Core::IO::TmpFile> tempFile;
     SmartPtr<Core::IO::Stream> tempStream;
     SmartPtr<PSGraphicsState> graphicsState;
-    std::vector<SmartPtr<PSGradient>> gradients;
-    PSContextMap fragments;
-    PSFontResourceMap fontResourceMap;
-    PSImageMap imageResources;
-    PSContextMap patterns;
+    // Shared with the fragments and pattern cells this document creates; only the document that
+    // made it writes it, so only that one answers for what it holds.
+    PSResourceRegistryHandle registry;
     PSPrintingOptions printingOptions;
     PSPrintingOptions writtenPrintingOptions;
     SmartPtr<Core::IO::Stream> outputStream;

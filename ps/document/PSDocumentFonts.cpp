@@ -1,63 +1,16 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/VariantArray.h"
+#include "document/PSCodeLocations.h"
 #include "document/PSDocument.h"
 #include "fonts/FontProgram.h"
 #include "fonts/PSStandardFonts.h"
 #include "fonts/PSStdAdobeFontResource.h"
 #include "syntax/PSLine.h"
+#include "fonts/StandardFontNames.h"
 
 // Font selection, substitution and the document's registry of font resources.
 namespace Drawing::PS {
-
-namespace {
-
-struct FamilySubstitute {
-    const char* prefix;
-    const char* family;
-};
-
-// Tested in order against the lower-case family: longer prefixes come before their stems.
-constexpr FamilySubstitute familySubstitutes[] = {
-    {"courier-boldoblique", "Courier-BoldOblique"},
-    {"courier-oblique", "Courier-Oblique"},
-    {"courier-bold", "Courier-Bold"},
-    {"courier", "Courier"},
-    {"helvetica-boldoblique", "Helvetica-BoldOblique"},
-    {"helvetica-bold", "Helvetica-Bold"},
-    {"helvetica-oblique", "Helvetica-Oblique"},
-    {"helvetica", "Helvetica"},
-    {"times-roman", "Times-Roman"},
-    {"times-bolditalic", "Times-BoldItalic"},
-    {"times-bold", "Times-Bold"},
-    {"times-italic", "Times-Italic"},
-    {"times", "Times"},
-    {"symbol", "Symbol"},
-    {"zapfdingbats", "ZapfDingbats"},
-};
-
-// By descriptor flags: 0 sans serif, 4 serif, 8 fixed pitch; +2 bold, +1 italic.
-constexpr const char* flagSubstitutes[12] = {
-    "Helvetica",   "Helvetica-Oblique", "Helvetica-Bold", "Helvetica-BoldOblique",
-    "Times-Roman", "Times-Italic",      "Times-Bold",     "Times-BoldItalic",
-    "Courier",     "Courier-Oblique",   "Courier-Bold",   "Courier-BoldOblique",
-};
-
-int flagSubstituteIndex(int flags)
-{
-    int index = 0;
-    if (flags & Fonts::FontFlagFixedPitch)
-        index = 8;
-    else if (flags & Fonts::FontFlagSerif)
-        index = 4;
-    if (flags & Fonts::FontFlagForceBold)
-        index += 2;
-    if (flags & Fonts::FontFlagItalic)
-        index += 1;
-    return index;
-}
-
-} // namespace
 
 void PSDocument::setFont(SmartPtr<Font> font)
 {
@@ -78,12 +31,11 @@ SmartPtr<Font> PSDocument::substituteFontIfNeeded(SmartPtr<Font> font)
     const bool italic = font->getFontStyle() == FontStyleItalic;
     const float size = font->getFontSize();
     const Core::String family = font->getFontFamily().toLower();
-    for (const FamilySubstitute& substitute : familySubstitutes) {
-        if (family.startsWith(Core::String(substitute.prefix)))
-            return SmartPtr<Font>(new Font(Core::String(substitute.family), bold, italic, size));
-    }
+    // A family named after a standard font becomes that font, the longest such name first.
+    if (const char* standard = Fonts::StandardFontNames::longestNamePrefixOf(family))
+        return SmartPtr<Font>(new Font(Core::String(standard), bold, italic, size));
     SmartPtr<Font> result(
-        new Font(Core::String(flagSubstitutes[flagSubstituteIndex(program->getFontFlags())]), bold, italic, size));
+        new Font(Core::String(Fonts::StandardFontNames::closestTo(program->getFontFlags()).name), bold, italic, size));
     if (reportedSubstitutions.emplace(family, Core::String()).second) {
         Core::VariantArray arguments;
         arguments.add(family).add(result->getFontFamily());
@@ -99,24 +51,23 @@ bool PSDocument::crtPSFontIsStd(const Core::String& name) const
 
 SmartPtr<PSFontResource> PSDocument::fontResourceFor(const Core::String& text)
 {
-    PSFontResourceMap& resourceMap = getFontResourceMap();
     const SmartPtr<Font> font = graphicsState->getFont();
     const Core::String key = font->getHashKey();
-    const auto found = resourceMap.find(key);
-    if (found == resourceMap.end()) {
+    const PSFontResources* found = registry->findFontResources(key);
+    if (!found) {
         // The text gets its codes when it is drawn.
         const SmartPtr<PSFontResource> resource = createFontResource(resourceManager->getFont(font));
-        resourceMap[key].push_back(resource);
+        registry->addFontResource(key, resource);
         return resource;
     }
-    std::vector<SmartPtr<PSFontResource>>& resources = found->second;
+    const PSFontResources& resources = *found;
     for (const SmartPtr<PSFontResource>& resource : resources) {
-        if (resource->addText(text) != 2)
+        if (resource->addText(text) != PSFontResource::AddTextResult::Full)
             return resource;
     }
     // Every resource of the font has given all its codes: one more of the same class takes over.
     const SmartPtr<PSFontResource> resource = createFontResource(resources.front()->getFontProgram());
-    resources.push_back(resource);
+    registry->addFontResource(key, resource);
     return resource;
 }
 
@@ -126,16 +77,17 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     const Core::String family = font->getFontFamily();
     const bool kerning = settings.enableKerning;
     switch (program->getFontType()) {
-    case Fonts::FontTypeType1:
+    case Fonts::FontType::Type1:
         if (!program->canEmbed() && crtPSFontIsStd(Core::String(program->getMetrics().postScriptName)))
             return SmartPtr<PSFontResource>(new PSStdAdobeFontResource(font, program, family, kerning));
         Core::raise(Core::NotImplementedException("Type 1 font programs are not embedded yet"), __FILE__, __LINE__);
-    case Fonts::FontTypeTrueType:
+    case Fonts::FontType::TrueType:
         Core::raise(Core::NotImplementedException("TrueType font programs are not embedded yet"), __FILE__, __LINE__);
-    case Fonts::FontTypeCFF:
+    case Fonts::FontType::CFF:
         Core::raise(Core::NotImplementedException("CFF font programs are not embedded yet"), __FILE__, __LINE__);
     default:
-        Core::raise(Core::UnreacheableCodeException("the font program is of no known type"), "PSDocument", 1929);
+        CodeLocations::raiseAt(Core::UnreacheableCodeException("the font program is of no known type"),
+                               CodeLocations::unknownFontType);
     }
 }
 

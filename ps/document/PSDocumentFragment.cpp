@@ -4,6 +4,7 @@
 #include "core/Encoder.h"
 #include "core/Exception.h"
 #include "core/Utilities.h"
+#include "document/PSCodeLocations.h"
 #include "document/PSProcedureBody.h"
 #include "syntax/PSLine.h"
 #include "syntax/PSSyntax.h"
@@ -17,15 +18,13 @@ constexpr size_t procedureOwnElements = 2;
 
 } // namespace
 
-PSDocumentFragment::PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height, PSDocument* parent)
-    : PSDocument(script, SizeF(width, height), parent ? parent->getSettings() : PSSettings()),
+PSDocumentFragment::PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height,
+                                       const PSSettings& settings, SmartPtr<PSResourceRegistry> registry)
+    : PSDocument(script, SizeF(width, height), settings, std::move(registry)),
       width(width),
       height(height),
-      parent(parent),
       recording(script)
 {
-    if (!parent)
-        Core::throwNullPointer("a fragment without the document that created it");
     if (!script)
         Core::throwNullPointer("a fragment without a script stream");
 }
@@ -45,8 +44,8 @@ void PSDocumentFragment::setTransform(const Matrix& matrix)
 
 SmartPtr<IOutputContext> PSDocumentFragment::createDocumentFragment(float, float)
 {
-    Core::raise(Core::UnreacheableCodeException("fragments are created by the document, not by a fragment"),
-                "PSDocumentFragment", 27);
+    CodeLocations::raiseAt(Core::UnreacheableCodeException("fragments are created by the document, not by a fragment"),
+                           CodeLocations::fragmentOfFragment);
 }
 
 bool PSDocumentFragment::isFragmentOf(SmartPtr<IOutputContext> context)
@@ -108,21 +107,6 @@ void PSDocumentFragment::writeClip()
         writeBrush(fill);
     if (content.getSelectedFont() && graphicsState->getFont())
         writeCrtFontResource();
-}
-
-PSFontResourceMap& PSDocumentFragment::getFontResourceMap()
-{
-    return parent->getFontResourceMap();
-}
-
-PSImageMap& PSDocumentFragment::getImageResources()
-{
-    return parent->getImageResources();
-}
-
-PSDocument& PSDocumentFragment::getResourceOwner()
-{
-    return parent->getResourceOwner();
 }
 
 } // namespace Drawing::PS

@@ -15,12 +15,13 @@ namespace Drawing::PS {
 // (PSPatternBrush).
 //
 // A fragment takes its creator's settings (kerning, language level), so that what it writes
-// matches the prolog. Everything its drawing uses (fonts, images, gradients, patterns, nested
-// fragments) is registered with the document that writes the file, and so defined at top level
-// before any page runs.
+// matches the prolog, and its creator's resource registry: everything its drawing uses (fonts,
+// images, gradients, patterns, nested fragments) is registered with the document that writes the
+// file, and so defined at top level before any page runs.
 class PSDocumentFragment : public PSDocument {
 public:
-    PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height, PSDocument* parent);
+    PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height, const PSSettings& settings,
+                       SmartPtr<PSResourceRegistry> registry);
     ~PSDocumentFragment() override;
 
     int getType() override;
@@ -48,9 +49,6 @@ protected:
     // save level of its own, ended when the clip changes again and at the end of the procedure;
     // the colour and font that the fragment had set are written again after such an end.
     void writeClip() override;
-    PSFontResourceMap& getFontResourceMap() override;
-    PSImageMap& getImageResources() override;
-    PSDocument& getResourceOwner() override;
 
     // The content as it runs inside a procedure: the recorded bytes, closing an open clip level.
     std::string getBody() const;
@@ -58,7 +56,6 @@ protected:
 private:
     float width;
     float height;
-    PSDocument* parent;
     Core::String hashKey;
     SmartPtr<Core::IO::MemoryStream> recording;
 };

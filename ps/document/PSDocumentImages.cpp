@@ -40,9 +40,7 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     writeLn(scriptStream, scale);
 
     const Core::String key = PSImageKey::of(*image, index);
-    PSImageMap& images = getImageResources();
-    if (images.find(key) == images.end())
-        images.emplace(key, image);
+    registry->addImage(key, image);
     const std::string name = Core::Encoder::convertStringToMultibyte(key);
     PSLine call;
     if (layout.getKind() == ColorSpaceOneBit) {
@@ -57,11 +55,12 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
 
 void PSDocument::writeImageResource(ImageEncodeType encodeType, SmartPtr<Core::IO::Stream> stream)
 {
-    if (imageResources.empty())
+    const PSImageMap& images = registry->getImages();
+    if (images.empty())
         return;
     PSImageResourceWriter writer(stream ? stream : outputStream, encodeType);
     writer.writeProcedures();
-    for (const auto& [key, image] : imageResources)
+    for (const auto& [key, image] : images)
         writer.write(key, image);
 }
 

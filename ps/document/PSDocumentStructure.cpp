@@ -169,7 +169,7 @@ void PSDocument::endDocument()
         Core::throwNullPointer("the document has no output stream");
     writeHeader();
     writeProlog();
-    for (const auto& [key, resources] : fontResourceMap) {
+    for (const auto& [key, resources] : registry->getFontResources()) {
         for (const SmartPtr<PSFontResource>& resource : resources)
             resource->writeResource(outputStream);
     }

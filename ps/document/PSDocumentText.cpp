@@ -26,7 +26,7 @@ void appendPiece(std::string& pending, const std::string& piece, bool kerned)
 
 struct PSDocument::TextPart {
     SmartPtr<PSFontResource> resource;
-    SmartPtr<PsTextContent> content;
+    SmartPtr<PSTextContent> content;
 };
 
 struct PSDocument::TextStep {
@@ -163,8 +163,8 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
             selected = part.resource.get();
             inCommands = false;
         }
-        const PsTextContent& text = *part.content;
-        if (text.kind == PsTextContent::CodeStrings) {
+        const PSTextContent& text = *part.content;
+        if (text.kind == PSTextContent::CodeStrings) {
             for (const std::string& piece : text.pieces) {
                 if (inCommands && !pending.empty())
                     writeCommands();

@@ -63,7 +63,7 @@ Core::String PSFontResource::getFontName() const
     return Core::String(fontProgram->getMetrics().postScriptName);
 }
 
-int PSFontResource::addText(const Core::String& text)
+PSFontResource::AddTextResult PSFontResource::addText(const Core::String& text)
 {
     const Fonts::FontProgram& program = *fontProgram;
     std::vector<int> newGlyphs;
@@ -82,12 +82,12 @@ int PSFontResource::addText(const Core::String& text)
         }
     }
     if (newGlyphs.empty())
-        return 0;
+        return AddTextResult::NothingNew;
     if (!is16Bit() && codes.size() + newGlyphs.size() > static_cast<size_t>(maxCodes))
-        return 2;
+        return AddTextResult::Full;
     for (const int glyph : newGlyphs)
         addGlyph(glyph);
-    return 1;
+    return AddTextResult::CodesGiven;
 }
 
 void PSFontResource::addGlyph(int glyph)
@@ -116,9 +116,9 @@ int PSFontResource::getCodedLength(const Fonts::FontScript& run) const
     return characters.length();
 }
 
-SmartPtr<PsTextContent> PSFontResource::getTextContent(const Fonts::FontScript& run, float size, float spacing)
+SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& run, float size, float spacing)
 {
-    SmartPtr<PsTextContent> content(new PsTextContent);
+    SmartPtr<PSTextContent> content(new PSTextContent);
     const Fonts::FontProgram& program = *fontProgram;
     const Core::String& characters = run.getText();
     const SmartPtr<Core::RefVector<int>> glyphIds = program.getGlyphIds(characters, false);

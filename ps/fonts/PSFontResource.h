@@ -7,7 +7,7 @@
 #include "drawing/Font.h"
 #include "fonts/FontProgram.h"
 #include "fonts/FontScript.h"
-#include "fonts/PsTextContent.h"
+#include "fonts/PSTextContent.h"
 
 #include <map>
 #include <vector>
@@ -35,15 +35,21 @@ public:
     const std::map<int, int>& getCodes() const noexcept { return codes; }
     const std::vector<int>& getGlyphsByCode() const noexcept { return glyphsByCode; }
 
-    // 0: the text needs no new code; 1: new codes were given; 2: the text's new glyphs do not fit
-    // (nothing is given). A two-byte resource never runs out of codes.
-    virtual int addText(const Core::String& text);
+    // What addText did. A two-byte resource is never full.
+    enum class AddTextResult {
+        // The text needs no new code.
+        NothingNew,
+        CodesGiven,
+        // The text's new glyphs do not fit; nothing is given.
+        Full,
+    };
+    virtual AddTextResult addText(const Core::String& text);
     // Writes the font and its definition under the font key into the resource section.
     virtual void writeResource(SmartPtr<Core::IO::Stream> stream) = 0;
     // The run's code strings at `size`, with `spacing` user units between glyphs where the
     // resource writes adjustment numbers. Glyphs without a code get one, without limit: split
     // the run with getCodedLength first.
-    virtual SmartPtr<PsTextContent> getTextContent(const Fonts::FontScript& run, float size, float spacing);
+    virtual SmartPtr<PSTextContent> getTextContent(const Fonts::FontScript& run, float size, float spacing);
     virtual void addGlyph(int glyph);
     virtual bool is16Bit() const = 0;
     virtual Core::String getFontName() const;

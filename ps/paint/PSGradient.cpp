@@ -12,6 +12,7 @@
 #include "syntax/PSLine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace Drawing::PS {
@@ -48,6 +49,16 @@ std::array<double, 4> componentsOf(const Color& color)
     default:
         Core::raise(Core::UnreacheableCodeException("a gradient colour outside the device spaces"), __FILE__, __LINE__);
     }
+}
+
+// The shortest text that reads back as the same value, and a separator: equal texts mean equal
+// numbers.
+template <class Number>
+void appendExact(std::string& key, Number value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    key.append(buffer, result.ptr).push_back(' ');
 }
 
 } // namespace
@@ -101,6 +112,26 @@ void PSGradient::assignName()
     PSLine line;
     line.text("shader_").integer(gradientCounter().increment());
     name = Core::String(line.view());
+}
+
+std::string PSGradient::getContentKey() const
+{
+    std::string key;
+    appendExact(key, static_cast<int>(shadingType));
+    appendExact(key, colorSpaceType);
+    for (const float value : geometry)
+        appendExact(key, value);
+    for (const float value : {matrix.getScaleX(), matrix.getShearY(), matrix.getShearX(), matrix.getScaleY(),
+                              matrix.getTranslateX(), matrix.getTranslateY()})
+        appendExact(key, value);
+    const int components = getComponentCount();
+    for (size_t i = 0; i < stops.size(); ++i) {
+        appendExact(key, stops[i].offset);
+        const std::array<double, 4> colour = getStopComponents(i);
+        for (int c = 0; c < components; ++c)
+            appendExact(key, colour[static_cast<size_t>(c)]);
+    }
+    return key;
 }
 
 std::array<double, 4> PSGradient::getGeometry() const

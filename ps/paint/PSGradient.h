@@ -8,6 +8,7 @@
 #include "drawing/Matrix.h"
 
 #include <array>
+#include <string>
 
 namespace Drawing::PS {
 
@@ -46,6 +47,9 @@ public:
     // The shading's /Coords text. Radial circles of equal radius r become the circles 0 and r:
     // the stop offsets then act through the function bounds alone.
     Core::String getCoords() const;
+    // Everything the gradient's procedure is made of, at either language level, but its name:
+    // gradients of equal keys paint alike and share one resource.
+    std::string getContentKey() const;
     // x1 y1 x2 y2, or cx cy r0 r1 with the rule above applied.
     std::array<double, 4> getGeometry() const;
 

@@ -16,7 +16,7 @@ using kvpsTest::font;
 
 namespace {
 
-SmartPtr<FakeFontProgram> program(int flags, bool canEmbed = false, int fontType = Fonts::FontTypeType1,
+SmartPtr<FakeFontProgram> program(int flags, bool canEmbed = false, Fonts::FontType fontType = Fonts::FontType::Type1,
                                   std::string postScriptName = "Helvetica")
 {
     FakeFontSetup setup;
@@ -71,6 +71,11 @@ TEST(PSFontSubstitution, EmbeddedFontsThatMayNotBeEmbeddedBecomeStandardFonts)
         {"Times New Roman", false, false, 0, "Times", false},
         {"Helvetica Narrow", false, true, 0, "Helvetica", false},
         {"HELVETICA-BoldOblique", false, false, 0, "Helvetica-BoldOblique", false},
+        // The longest standard name the family starts with wins over its stem.
+        {"times-roman condensed", false, false, 0, "Times-Roman", false},
+        {"Times-BoldItalic Std", false, false, 0, "Times-BoldItalic", false},
+        {"Courier-Oblique", false, false, 0, "Courier-Oblique", false},
+        {"ZapfDingbats Extra", false, false, 0, "ZapfDingbats", false},
         {"Arial", false, false, Fonts::FontFlagForceBold | Fonts::FontFlagItalic, "Helvetica-BoldOblique", true},
         {"Arial", false, true, Fonts::FontFlagSerif | Fonts::FontFlagItalic, "Times-Italic", true},
         {"Arial", true, false, Fonts::FontFlagFixedPitch | Fonts::FontFlagSerif, "Courier", true},
@@ -126,7 +131,7 @@ TEST(PSFontSubstitution, WarnsOncePerFamilyAndDocument)
 TEST(PSFontRegistry, SelectsOnceAndReusesTheFontsResource)
 {
     SmartPtr<FakeResourceManager> fonts(new FakeResourceManager);
-    fonts->program("Courier", program(0, false, Fonts::FontTypeType1, "Courier"));
+    fonts->program("Courier", program(0, false, Fonts::FontType::Type1, "Courier"));
     SmartPtr<PSFontResource> helvetica;
     SmartPtr<PSFontResource> courier;
     size_t families = 0;
@@ -198,12 +203,12 @@ TEST(PSFontRegistry, TheProgramChoosesTheResourceClass)
         bool standard;
         int errorCode;
     } cases[] = {
-        {"resident standard font", program(0, false, Fonts::FontTypeType1, "Times-Roman"), true, 0},
-        {"embeddable Type 1", program(0, true, Fonts::FontTypeType1, "Times-Roman"), false, Core::NotImplementedCode},
-        {"Type 1 of another name", program(0, false, Fonts::FontTypeType1, "Garamond"), false, Core::NotImplementedCode},
-        {"TrueType", program(0, true, Fonts::FontTypeTrueType), false, Core::NotImplementedCode},
-        {"CFF", program(0, true, Fonts::FontTypeCFF), false, Core::NotImplementedCode},
-        {"unknown kind", program(0, false, 7), false, Core::UnreacheableCodeCode},
+        {"resident standard font", program(0, false, Fonts::FontType::Type1, "Times-Roman"), true, 0},
+        {"embeddable Type 1", program(0, true, Fonts::FontType::Type1, "Times-Roman"), false, Core::NotImplementedCode},
+        {"Type 1 of another name", program(0, false, Fonts::FontType::Type1, "Garamond"), false, Core::NotImplementedCode},
+        {"TrueType", program(0, true, Fonts::FontType::TrueType), false, Core::NotImplementedCode},
+        {"CFF", program(0, true, Fonts::FontType::CFF), false, Core::NotImplementedCode},
+        {"unknown kind", program(0, false, static_cast<Fonts::FontType>(7)), false, Core::UnreacheableCodeCode},
     };
     for (const auto& c : cases) {
         FontTestDocument document(nullptr, PSSettings(), new FakeResourceManager(c.program));

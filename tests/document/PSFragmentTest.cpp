@@ -341,3 +341,21 @@ TEST(PSFragment, FontsAndImagesOfSubDocumentsAreDefinedFirst)
     EXPECT_EQ(raster.at(64, 55), (kvpsTest::Rgb{0, 0, 0}));
     EXPECT_TRUE(raster.hasInk(100, 130, 30, 30));
 }
+
+// A placed fragment holds the registry it is kept in: the document lets go of it when it goes,
+// so that neither outlives the other by a cycle. The fragment stays usable.
+TEST(PSFragment, DocumentReleasesItsFragmentsWhenItGoes)
+{
+    SmartPtr<IOutputContext> fragment;
+    {
+        SmartPtr<Core::IO::MemoryStream> output(new Core::IO::MemoryStream);
+        SmartPtr<PSDocument> document(new PSDocument(output.get(), PSSettings()));
+        document->startPage(SizeF(100, 100));
+        fragment = document->createDocumentFragment(10, 10);
+        fragment->drawRectangle(0, 0, 5, 5, 0, 0);
+        document->drawDocumentFragment(fragment);
+        EXPECT_EQ(fragment->getRefCount(), 2) << "ours and the registry's";
+    }
+    EXPECT_EQ(fragment->getRefCount(), 1);
+    fragment->drawRectangle(1, 1, 2, 2, 0, 0);
+}

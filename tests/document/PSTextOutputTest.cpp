@@ -73,12 +73,12 @@ class ShapingResource : public PSStdAdobeFontResource {
 public:
     ShapingResource() : PSStdAdobeFontResource(font("Helvetica", 12), new FakeFontProgram, "Helvetica", false) {}
 
-    SmartPtr<PsTextContent> getTextContent(const Fonts::FontScript& run, float size, float spacing) override
+    SmartPtr<PSTextContent> getTextContent(const Fonts::FontScript& run, float size, float spacing) override
     {
         if (run.getText()[0] < 0x0590)
             return PSStdAdobeFontResource::getTextContent(run, size, spacing);
-        SmartPtr<PsTextContent> shaped(new PsTextContent);
-        shaped->kind = PsTextContent::Commands;
+        SmartPtr<PSTextContent> shaped(new PSTextContent);
+        shaped->kind = PSTextContent::Commands;
         shaped->pieces = {"1 0 rm2 ", "2 0 rm2"};
         return shaped;
     }

@@ -108,7 +108,7 @@ TEST(FontLibraryStandard, HelveticaIsTheResidentFontWithItsPrinterMetrics)
     const auto helvetica = programOf(manager, "Helvetica");
     EXPECT_EQ(helvetica->getMetrics().postScriptName, "Helvetica");
     EXPECT_EQ(helvetica->getMetrics().unitsPerEm, 1000);
-    EXPECT_EQ(helvetica->getFontType(), Drawing::Fonts::FontTypeType1);
+    EXPECT_EQ(helvetica->getFontType(), Drawing::Fonts::FontType::Type1);
     EXPECT_FALSE(helvetica->canEmbed());
     EXPECT_FALSE(helvetica->isEmbeddedProgram());
     EXPECT_FALSE(helvetica->is16Bit());
@@ -171,7 +171,7 @@ TEST(FontLibraryStandard, StandardNamesAndFlagsResolveToTheirResidentFont)
         SCOPED_TRACE(std::string(c.family) + (c.bold ? " bold" : "") + (c.italic ? " italic" : ""));
         const auto program = programOf(manager, c.family, c.bold, c.italic);
         EXPECT_EQ(program->getMetrics().postScriptName, c.postScriptName);
-        EXPECT_EQ(program->getFontType(), FontTypeType1);
+        EXPECT_EQ(program->getFontType(), FontType::Type1);
         EXPECT_FALSE(program->canEmbed());
         EXPECT_EQ(program->getFontFlags(), c.flags);
         const int glyph = glyphOf(*program, c.character);
@@ -186,7 +186,7 @@ TEST(FontLibrarySystem, DejaVuSansIsATrueTypeProgramFromTheSystem)
     const auto dejaVu = programOf(manager, "DejaVu Sans");
     EXPECT_EQ(dejaVu->getMetrics().postScriptName, "DejaVuSans");
     EXPECT_EQ(dejaVu->getMetrics().unitsPerEm, 2048);
-    EXPECT_EQ(dejaVu->getFontType(), Drawing::Fonts::FontTypeTrueType);
+    EXPECT_EQ(dejaVu->getFontType(), Drawing::Fonts::FontType::TrueType);
     EXPECT_TRUE(dejaVu->canEmbed()) << "DejaVu's fsType is 0: installable";
     EXPECT_FALSE(dejaVu->isEmbeddedProgram());
     EXPECT_EQ(dejaVu->getFontData(), readFile(DejaVuSansFile));
@@ -211,15 +211,15 @@ TEST(FontLibrarySystem, FamilyWeightAndSlantChooseTheFileAndItsKind)
         const char* family;
         bool bold;
         bool italic;
-        int fontType;
+        FontType fontType;
         const char* postScriptName;
         int flags;
     };
     const Case cases[] = {
-        {"DejaVu Sans", true, false, FontTypeTrueType, "DejaVuSans-Bold", FontFlagForceBold},
-        {"DejaVu Serif", false, true, FontTypeTrueType, "DejaVuSerif-Italic", FontFlagSerif | FontFlagItalic},
-        {"DejaVu Sans Mono", false, false, FontTypeTrueType, "DejaVuSansMono", FontFlagFixedPitch},
-        {"Nimbus Sans", true, true, FontTypeCFF, "NimbusSans-BoldItalic", FontFlagForceBold | FontFlagItalic},
+        {"DejaVu Sans", true, false, FontType::TrueType, "DejaVuSans-Bold", FontFlagForceBold},
+        {"DejaVu Serif", false, true, FontType::TrueType, "DejaVuSerif-Italic", FontFlagSerif | FontFlagItalic},
+        {"DejaVu Sans Mono", false, false, FontType::TrueType, "DejaVuSansMono", FontFlagFixedPitch},
+        {"Nimbus Sans", true, true, FontType::CFF, "NimbusSans-BoldItalic", FontFlagForceBold | FontFlagItalic},
     };
     ResourceManagerImpl manager;
     for (const Case& c : cases) {
@@ -236,7 +236,7 @@ TEST(FontLibrarySystem, OpenTypeKerningComesFromGposWhenTheFontHasNoKernTable)
     // The OpenType build of the font whose AFM gives "KPX A V -71" has a GPOS table only.
     ResourceManagerImpl manager;
     const auto nimbus = programOf(manager, "Nimbus Sans");
-    ASSERT_EQ(nimbus->getFontType(), Drawing::Fonts::FontTypeCFF);
+    ASSERT_EQ(nimbus->getFontType(), Drawing::Fonts::FontType::CFF);
     const int a = glyphOf(*nimbus, u"A");
     const auto kerning = nimbus->getKerning(a, glyphOf(*nimbus, u"V"), false);
     EXPECT_TRUE(kerning.found);
@@ -312,7 +312,7 @@ TEST(FontLibraryEmbedded, AHandedOverProgramIsUsedForItsFamilyAndStyleOnly)
     EXPECT_EQ(manager.getFont(font).get(), handed.get());
     EXPECT_TRUE(handed->isEmbeddedProgram());
     EXPECT_TRUE(handed->is16Bit());
-    EXPECT_EQ(handed->getFontType(), Drawing::Fonts::FontTypeTrueType);
+    EXPECT_EQ(handed->getFontType(), Drawing::Fonts::FontType::TrueType);
 
     EXPECT_FALSE(manager.hasEmbeddedFontResource(Core::make<Font>("Document Sans", false, false, 10)));
     EXPECT_FALSE(manager.getFont(Core::make<Font>("Document Sans", false, false, 10))->isEmbeddedProgram());
@@ -350,7 +350,7 @@ TEST(FontLibraryEmbedded, ABareCffProgramIsReadAsCff)
     const Core::ByteArray cff(openType.ptr() + offset, length);
     ResourceManagerImpl manager;
     const auto program = manager.addEmbeddedFont(cff, "Bare Cff", false, false, false);
-    EXPECT_EQ(program->getFontType(), Drawing::Fonts::FontTypeCFF);
+    EXPECT_EQ(program->getFontType(), Drawing::Fonts::FontType::CFF);
     EXPECT_TRUE(program->canEmbed());
     EXPECT_EQ(program->getFontData(), cff);
     EXPECT_EQ(program->getMetrics().postScriptName, "NimbusSans-Regular");
@@ -397,7 +397,7 @@ TEST(FontLibraryType1, PlainTextFontsBecomeSegmentedBinary)
     // FreeType reads the result from memory.
     ResourceManagerImpl manager;
     const auto program = manager.addEmbeddedFont(pfb, "Nimbus From Memory", false, false, false);
-    EXPECT_EQ(program->getFontType(), Drawing::Fonts::FontTypeType1);
+    EXPECT_EQ(program->getFontType(), Drawing::Fonts::FontType::Type1);
     EXPECT_EQ(program->getMetrics().postScriptName, "NimbusSans-Regular");
     EXPECT_EQ(program->getGlyphName(glyphOf(*program, u"A")), "A");
     EXPECT_EQ(program->getGlyphAdvance(glyphOf(*program, u"A")), 667);

@@ -112,7 +112,7 @@ TEST(PSFontResourceCodes, AdvanceCoversGlyphsAndNumbers)
     };
     for (const auto& c : cases) {
         SmartPtr<PSFontResource> resource = oneByte(program, c.kerning);
-        const SmartPtr<PsTextContent> content = resource->getTextContent(Fonts::FontScript("AV", false), 10, c.spacing);
+        const SmartPtr<PSTextContent> content = resource->getTextContent(Fonts::FontScript("AV", false), 10, c.spacing);
         EXPECT_NEAR(content->advance, c.advance, 1e-4) << c.kerning << " " << c.spacing;
     }
 }
@@ -138,18 +138,19 @@ TEST(PSFontResourceCodes, MissingGlyphIsTracedOnlyWhenTraceIsOn)
 
 TEST(PSFontResourceAddText, AnswersByTheRoomLeft)
 {
+    using enum PSFontResource::AddTextResult;
     const struct {
         const char* name;
         int given;
         const char16_t* text;
-        int answer;
+        PSFontResource::AddTextResult answer;
         size_t codesAfter;
     } cases[] = {
-        {"empty text", 0, u"", 0, 0},
-        {"all glyphs coded", 3, u"\u4E00\u4E01\u4E02", 0, 3},
-        {"new glyphs", 0, u"ab", 1, 2},
-        {"six occurrences fit into six codes", 250, u"abcabc", 1, 253},
-        {"seven occurrences do not, however few glyphs", 250, u"abcabca", 2, 250},
+        {"empty text", 0, u"", NothingNew, 0},
+        {"all glyphs coded", 3, u"\u4E00\u4E01\u4E02", NothingNew, 3},
+        {"new glyphs", 0, u"ab", CodesGiven, 2},
+        {"six occurrences fit into six codes", 250, u"abcabc", CodesGiven, 253},
+        {"seven occurrences do not, however few glyphs", 250, u"abcabca", Full, 250},
     };
     for (const auto& c : cases) {
         SmartPtr<PSFontResource> resource = oneByte(new FakeFontProgram, false);
@@ -164,7 +165,7 @@ TEST(PSFontResourceAddText, AnswersByTheRoomLeft)
     twoByte.twoByte = true;
     TwoByteResource composite(new FakeFontProgram(twoByte));
     composite.addText(distinctGlyphs(256));
-    EXPECT_EQ(composite.addText("abc"), 1) << "glyph ids never run out";
+    EXPECT_EQ(composite.addText("abc"), CodesGiven) << "glyph ids never run out";
 }
 
 TEST(PSFontResourceAddText, CodedLengthStopsBeforeTheFirstGlyphPastTheLimit)

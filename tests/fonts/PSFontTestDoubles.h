@@ -19,7 +19,7 @@ namespace kvpsTest {
 struct FakeFontSetup {
     std::string postScriptName = "Helvetica";
     int unitsPerEm = 1000;
-    int fontType = Drawing::Fonts::FontTypeType1;
+    Drawing::Fonts::FontType fontType = Drawing::Fonts::FontType::Type1;
     bool canEmbed = false;
     bool twoByte = false;
     int flags = 0;
@@ -65,7 +65,7 @@ public:
     }
     bool canEmbed() const override { return setup.canEmbed; }
     Core::ByteArray getFontData() const override { return Core::ByteArray(); }
-    int getFontType() const override { return setup.fontType; }
+    Drawing::Fonts::FontType getFontType() const override { return setup.fontType; }
     SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool) const override
     {
         SmartPtr<Core::RefVector<int>> ids(new Core::RefVector<int>);
@@ -150,7 +150,7 @@ public:
         resourceManager = std::move(fonts);
     }
 
-    const Drawing::PS::PSFontResourceMap& resources() const { return fontResourceMap; }
+    const Drawing::PS::PSFontResourceMap& resources() const { return registry->getFontResources(); }
     const SmartPtr<Drawing::PS::PSFontResource>& current() const { return content.getSelectedFont(); }
     // Stands in for a resource class that the registry cannot make yet.
     void useResource(SmartPtr<Drawing::PS::PSFontResource> resource) { content.setSelectedFont(std::move(resource)); }

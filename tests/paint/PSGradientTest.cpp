@@ -270,6 +270,61 @@ TEST(PSGradientPixels, SeveralGradientsKeepTheirOwnColours)
     }
 }
 
+// Gradients of equal content are one resource under one name, however they were made: five
+// fills with one brush, or with five equal brushes, define the gradient once and select it five
+// times; gradients that differ in any part keep a resource each. Every strip still paints.
+TEST(PSGradientShading, EqualGradientsShareOneResource)
+{
+    const auto strips = [](const std::function<SmartPtr<Brush>(int)>& brushOf) {
+        std::vector<Fill> fills;
+        for (int i = 0; i < 5; ++i)
+            fills.push_back({brushOf(i), RectF{static_cast<float>(i * 40), 0, 40, 200}});
+        return fills;
+    };
+    const SmartPtr<Brush> one = redToBlue(0, 200);
+    SmartPtr<Brush> scaled = redToBlue(0, 200);
+    static_cast<GradientBrush&>(*scaled).setMatrix(Matrix(2, 0, 0, 2, 0, 0));
+    const struct {
+        const char* name;
+        std::vector<Fill> fills;
+        size_t resources;
+    } cases[] = {
+        {"one brush five times", strips([&](int) { return one; }), 1},
+        {"five equal brushes", strips([](int) { return redToBlue(0, 200); }), 1},
+        {"two kinds alternating", strips([&](int i) { return i % 2 ? one : linear(0, 0, 200, 0, {rgbStop(0, 0, 255, 0), rgbStop(1, 0, 0, 255)}); }), 2},
+        {"another geometry", strips([&](int i) { return i < 4 ? one : redToBlue(0, 100); }), 2},
+        {"another matrix", strips([&](int i) { return i < 4 ? one : scaled; }), 2},
+        {"another stop offset", strips([&](int i) {
+             return i < 4 ? one : linear(0, 0, 200, 0, {rgbStop(0, 255, 0, 0), rgbStop(0.5f, 0, 0, 255)});
+         }), 2},
+        {"radial beside linear of the same numbers", strips([&](int i) {
+             return i < 4 ? one : radial(0, 0, 200, 0, {rgbStop(0, 255, 0, 0), rgbStop(1, 0, 0, 255)});
+         }), 2},
+    };
+    for (const int languageLevel : {2, 3}) {
+        for (const auto& c : cases) {
+            const std::string document = filledPage(level(languageLevel), c.fills);
+            const std::vector<std::string> names = kvpsTest::gradientNames(kvpsTest::drawnBytes(document));
+            ASSERT_EQ(names.size(), 5u) << c.name;
+            const std::set<std::string> distinct(names.begin(), names.end());
+            EXPECT_EQ(distinct.size(), c.resources) << c.name << " level " << languageLevel;
+            const std::string section = resources(document);
+            for (const std::string& name : distinct)
+                EXPECT_EQ(kvpsTest::occurrences(section, "/" + name + "\n{"), 1u) << c.name << " " << name;
+        }
+    }
+    // The shared resource paints each strip as its own brush would: red at the left of the page,
+    // blue at the right, purple half way, at both levels.
+    for (const int languageLevel : {2, 3}) {
+        const std::vector<kvpsTest::Raster> pages
+            = kvpsTest::renderOrFail(filledPage(level(languageLevel), strips([](int) { return redToBlue(0, 200); })));
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_TRUE(kvpsTest::near(pages[0].at(2, 100), {255, 0, 0}, 14)) << languageLevel;
+        EXPECT_TRUE(kvpsTest::near(pages[0].at(100, 100), {128, 0, 128}, 14)) << languageLevel;
+        EXPECT_TRUE(kvpsTest::near(pages[0].at(198, 100), {0, 0, 255}, 14)) << languageLevel;
+    }
+}
+
 // Level 2 has no shading patterns: the file uses none of level 3's means and still paints the
 // gradient, clipped to the shape.
 TEST(PSGradientPixels, LevelTwoUsesNoLevelThreeOperator)
@@ -305,7 +360,8 @@ TEST(PSGradientPixels, GradientMatrixPlacesTheGradient)
 }
 
 // Documents drawing gradients on four threads at once take distinct names from the one counter,
-// and each document renders its own gradient.
+// and each document renders its own gradient. Each strip has a gradient of its own geometry, so
+// that every one is a resource of its own.
 TEST(PSGradientPixels, FourThreadsGetDistinctNames)
 {
     const kvpsTest::Rgb colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
@@ -317,8 +373,9 @@ TEST(PSGradientPixels, FourThreadsGetDistinctNames)
                 std::vector<Fill> fills;
                 for (int i = 0; i < 50; ++i) {
                     const kvpsTest::Rgb& c = colours[t];
-                    fills.push_back({linear(0, 0, 200, 0, {rgbStop(0, c.r, c.g, c.b), rgbStop(1, c.r, c.g, c.b)}),
-                                     RectF{static_cast<float>(i * 4), 0, 4, 200}});
+                    const auto x = static_cast<float>(i * 4);
+                    fills.push_back({linear(x, 0, x + 4, 0, {rgbStop(0, c.r, c.g, c.b), rgbStop(1, c.r, c.g, c.b)}),
+                                     RectF{x, 0, 4, 200}});
                 }
                 return fills;
             }());

@@ -9,7 +9,7 @@
 namespace Drawing::PS {
 
 // What a font resource makes of one script run for text output.
-struct PsTextContent : public Core::Object {
+struct PSTextContent : public Core::Object {
     enum Kind : uint8_t {
         // Code strings that join into one PostScript string or, with kerning, one array.
         CodeStrings = 0,

@@ -11,7 +11,8 @@
 #include "syntax/PSLine.h"
 #include "syntax/PSSyntax.h"
 
-
+// The resources a page calls as named procedures: fragments placed, gradient and pattern paint
+// selected, and their procedures written in the resource section.
 namespace Drawing::PS {
 
 namespace {
@@ -39,38 +40,30 @@ PSDocumentFragment& fragmentOf(const SmartPtr<IOutputContext>& context)
 
 } // namespace
 
-PSDocument& PSDocument::getResourceOwner()
-{
-    return *this;
-}
-
 SmartPtr<IOutputContext> PSDocument::createDocumentFragment(float width, float height)
 {
     PSDrawingCheck::requireFinite({width, height}, "a fragment's size");
-    return Core::make<PSDocumentFragment>(new Core::IO::MemoryStream, width, height, this);
+    return Core::make<PSDocumentFragment>(new Core::IO::MemoryStream, width, height, settings, registry.get());
 }
 
 SmartPtr<IOutputContext> PSDocument::createPatternOutputContext(float width, float height)
 {
     PSDrawingCheck::requireFinite({width, height}, "a pattern cell's size");
-    return Core::make<PSPatternBrush>(new Core::IO::MemoryStream, width, height, this);
+    return Core::make<PSPatternBrush>(new Core::IO::MemoryStream, width, height, settings, registry.get());
 }
 
 bool PSDocument::hasDocumentFragment(const Core::String& key) const
 {
-    return fragments.find(key) != fragments.end();
+    return registry.writes() && registry->hasFragment(key);
 }
 
 Core::String PSDocument::addDF(SmartPtr<IOutputContext> fragment)
 {
     PSDocumentFragment& registered = fragmentOf(fragment);
-    PSDocument& owner = getResourceOwner();
-    if (&static_cast<PSDocument&>(registered).getResourceOwner() != &owner)
+    if (!sharesResourcesWith(registered))
         Core::raise(Core::InvalidArgumentException("a fragment is drawn only where the document that created it is"),
                     __FILE__, __LINE__);
-    const Core::String key = registered.getHashKey();
-    if (!owner.hasDocumentFragment(key))
-        owner.fragments.emplace(key, fragment);
+    registry->addFragment(registered.getHashKey(), fragment);
     return registered.getName();
 }
 
@@ -97,13 +90,12 @@ void PSDocument::drawDocumentFragment(SmartPtr<IOutputContext> fragment)
 // banded (level 2) pattern dictionary.
 void PSDocument::writeGradientBrush(SmartPtr<Brush> brush)
 {
-    const SmartPtr<PSGradient> gradient = PSGradient::fromBrush(*brush);
-    if (!gradient) {
+    const SmartPtr<PSGradient> made = PSGradient::fromBrush(*brush);
+    if (!made) {
         writeEmptyPaint(*scriptStream);
         return;
     }
-    gradient->assignName();
-    getResourceOwner().gradients.push_back(gradient);
+    const SmartPtr<PSGradient> gradient = registry->addGradient(made);
     PSLine line;
     line.text(gradient->getName().toUTF8()).character(' ');
     PSSyntax::appendMatrix(line, gradient->getMatrix());
@@ -118,7 +110,7 @@ PSPatternBrush& PSDocument::patternCellOf(const PatternBrush& pattern)
         Core::raise(Core::InvalidArgumentException(
                         "a pattern brush whose cell was not made by createPatternOutputContext of a PostScript document"),
                     __FILE__, __LINE__);
-    if (&static_cast<PSDocument*>(cell)->getResourceOwner() != &getResourceOwner())
+    if (!sharesResourcesWith(*cell))
         Core::raise(Core::InvalidArgumentException("a pattern cell is used only where the document that created it is"),
                     __FILE__, __LINE__);
     return *cell;
@@ -141,10 +133,7 @@ void PSDocument::writePatternSelection(const PatternBrush& pattern)
         writeEmptyPaint(*scriptStream);
         return;
     }
-    PSDocument& owner = getResourceOwner();
-    const Core::String key = cell.getHashKey();
-    if (owner.patterns.find(key) == owner.patterns.end())
-        owner.patterns.emplace(key, SmartPtr<IOutputContext>(&cell));
+    registry->addPattern(cell.getHashKey(), SmartPtr<IOutputContext>(&cell));
     PSLine line;
     line.text(cell.getPatternName().toUTF8()).character(' ');
     PSSyntax::appendMatrix(line, matrix);
@@ -175,13 +164,14 @@ void PSDocument::writePatternBrush(SmartPtr<IOutputContext> cell)
 // gradients, patterns, nested fragments) is registered with this document.
 void PSDocument::writeFragmentGradientAndPatternResources()
 {
-    for (const auto& [key, fragment] : fragments)
+    for (const auto& [key, fragment] : registry->getFragments())
         fragmentOf(fragment).writeProcedure(*outputStream);
+    const std::vector<SmartPtr<PSGradient>>& gradients = registry->getGradients();
     if (!gradients.empty() && settings.languageLevel < 3)
         PSGradientBands::writeProcedures(*outputStream);
     for (const SmartPtr<PSGradient>& gradient : gradients)
         writeGradientResource(outputStream, gradient);
-    for (const auto& [key, cell] : patterns)
+    for (const auto& [key, cell] : registry->getPatterns())
         writePatternBrush(cell);
 }
 

@@ -1,0 +1,100 @@
+#include "document/PSResourceRegistry.h"
+
+#include "core/Exception.h"
+#include "fonts/PSFontResource.h"
+#include "paint/PSGradient.h"
+
+#include <utility>
+
+namespace Drawing::PS {
+
+PSFontResources* PSResourceRegistry::findFontResources(const Core::String& fontKey)
+{
+    const auto found = fontResources.find(fontKey);
+    return found == fontResources.end() ? nullptr : &found->second;
+}
+
+void PSResourceRegistry::addFontResource(const Core::String& fontKey, SmartPtr<PSFontResource> resource)
+{
+    fontResources[fontKey].push_back(std::move(resource));
+}
+
+void PSResourceRegistry::addImage(const Core::String& key, SmartPtr<Image> image)
+{
+    images.emplace(key, std::move(image));
+}
+
+bool PSResourceRegistry::hasFragment(const Core::String& key) const
+{
+    return fragments.find(key) != fragments.end();
+}
+
+void PSResourceRegistry::addFragment(const Core::String& key, SmartPtr<IOutputContext> fragment)
+{
+    fragments.emplace(key, std::move(fragment));
+}
+
+SmartPtr<PSGradient> PSResourceRegistry::addGradient(SmartPtr<PSGradient> gradient)
+{
+    const auto [entry, added] = gradientsByContent.emplace(gradient->getContentKey(), gradient);
+    if (!added)
+        return entry->second;
+    gradient->assignName();
+    gradients.push_back(gradient);
+    return gradient;
+}
+
+void PSResourceRegistry::addPattern(const Core::String& key, SmartPtr<IOutputContext> cell)
+{
+    patterns.emplace(key, std::move(cell));
+}
+
+void PSResourceRegistry::clear()
+{
+    // Moved out first: what the entries release may reach this registry while they go.
+    PSFontResourceMap oldFonts = std::move(fontResources);
+    PSImageMap oldImages = std::move(images);
+    PSContextMap oldFragments = std::move(fragments);
+    std::vector<SmartPtr<PSGradient>> oldGradients = std::move(gradients);
+    std::map<std::string, SmartPtr<PSGradient>> oldByContent = std::move(gradientsByContent);
+    PSContextMap oldPatterns = std::move(patterns);
+    fontResources.clear();
+    images.clear();
+    fragments.clear();
+    gradients.clear();
+    gradientsByContent.clear();
+    patterns.clear();
+}
+
+PSResourceRegistryHandle::PSResourceRegistryHandle() : registry(new PSResourceRegistry), writer(true) {}
+
+PSResourceRegistryHandle::PSResourceRegistryHandle(SmartPtr<PSResourceRegistry> registry)
+    : registry(std::move(registry)), writer(false)
+{
+    if (!this->registry)
+        Core::throwNullPointer("a sub-document without the registry of the document that created it");
+}
+
+PSResourceRegistryHandle::PSResourceRegistryHandle(const PSResourceRegistryHandle& other)
+    : registry(other.writer ? SmartPtr<PSResourceRegistry>(new PSResourceRegistry(*other.registry)) : other.registry),
+      writer(other.writer)
+{
+}
+
+PSResourceRegistryHandle& PSResourceRegistryHandle::operator=(const PSResourceRegistryHandle& other)
+{
+    if (this != &other) {
+        PSResourceRegistryHandle copy(other);
+        std::swap(registry, copy.registry);
+        std::swap(writer, copy.writer);
+    }
+    return *this;
+}
+
+PSResourceRegistryHandle::~PSResourceRegistryHandle()
+{
+    if (writer && registry)
+        registry->clear();
+}
+
+} // namespace Drawing::PS

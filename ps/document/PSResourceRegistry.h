@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/Object.h"
+#include "core/SmartPtr.h"
+#include "core/String.h"
+#include "drawing/IOutputContext.h"
+#include "drawing/Image.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Drawing::PS {
+
+class PSFontResource;
+class PSGradient;
+
+using PSFontResources = std::vector<SmartPtr<PSFontResource>>;
+using PSFontResourceMap = std::map<Core::String, PSFontResources, Core::StringLess>;
+using PSImageMap = std::map<Core::String, SmartPtr<Image>, Core::StringLess>;
+using PSContextMap = std::map<Core::String, SmartPtr<IOutputContext>, Core::StringLess>;
+
+// What the resource section of one file defines: the fonts, images, fragments, gradients and
+// pattern cells that its pages, fragments and cells use, each under a key of its content. The
+// document that writes the file owns it; its fragments and cells hold the same registry, so
+// that everything is defined once, at top level, before any page runs.
+class PSResourceRegistry : public Core::Object {
+public:
+    // The resources of the font with hash key `fontKey`, in order of creation; null before the
+    // font's first resource.
+    PSFontResources* findFontResources(const Core::String& fontKey);
+    void addFontResource(const Core::String& fontKey, SmartPtr<PSFontResource> resource);
+    const PSFontResourceMap& getFontResources() const noexcept { return fontResources; }
+
+    // The first image registered under a key is the one written.
+    void addImage(const Core::String& key, SmartPtr<Image> image);
+    const PSImageMap& getImages() const noexcept { return images; }
+
+    // The first fragment registered under its hash key is the one written.
+    bool hasFragment(const Core::String& key) const;
+    void addFragment(const Core::String& key, SmartPtr<IOutputContext> fragment);
+    const PSContextMap& getFragments() const noexcept { return fragments; }
+
+    // The registered gradient of the same content as `gradient`: `gradient` itself, named with
+    // the next process-wide gradient number, when it is the first of its content.
+    SmartPtr<PSGradient> addGradient(SmartPtr<PSGradient> gradient);
+    // In order of registration, which is the order of their procedures.
+    const std::vector<SmartPtr<PSGradient>>& getGradients() const noexcept { return gradients; }
+
+    // The first cell registered under its hash key is the one written.
+    void addPattern(const Core::String& key, SmartPtr<IOutputContext> cell);
+    const PSContextMap& getPatterns() const noexcept { return patterns; }
+
+    // Lets go of everything registered. Fragments and pattern cells hold the registry they
+    // register with, so the writing document empties it when it goes, or neither would be freed.
+    void clear();
+
+private:
+    PSFontResourceMap fontResources;
+    PSImageMap images;
+    PSContextMap fragments;
+    std::vector<SmartPtr<PSGradient>> gradients;
+    std::map<std::string, SmartPtr<PSGradient>> gradientsByContent;
+    PSContextMap patterns;
+};
+
+// A document's hold on its registry. The document that made the registry writes it: its copies
+// get a copy of what it holds (as they would of a member), and it empties the registry when it
+// goes. A fragment or cell shares its creator's registry, and writes none.
+class PSResourceRegistryHandle {
+public:
+    // A registry of its own, to write.
+    PSResourceRegistryHandle();
+    // `registry` of the creating document, to register with; null raises NullPointerException.
+    explicit PSResourceRegistryHandle(SmartPtr<PSResourceRegistry> registry);
+    PSResourceRegistryHandle(const PSResourceRegistryHandle& other);
+    PSResourceRegistryHandle& operator=(const PSResourceRegistryHandle& other);
+    ~PSResourceRegistryHandle();
+
+    PSResourceRegistry* operator->() const noexcept { return registry.get(); }
+    const SmartPtr<PSResourceRegistry>& get() const noexcept { return registry; }
+    bool writes() const noexcept { return writer; }
+
+private:
+    SmartPtr<PSResourceRegistry> registry;
+    bool writer;
+};
+
+} // namespace Drawing::PS
