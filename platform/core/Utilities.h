@@ -45,6 +45,15 @@ public:
 private:
     std::atomic<int> value;
 };
+
+// The process-wide counter of one kind of name (`Kind` is a tag type): the names it numbers
+// stay distinct across every document of every thread.
+template <class Kind>
+MTInteger& processCounter() noexcept
+{
+    static MTInteger counter;
+    return counter;
+}
 } // namespace Threading
 
 namespace Format {

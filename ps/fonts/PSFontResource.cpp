@@ -18,11 +18,7 @@ namespace {
 
 // Ids are unique in the whole process, so font keys never clash when documents are made on
 // several threads.
-Core::Threading::MTInteger& fontResourceCounter()
-{
-    static Core::Threading::MTInteger counter;
-    return counter;
-}
+struct FontResourceIds;
 
 // The second unit of a surrogate pair carries no glyph of its own: it is not a missing one.
 bool isTrailingSurrogate(const Core::String& text, int index)
@@ -49,7 +45,7 @@ PSFontResource::PSFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram>
     : fontProgram(std::move(program)), id(0), familyName(std::move(familyName)), kerning(kerning)
 {
     const Core::String hashKey = font->getHashKey();
-    id = fontResourceCounter().increment();
+    id = Core::Threading::processCounter<FontResourceIds>().increment();
     uniqueName = hashKey + Core::String("+" + std::to_string(id));
 }
 

@@ -19,12 +19,8 @@ namespace Drawing::PS {
 
 namespace {
 
-// Shared by every document of the process, so that no two gradients ever share a name.
-Core::Threading::MTInteger& gradientCounter()
-{
-    static Core::Threading::MTInteger counter;
-    return counter;
-}
+// No two gradients of the process share a name.
+struct GradientNames;
 
 bool isDeviceSpace(int kind)
 {
@@ -110,7 +106,7 @@ SmartPtr<PSGradient> PSGradient::fromBrush(const Brush& brush)
 void PSGradient::assignName()
 {
     PSLine line;
-    line.text("shader_").integer(gradientCounter().increment());
+    line.text("shader_").integer(Core::Threading::processCounter<GradientNames>().increment());
     name = Core::String(line.view());
 }
 
