@@ -17,21 +17,22 @@ enum LogSeverity : int {
 
 // Process-wide log. Messages go to a sink (by default stderr) when their severity is enabled;
 // by default warnings and errors are.
-class Log {
-public:
-    using Sink = std::function<void(int severity, const String& text)>;
+namespace Log {
 
-    static bool isLoggingEnabled(int severity) noexcept;
-    static void trace(const String& text);
-    static void warning(const String& text);
-    static void error(const String& text);
-    static void write(int severity, const String& text);
+using Sink = std::function<void(int severity, const String& text)>;
 
-    // Messages of `severity` and more severe are written.
-    static void setMaxSeverity(int severity) noexcept;
-    static int getMaxSeverity() noexcept;
-    // Replaces the sink; an empty sink restores stderr. Returns the previous one.
-    static Sink setSink(Sink sink);
-};
+bool isLoggingEnabled(int severity) noexcept;
+void trace(const String& text);
+void warning(const String& text);
+void error(const String& text);
+void write(int severity, const String& text);
+
+// Messages of `severity` and more severe are written.
+void setMaxSeverity(int severity) noexcept;
+int getMaxSeverity() noexcept;
+// Replaces the sink; an empty sink restores stderr. Returns the previous one.
+Sink setSink(Sink sink);
+
+} // namespace Log
 
 } // namespace Core
