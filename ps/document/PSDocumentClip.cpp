@@ -21,7 +21,7 @@ void PSDocument::setClip(const Core::Vector<SmartPtr<Path>>& paths)
 void PSDocument::writeClip()
 {
     const PSGraphicsState& state = *graphicsState;
-    const Matrix flip(1, 0, 0, -1, 0, state.getPageSize().height);
+    const Matrix flip = state.pageFlip();
     bool written = false;
     for (const SmartPtr<Path>& path : state.getClip()) {
         if (!path)

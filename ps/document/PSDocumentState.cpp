@@ -21,10 +21,8 @@ void PSDocument::setTransform(const Matrix& matrix)
 {
     PSGraphicsState& state = *graphicsState;
     PSDrawingCheck::requireFinite(matrix, "a transform");
-    // Page space has its origin top left with y growing downwards; PostScript's is bottom left.
-    const Matrix flip(1, 0, 0, -1, 0, state.getPageSize().height);
     Matrix combined(matrix);
-    combined.multiply(flip, MatrixOrderAppend);
+    combined.multiply(state.pageFlip(), MatrixOrderAppend);
     state.setTransform(combined);
 }
 

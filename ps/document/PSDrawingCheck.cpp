@@ -24,6 +24,26 @@ void requireInvertible(const Matrix& m)
     inverse.invert();
 }
 
+// The brush is of the class its kind says; the writers cast by kind.
+template <class Kind>
+const Kind& requireClassOf(const Brush& brush)
+{
+    const auto* typed = dynamic_cast<const Kind*>(&brush);
+    if (!typed)
+        Core::raise(Core::InvalidArgumentException("a brush whose class does not match its kind"), __FILE__, __LINE__);
+    return *typed;
+}
+
+void requireWritableGradient(const GradientBrush& gradient)
+{
+    requireInvertible(gradient.getMatrix());
+    for (const StopPoint& stop : gradient.getStopPoints()) {
+        PSDrawingCheck::requireFinite({stop.offset}, paintNumbers);
+        if (!stop.color)
+            Core::throwNullPointer("a gradient stop without colour");
+    }
+}
+
 } // namespace
 
 void PSDrawingCheck::requireFinite(std::initializer_list<float> values, const char* what)
@@ -58,45 +78,37 @@ void PSDrawingCheck::requireFinitePath(const Path& path, const char* what)
 void PSDrawingCheck::requireWritablePaint(const Brush* brush)
 {
     // Every primitive asks: solid colours, by far the most common paint, leave at once. The kind
-    // is decided here once; the writers go by it.
+    // and its class are checked here once; the writers go by the kind.
     if (!brush)
         return;
     switch (brush->getBrushType()) {
     case BrushTypeSolid:
-        if (!dynamic_cast<const SolidColorBrush*>(brush))
-            Core::raise(Core::InvalidArgumentException("a solid brush that is no SolidColorBrush"), __FILE__, __LINE__);
+        requireClassOf<SolidColorBrush>(*brush);
         return;
     case BrushTypeOther:
         return;
-    case BrushTypePattern:
-        if (!dynamic_cast<const PatternBrush*>(brush))
-            Core::raise(Core::InvalidArgumentException("a pattern brush that is no PatternBrush"), __FILE__, __LINE__);
-        break;
-    case BrushTypeLinearGradient:
-    case BrushTypeRadialGradient:
-        if (!dynamic_cast<const GradientBrush*>(brush))
-            Core::raise(Core::InvalidArgumentException("a gradient brush that is no GradientBrush"), __FILE__, __LINE__);
-        break;
+    case BrushTypePattern: {
+        const auto& pattern = requireClassOf<PatternBrush>(*brush);
+        requireInvertible(pattern.getMatrix());
+        requireFinite({pattern.x, pattern.y}, paintNumbers);
+        return;
+    }
+    case BrushTypeLinearGradient: {
+        const auto& linear = requireClassOf<LinearGradientBrush>(*brush);
+        requireWritableGradient(linear);
+        requireFinite({linear.x1, linear.y1, linear.x2, linear.y2}, paintNumbers);
+        return;
+    }
+    case BrushTypeRadialGradient: {
+        const auto& radial = requireClassOf<RadialGradientBrush>(*brush);
+        requireWritableGradient(radial);
+        requireFinite({radial.cx, radial.cy, radial.a, radial.b}, paintNumbers);
+        if (radial.a < 0 || radial.b < 0)
+            Core::raise(Core::InvalidArgumentException("a negative gradient radius"), __FILE__, __LINE__);
+        return;
+    }
     default:
         Core::raise(Core::UnreacheableCodeException("a brush of an unknown kind"), __FILE__, __LINE__);
-    }
-    if (const auto* gradient = dynamic_cast<const GradientBrush*>(brush)) {
-        requireInvertible(gradient->getMatrix());
-        for (const StopPoint& stop : gradient->getStopPoints()) {
-            requireFinite({stop.offset}, paintNumbers);
-            if (!stop.color)
-                Core::throwNullPointer("a gradient stop without colour");
-        }
-    }
-    if (const auto* linear = dynamic_cast<const LinearGradientBrush*>(brush))
-        requireFinite({linear->x1, linear->y1, linear->x2, linear->y2}, paintNumbers);
-    else if (const auto* radial = dynamic_cast<const RadialGradientBrush*>(brush)) {
-        requireFinite({radial->cx, radial->cy, radial->a, radial->b}, paintNumbers);
-        if (radial->a < 0 || radial->b < 0)
-            Core::raise(Core::InvalidArgumentException("a negative gradient radius"), __FILE__, __LINE__);
-    } else if (const auto* pattern = dynamic_cast<const PatternBrush*>(brush)) {
-        requireInvertible(pattern->getMatrix());
-        requireFinite({pattern->x, pattern->y}, paintNumbers);
     }
 }
 

@@ -32,6 +32,9 @@ public:
     bool hasFill() const noexcept { return fill != nullptr; }
     // The clip is the page's own rectangle and nothing else.
     bool clipIsPageRectangle() const;
+    // Page space has its origin top left with y growing downwards; PostScript's is bottom left.
+    // This maps the one onto the other.
+    Matrix pageFlip() const noexcept { return Matrix(1, 0, 0, -1, 0, pageSize.height); }
 
     const Matrix& getTransform() const noexcept { return transform; }
     const Core::Vector<SmartPtr<Path>>& getClip() const noexcept { return clip; }
