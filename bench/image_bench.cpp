@@ -75,8 +75,8 @@ int main()
     std::vector<SmartPtr<Drawing::Image>> images;
     for (int seed = 0; seed < pageCount * imagesPerPage; ++seed)
         images.push_back(photo(seed));
-    std::printf("%d pages, %d different %d x %d RGB images (%.1f MB of pixels)\n", pageCount,
-                pageCount * imagesPerPage, side, side, double(images.size()) * side * side * 3 / 1e6);
+    std::printf("%d pages, %d different %d x %d RGB images (%.1f MB of pixels)\n", pageCount, pageCount * imagesPerPage,
+                side, side, double(images.size()) * side * side * 3 / 1e6);
     run(2, images);
     run(3, images);
     return 0;

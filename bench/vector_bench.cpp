@@ -29,10 +29,7 @@ constexpr float pageHeight = 842;
 // A small fixed generator, so that every run and every build draws the same pages.
 class Generator {
 public:
-    explicit Generator(uint64_t seed)
-        : state(seed)
-    {
-    }
+    explicit Generator(uint64_t seed) : state(seed) {}
     uint32_t next()
     {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -56,8 +53,8 @@ SmartPtr<Drawing::Stroke> makeStroke(float width, Core::Vector<float> dashes, Sm
 struct Strokes {
     SmartPtr<Drawing::Stroke> solidLine = makeStroke(1.5f, {}, nullptr);
     SmartPtr<Drawing::Stroke> dashedLine = makeStroke(1.5f, {3, 2}, nullptr);
-    SmartPtr<Drawing::Stroke> ellipseOutline
-        = makeStroke(0.75f, {}, SmartPtr<Drawing::Brush>(new Drawing::SolidColorBrush(new Drawing::RGBColor(0, 0, 0))));
+    SmartPtr<Drawing::Stroke> ellipseOutline =
+        makeStroke(0.75f, {}, SmartPtr<Drawing::Brush>(new Drawing::SolidColorBrush(new Drawing::RGBColor(0, 0, 0))));
 };
 
 void drawPage(Drawing::PS::PSDocument& document, Generator& random, const Strokes& strokes)

@@ -13,7 +13,7 @@
 #include "core/Stream.h"
 #include "core/String.h"
 #include "core/TmpFile.h"
-#include "drawing/Drawing.h"
 #include "document/PSDocument.h"
 #include "document/PSPrintingOptions.h"
 #include "document/PSSettings.h"
+#include "drawing/Drawing.h"

@@ -112,9 +112,9 @@ SmartPtr<Image> pixelHeart()
             pixels[y * 16 + x] = c == 'X' ? 1 : c == 'O' ? 2 : c == '*' ? 3 : 0;
         }
     }
-    const SmartPtr<ColorSpace> palette = Core::make<IndexedColorSpace>(Core::Vector<SmartPtr<Color>>{
-        Core::make<RGBColor>(235, 240, 250), Core::make<RGBColor>(60, 20, 40), Core::make<RGBColor>(220, 30, 60),
-        Core::make<RGBColor>(255, 200, 210)});
+    const SmartPtr<ColorSpace> palette = Core::make<IndexedColorSpace>(
+        Core::Vector<SmartPtr<Color>>{Core::make<RGBColor>(235, 240, 250), Core::make<RGBColor>(60, 20, 40),
+                                      Core::make<RGBColor>(220, 30, 60), Core::make<RGBColor>(255, 200, 210)});
     return image(16, 16, palette, std::move(pixels), "showcase-heart");
 }
 

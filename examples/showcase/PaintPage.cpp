@@ -59,11 +59,14 @@ void linearGradients(PS::PSDocument& document, float top)
 {
     label(document, "Linear gradients: RGB, CMYK, grey (three stops each)", 40, top - 6);
     const SmartPtr<Brush> brushes[] = {
-        linear(40, 0, 200, 0,
-               {at(0, new RGBColor(220, 30, 40)), at(0.5f, new RGBColor(250, 210, 40)), at(1, new RGBColor(30, 70, 200))}),
-        linear(215, 0, 375, 0,
-               {at(0, new CMYKColor(1, 0, 0, 0)), at(0.4f, new CMYKColor(0, 1, 0, 0)), at(1, new CMYKColor(0, 0, 1, 0))}),
-        linear(390, 0, 550, 0, {at(0, new GrayScaleColor(0)), at(0.7f, new GrayScaleColor(200)), at(1, new GrayScaleColor(90))}),
+        linear(
+            40, 0, 200, 0,
+            {at(0, new RGBColor(220, 30, 40)), at(0.5f, new RGBColor(250, 210, 40)), at(1, new RGBColor(30, 70, 200))}),
+        linear(
+            215, 0, 375, 0,
+            {at(0, new CMYKColor(1, 0, 0, 0)), at(0.4f, new CMYKColor(0, 1, 0, 0)), at(1, new CMYKColor(0, 0, 1, 0))}),
+        linear(390, 0, 550, 0,
+               {at(0, new GrayScaleColor(0)), at(0.7f, new GrayScaleColor(200)), at(1, new GrayScaleColor(90))}),
     };
     float x = 40;
     for (const SmartPtr<Brush>& brush : brushes) {
@@ -78,9 +81,14 @@ void radialGradients(PS::PSDocument& document, float top)
     label(document, "Radial gradients: RGB, CMYK, grey", 40, top - 6);
     const float cy = top + 55;
     const SmartPtr<Brush> brushes[] = {
-        radial(120, cy, 55, {at(0, new RGBColor(255, 255, 255)), at(0.3f, new RGBColor(255, 200, 0)), at(1, new RGBColor(200, 0, 60))}),
-        radial(295, cy, 55, {at(0, new CMYKColor(0, 0, 0, 0)), at(0.5f, new CMYKColor(0.8f, 0, 0.6f, 0)), at(1, new CMYKColor(0, 0, 0, 1))}),
-        radial(470, cy, 55, {at(0, new GrayScaleColor(255)), at(0.6f, new GrayScaleColor(120)), at(1, new GrayScaleColor(20))}),
+        radial(
+            120, cy, 55,
+            {at(0, new RGBColor(255, 255, 255)), at(0.3f, new RGBColor(255, 200, 0)), at(1, new RGBColor(200, 0, 60))}),
+        radial(295, cy, 55,
+               {at(0, new CMYKColor(0, 0, 0, 0)), at(0.5f, new CMYKColor(0.8f, 0, 0.6f, 0)),
+                at(1, new CMYKColor(0, 0, 0, 1))}),
+        radial(470, cy, 55,
+               {at(0, new GrayScaleColor(255)), at(0.6f, new GrayScaleColor(120)), at(1, new GrayScaleColor(20))}),
     };
     float cx = 120;
     for (const SmartPtr<Brush>& brush : brushes) {
@@ -96,7 +104,8 @@ void sideBySide(PS::PSDocument& document, float top)
     label(document, "Two gradients side by side", 40, top - 6);
     document.setFill(linear(40, 0, 295, 0, {at(0, new RGBColor(0, 150, 80)), at(1, new RGBColor(230, 0, 150))}));
     document.drawRectangle(40, top, 255, 50, 0, 0);
-    SmartPtr<Brush> vertical = linear(0, top, 0, top + 50, {at(0, new RGBColor(255, 140, 0)), at(1, new RGBColor(0, 120, 140))});
+    SmartPtr<Brush> vertical =
+        linear(0, top, 0, top + 50, {at(0, new RGBColor(255, 140, 0)), at(1, new RGBColor(0, 120, 140))});
     document.setFill(vertical);
     document.drawRectangle(295, top, 255, 50, 0, 0);
 }

@@ -12,11 +12,8 @@ const Drawing::SizeF letterLandscape(792, 612);
 const std::vector<Page>& pages()
 {
     static const std::vector<Page> all = {
-        {letterLandscape, drawTitlePage},
-        {a4Portrait, drawVectorPage},
-        {a4Portrait, drawTextPage},
-        {a4Portrait, drawImagePage},
-        {a4Portrait, drawPaintPage},
+        {letterLandscape, drawTitlePage}, {a4Portrait, drawVectorPage}, {a4Portrait, drawTextPage},
+        {a4Portrait, drawImagePage},      {a4Portrait, drawPaintPage},
     };
     return all;
 }

@@ -13,8 +13,7 @@ int main(int argc, char** argv)
 {
     const char* outputName = argc > 1 ? argv[1] : "showcase.ps";
     try {
-        SmartPtr<Core::IO::FileStream> output(
-            new Core::IO::FileStream(Core::String(outputName), false, true, true));
+        SmartPtr<Core::IO::FileStream> output(new Core::IO::FileStream(Core::String(outputName), false, true, true));
         Drawing::PS::PSSettings settings;
         settings.languageLevel = 3;
         SmartPtr<Drawing::PS::PSDocument> document(new Drawing::PS::PSDocument(output.get(), settings));

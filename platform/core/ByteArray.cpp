@@ -13,8 +13,7 @@ void ByteArray::insert(size_t position, const uint8_t* data, size_t count)
     bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(position), data, data + count);
 }
 
-void ByteArray::copy(const ByteArray& source, size_t sourceOffset, ByteArray& target, size_t targetOffset,
-                     size_t count)
+void ByteArray::copy(const ByteArray& source, size_t sourceOffset, ByteArray& target, size_t targetOffset, size_t count)
 {
     if (sourceOffset > source.size() || count > source.size() - sourceOffset || targetOffset > target.size()
         || count > target.size() - targetOffset)

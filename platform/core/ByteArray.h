@@ -32,10 +32,7 @@ public:
                      size_t count);
 
     const std::vector<uint8_t>& data() const noexcept { return bytes; }
-    std::string_view view() const noexcept
-    {
-        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    }
+    std::string_view view() const noexcept { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
     friend bool operator==(const ByteArray&, const ByteArray&) = default;
 
 private:

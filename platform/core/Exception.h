@@ -46,14 +46,14 @@ enum ExceptionCode : int {
     IOErrorCode = 5,
 };
 
-#define KVPS_DECLARE_EXCEPTION(Name, Code)                                                      \
-    class Name : public Exception {                                                             \
-    public:                                                                                     \
-        Name() : Exception(Code) { updateWhat(); }                                              \
-        explicit Name(const String& message) : Exception(Code, message) { updateWhat(); }       \
-                                                                                                \
-    protected:                                                                                  \
-        const char* kind() const noexcept override { return #Name; }                           \
+#define KVPS_DECLARE_EXCEPTION(Name, Code)                                                                             \
+    class Name : public Exception {                                                                                    \
+    public:                                                                                                            \
+        Name() : Exception(Code) { updateWhat(); }                                                                     \
+        explicit Name(const String& message) : Exception(Code, message) { updateWhat(); }                              \
+                                                                                                                       \
+    protected:                                                                                                         \
+        const char* kind() const noexcept override { return #Name; }                                                   \
     };
 
 // A missing object was used.

@@ -42,8 +42,7 @@ FileDescriptor openFile(const std::string& path, bool canRead, bool canWrite, bo
 
 FileStream::FileStream(const String& fileName, bool canRead, bool canWrite, bool truncate)
     : FileStream(openFile(fileName.toUTF8(), canRead, canWrite, truncate), fileName)
-{
-}
+{}
 
 FileStream::FileStream(FileDescriptor descriptor, const String& name)
     : descriptor(std::move(descriptor)), path(name.toUTF8())

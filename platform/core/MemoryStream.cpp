@@ -9,8 +9,9 @@ namespace Core::IO {
 
 int64_t MemoryStream::seek(int64_t offset, SeekOrigin origin)
 {
-    const int64_t base = origin == SeekBegin ? 0 : origin == SeekCurrent ? static_cast<int64_t>(position)
-                                                                          : static_cast<int64_t>(bytes.size());
+    const int64_t base = origin == SeekBegin     ? 0
+                         : origin == SeekCurrent ? static_cast<int64_t>(position)
+                                                 : static_cast<int64_t>(bytes.size());
     const int64_t target = base + offset;
     if (target < 0)
         raise(IOException("seek before the start of a memory stream"), __FILE__, __LINE__);

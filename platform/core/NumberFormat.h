@@ -15,7 +15,10 @@ constexpr size_t maxChars = 64;
 // no trailing zeros, no bare point, never "-0".
 char* fixed(char* out, double value, int maxDecimals);
 // "{N:0.###}": fixed with three decimals.
-inline char* fixed3(char* out, double value) { return fixed(out, value, 3); }
+inline char* fixed3(char* out, double value)
+{
+    return fixed(out, value, 3);
+}
 // Shortest decimal that reads back as the same value, in a form PostScript reads as a number.
 char* shortest(char* out, float value);
 char* shortest(char* out, double value);

@@ -22,9 +22,13 @@ public:
     SmartPtr(const SmartPtr& other) noexcept : pointer(other.pointer) { acquire(); }
     SmartPtr(SmartPtr&& other) noexcept : pointer(std::exchange(other.pointer, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    SmartPtr(const SmartPtr<U>& other) noexcept : pointer(other.get()) { acquire(); }
+    SmartPtr(const SmartPtr<U>& other) noexcept : pointer(other.get())
+    {
+        acquire();
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    SmartPtr(SmartPtr<U>&& other) noexcept : pointer(other.detach()) {}
+    SmartPtr(SmartPtr<U>&& other) noexcept : pointer(other.detach())
+    {}
     ~SmartPtr() { releaseHeld(); }
 
     SmartPtr& operator=(const SmartPtr& other) noexcept

@@ -69,10 +69,7 @@ public:
     static String loadString(int number);
 
     friend bool operator==(const String& a, const String& b) noexcept { return a.units == b.units; }
-    friend std::strong_ordering operator<=>(const String& a, const String& b) noexcept
-    {
-        return a.units <=> b.units;
-    }
+    friend std::strong_ordering operator<=>(const String& a, const String& b) noexcept { return a.units <=> b.units; }
 
 private:
     std::u16string units;

@@ -127,7 +127,8 @@ StringFormatStream& StringFormatStream::operator<<(const VariantArray& values)
     return *this;
 }
 
-void StringFormatStream::appendArgument(std::u16string& out, const Argument& argument, std::u16string_view specifier) const
+void StringFormatStream::appendArgument(std::u16string& out, const Argument& argument,
+                                        std::u16string_view specifier) const
 {
     if (auto* text = std::get_if<String>(&argument)) {
         out += text->u16();
@@ -204,9 +205,9 @@ String StringFormatStream::getString() const
         if (index >= static_cast<int>(arguments.size())) {
             out.append(text, i, close - i + 1);
         } else {
-            const std::u16string_view specifier = position == close
-                ? std::u16string_view()
-                : std::u16string_view(text).substr(position + 1, close - position - 1);
+            const std::u16string_view specifier =
+                position == close ? std::u16string_view()
+                                  : std::u16string_view(text).substr(position + 1, close - position - 1);
             appendArgument(out, arguments[static_cast<size_t>(index)], specifier);
         }
         i = close;

@@ -63,8 +63,14 @@ bool parseFloat(const String& text, float& value) noexcept;
 } // namespace Format
 
 namespace Math {
-inline float modulus(float value) noexcept { return std::fabs(value); }
-inline double modulus(double value) noexcept { return std::fabs(value); }
+inline float modulus(float value) noexcept
+{
+    return std::fabs(value);
+}
+inline double modulus(double value) noexcept
+{
+    return std::fabs(value);
+}
 } // namespace Math
 
 // MD5 through libcrypto's EVP interface.

@@ -15,8 +15,8 @@ SmartPtr<Brush> Brush::getAlphaBrush() const
 
 SmartPtr<Brush> Brush::makeAlphaBrush(float coverage) const
 {
-    auto alpha = Core::make<SolidColorBrush>(
-        Core::make<GrayScaleColor>(static_cast<uint8_t>(std::lround(coverage * 255.0f))));
+    auto alpha =
+        Core::make<SolidColorBrush>(Core::make<GrayScaleColor>(static_cast<uint8_t>(std::lround(coverage * 255.0f))));
     alpha->setFillMode(fillMode);
     return alpha;
 }
@@ -34,8 +34,8 @@ bool Brush::compare(const SmartPtr<Brush>& a, const SmartPtr<Brush>& b)
         return a.isNull() && b.isNull();
     if (a == b)
         return true;
-    return a->getBrushType() == b->getBrushType() && a->opacity == b->opacity && a->fillMode == b->fillMode &&
-           a->paintsLike(*b);
+    return a->getBrushType() == b->getBrushType() && a->opacity == b->opacity && a->fillMode == b->fillMode
+           && a->paintsLike(*b);
 }
 
 } // namespace Drawing

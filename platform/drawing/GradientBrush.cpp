@@ -24,10 +24,10 @@ SmartPtr<Brush> GradientBrush::convertToCMYK() const
 bool GradientBrush::paintsLike(const Brush& other) const
 {
     const auto* gradient = dynamic_cast<const GradientBrush*>(&other);
-    return gradient && matrix == gradient->matrix &&
-           std::ranges::equal(stopPoints, gradient->stopPoints, [](const StopPoint& a, const StopPoint& b) {
-               return a.offset == b.offset && Color::compare(a.color, b.color);
-           });
+    return gradient && matrix == gradient->matrix
+           && std::ranges::equal(stopPoints, gradient->stopPoints, [](const StopPoint& a, const StopPoint& b) {
+                  return a.offset == b.offset && Color::compare(a.color, b.color);
+              });
 }
 
 SmartPtr<Brush> GradientBrush::convertedTo(int colorSpaceType) const

@@ -9,8 +9,7 @@ class LinearGradientBrush : public GradientBrush {
 public:
     LinearGradientBrush(float x1, float y1, float x2, float y2, Core::Vector<StopPoint> stops)
         : GradientBrush(std::move(stops)), x1(x1), y1(y1), x2(x2), y2(y2)
-    {
-    }
+    {}
 
     int getBrushType() const override { return BrushTypeLinearGradient; }
     SmartPtr<Brush> clone() const override;

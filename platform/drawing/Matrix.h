@@ -27,8 +27,7 @@ public:
     Matrix() = default;
     Matrix(float m11, float m12, float m21, float m22, float dx, float dy)
         : m11(m11), m12(m12), m21(m21), m22(m22), dx(dx), dy(dy)
-    {
-    }
+    {}
 
     float getScaleX() const noexcept { return m11; }
     float getShearY() const noexcept { return m12; }

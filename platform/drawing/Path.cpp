@@ -24,7 +24,8 @@ void Path::lineTo(float x, float y)
 
 void Path::curveTo(float x1, float y1, float x2, float y2, float x, float y)
 {
-    commands.push_back(PathCommand{.type = PathCommand::CurveTo, .x = x, .y = y, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2});
+    commands.push_back(
+        PathCommand{.type = PathCommand::CurveTo, .x = x, .y = y, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2});
 }
 
 void Path::close()

@@ -10,8 +10,8 @@ SmartPtr<Brush> RadialGradientBrush::clone() const
 bool RadialGradientBrush::paintsLike(const Brush& other) const
 {
     const auto* radial = dynamic_cast<const RadialGradientBrush*>(&other);
-    return radial && cx == radial->cx && cy == radial->cy && a == radial->a && b == radial->b &&
-           GradientBrush::paintsLike(other);
+    return radial && cx == radial->cx && cy == radial->cy && a == radial->a && b == radial->b
+           && GradientBrush::paintsLike(other);
 }
 
 } // namespace Drawing

@@ -10,8 +10,7 @@ class RadialGradientBrush : public GradientBrush {
 public:
     RadialGradientBrush(float cx, float cy, float a, float b, Core::Vector<StopPoint> stops)
         : GradientBrush(std::move(stops)), cx(cx), cy(cy), a(a), b(b)
-    {
-    }
+    {}
 
     int getBrushType() const override { return BrushTypeRadialGradient; }
     SmartPtr<Brush> clone() const override;

@@ -27,8 +27,8 @@ public:
     // that the document addresses its glyphs by two-byte glyph ids. A later program for the
     // same family and style replaces the earlier one. Bytes FreeType cannot read raise
     // Core::Exception.
-    SmartPtr<Fonts::FontProgram> addEmbeddedFont(const Core::ByteArray& bytes, const Core::String& family,
-                                                 bool bold, bool italic, bool twoByteGlyphCodes);
+    SmartPtr<Fonts::FontProgram> addEmbeddedFont(const Core::ByteArray& bytes, const Core::String& family, bool bold,
+                                                 bool italic, bool twoByteGlyphCodes);
 
 private:
     using StyleKey = std::tuple<Core::String, bool, bool>;

@@ -9,8 +9,7 @@ namespace Drawing {
 SpotColor::SpotColor(Core::String colorName, ColorSubstitute substitute)
     : colorName(std::move(colorName)), substitute(substitute),
       colorSpace(Core::make<SeparationColorSpace>(this->colorName))
-{
-}
+{}
 
 SmartPtr<ColorSpace> SpotColor::getColorSpace() const
 {

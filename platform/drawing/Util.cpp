@@ -25,8 +25,7 @@ SineCosine sineCosine(double degrees) noexcept
     return {std::sin(radians), std::cos(radians)};
 }
 
-void bezierArc(float x1, float y1, float x2, float y2, float startAngle, float sweep,
-               Core::Vector<XPointF>& points)
+void bezierArc(float x1, float y1, float x2, float y2, float startAngle, float sweep, Core::Vector<XPointF>& points)
 {
     if (!std::isfinite(startAngle) || !std::isfinite(sweep))
         Core::raise(Core::InvalidArgumentException("arc angles must be finite"), __FILE__, __LINE__);

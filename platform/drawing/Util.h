@@ -19,7 +19,6 @@ SineCosine sineCosine(double degrees) noexcept;
 // one full turn and split into segments of at most 90 degrees. Each segment adds four points:
 // start, first control, second control, end. A zero sweep adds nothing; a non-finite angle
 // raises InvalidArgumentException.
-void bezierArc(float x1, float y1, float x2, float y2, float startAngle, float sweep,
-               Core::Vector<XPointF>& points);
+void bezierArc(float x1, float y1, float x2, float y2, float startAngle, float sweep, Core::Vector<XPointF>& points);
 
 } // namespace Drawing::Util

@@ -63,8 +63,8 @@ FontFile FontConfigResolver::findBestMatch(const std::string& family, bool bold,
                 return *file;
         }
     }
-    Core::raise(Core::IOException(Core::String("no outline font on the system for ") + Core::String(family)),
-                __FILE__, __LINE__);
+    Core::raise(Core::IOException(Core::String("no outline font on the system for ") + Core::String(family)), __FILE__,
+                __LINE__);
 }
 
 std::optional<FontFile> FontConfigResolver::findType1WithMetrics(const std::string& postScriptName) const
@@ -81,8 +81,8 @@ std::optional<FontFile> FontConfigResolver::findType1WithMetrics(const std::stri
     for (int i = 0; i < fonts->nfont; ++i) {
         const auto file = fileOf(fonts->fonts[i]);
         std::error_code error;
-        if (file && std::filesystem::exists(file->withExtension(".afm"), error) &&
-            (!chosen || file->path < chosen->path))
+        if (file && std::filesystem::exists(file->withExtension(".afm"), error)
+            && (!chosen || file->path < chosen->path))
             chosen = file;
     }
     return chosen;

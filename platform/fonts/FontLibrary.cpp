@@ -40,9 +40,9 @@ SmartPtr<FontProgram> FontLibrary::load(const Font& font)
     if (standard != nullptr) {
         const auto compatible = resolver->findType1WithMetrics(standard->compatibleFont);
         if (!compatible)
-            Core::raise(Core::IOException(Core::String("no metrics for the resident font ") +
-                                          Core::String(standard->name) + ": the Type 1 font " +
-                                          Core::String(standard->compatibleFont) + " with its AFM file is missing"),
+            Core::raise(Core::IOException(Core::String("no metrics for the resident font ")
+                                          + Core::String(standard->name) + ": the Type 1 font "
+                                          + Core::String(standard->compatibleFont) + " with its AFM file is missing"),
                         __FILE__, __LINE__);
         file = *compatible;
         source = std::string("standard:") + standard->name;

@@ -86,8 +86,8 @@ public:
     virtual KerningValue getKerning(int first, int second, bool secondIsMark) const = 0;
     // Shapes the run: replaces the contents of glyphs (ids from getGlyphIds) by the shaped
     // glyph ids in logical order and gives one position per shaped glyph.
-    virtual SmartPtr<Core::RefVector<GlyphPosition>> getGlyphPositions(
-        const Core::String& run, SmartPtr<Core::RefVector<int>> glyphs) const = 0;
+    virtual SmartPtr<Core::RefVector<GlyphPosition>> getGlyphPositions(const Core::String& run,
+                                                                       SmartPtr<Core::RefVector<int>> glyphs) const = 0;
     // True for a program that came with the source document rather than from the system.
     virtual bool isEmbeddedProgram() const = 0;
     // True when text in this program is addressed by two-byte glyph codes (glyph id = code).

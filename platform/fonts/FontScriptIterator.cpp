@@ -44,8 +44,8 @@ FontScriptIterator::FontScriptIterator(const Core::String& source, bool rightToL
         current = script;
     }
     if (start < text.length()) {
-        const bool rtl = hasOwnScript(current) ? hb_script_get_horizontal_direction(current) == HB_DIRECTION_RTL
-                                               : rightToLeft;
+        const bool rtl =
+            hasOwnScript(current) ? hb_script_get_horizontal_direction(current) == HB_DIRECTION_RTL : rightToLeft;
         runs.push_back({start, text.length(), rtl});
     }
 }

@@ -31,8 +31,8 @@ FontType fontTypeOf(FT_Face face)
         if (std::strcmp(format, "Type 1") == 0)
             return FontType::Type1;
     }
-    Core::raise(Core::InvalidArgumentException(Core::String("unsupported font format: ") +
-                                               Core::String(format != nullptr ? format : "unknown")),
+    Core::raise(Core::InvalidArgumentException(Core::String("unsupported font format: ")
+                                               + Core::String(format != nullptr ? format : "unknown")),
                 __FILE__, __LINE__);
 }
 
@@ -93,8 +93,8 @@ bool mayEmbed(FT_Face face)
     if (!FT_IS_SFNT(face))
         return true;
     const FT_UShort fsType = FT_Get_FSType_Flags(face);
-    return (fsType & 0x000F) != FT_FSTYPE_RESTRICTED_LICENSE_EMBEDDING &&
-           (fsType & FT_FSTYPE_BITMAP_EMBEDDING_ONLY) == 0;
+    return (fsType & 0x000F) != FT_FSTYPE_RESTRICTED_LICENSE_EMBEDDING
+           && (fsType & FT_FSTYPE_BITMAP_EMBEDDING_ONLY) == 0;
 }
 
 std::u16string utf16Of(char32_t character)
@@ -142,8 +142,8 @@ FreeTypeFontProgram::FreeTypeFontProgram(FontMetrics metrics, std::unique_ptr<Fr
     kernTable = FT_HAS_KERNING(ft);
     const auto glyphCount = static_cast<size_t>(ft->num_glyphs);
     std::vector<FT_Fixed> unscaled(glyphCount);
-    if (glyphCount > 0 &&
-        FT_Get_Advances(ft, 0, static_cast<FT_UInt>(glyphCount), FT_LOAD_NO_SCALE, unscaled.data()) == 0)
+    if (glyphCount > 0
+        && FT_Get_Advances(ft, 0, static_cast<FT_UInt>(glyphCount), FT_LOAD_NO_SCALE, unscaled.data()) == 0)
         advances.assign(unscaled.begin(), unscaled.end());
     else
         advances.assign(glyphCount, 0.0f);
@@ -188,9 +188,10 @@ KerningValue FreeTypeFontProgram::getKerning(int first, int second, bool secondI
     if (kernTable) {
         const std::lock_guard lock(face->guard());
         FT_Vector kerning{0, 0};
-        if (FT_Get_Kerning(face->get(), static_cast<FT_UInt>(first), static_cast<FT_UInt>(second),
-                           FT_KERNING_UNSCALED, &kerning) != 0 ||
-            kerning.x == 0)
+        if (FT_Get_Kerning(face->get(), static_cast<FT_UInt>(first), static_cast<FT_UInt>(second), FT_KERNING_UNSCALED,
+                           &kerning)
+                != 0
+            || kerning.x == 0)
             return {};
         return {true, static_cast<float>(-kerning.x)};
     }
@@ -226,8 +227,8 @@ KerningValue FreeTypeFontProgram::shapedKerning(int first, int second) const
     return result;
 }
 
-SmartPtr<Core::RefVector<GlyphPosition>> FreeTypeFontProgram::getGlyphPositions(
-    const Core::String& run, SmartPtr<Core::RefVector<int>> glyphs) const
+SmartPtr<Core::RefVector<GlyphPosition>>
+FreeTypeFontProgram::getGlyphPositions(const Core::String& run, SmartPtr<Core::RefVector<int>> glyphs) const
 {
     if (!shaper)
         return Core::make<Core::RefVector<GlyphPosition>>(glyphs->size(), GlyphPosition{});

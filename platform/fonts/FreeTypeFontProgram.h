@@ -44,8 +44,8 @@ public:
     // The kern table when the font has one (or the attached AFM), else the GPOS pair
     // adjustment that shaping the two characters shows.
     KerningValue getKerning(int first, int second, bool secondIsMark) const override;
-    SmartPtr<Core::RefVector<GlyphPosition>> getGlyphPositions(
-        const Core::String& run, SmartPtr<Core::RefVector<int>> glyphs) const override;
+    SmartPtr<Core::RefVector<GlyphPosition>> getGlyphPositions(const Core::String& run,
+                                                               SmartPtr<Core::RefVector<int>> glyphs) const override;
     bool isEmbeddedProgram() const override { return origin.embedded; }
     bool is16Bit() const override { return origin.twoByteGlyphCodes; }
     int getFontFlags() const override { return flags; }

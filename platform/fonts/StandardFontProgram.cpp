@@ -115,8 +115,8 @@ KerningValue StandardFontProgram::getKerning(int first, int second, bool secondI
     return {true, found->second};
 }
 
-SmartPtr<Core::RefVector<GlyphPosition>> StandardFontProgram::getGlyphPositions(
-    const Core::String&, SmartPtr<Core::RefVector<int>> glyphs) const
+SmartPtr<Core::RefVector<GlyphPosition>>
+StandardFontProgram::getGlyphPositions(const Core::String&, SmartPtr<Core::RefVector<int>> glyphs) const
 {
     return Core::make<Core::RefVector<GlyphPosition>>(glyphs->size(), GlyphPosition{});
 }

@@ -34,8 +34,8 @@ public:
     // The AFM's kerning pairs.
     KerningValue getKerning(int first, int second, bool secondIsMark) const override;
     // Leaves the glyphs as they are; each advances, without offsets.
-    SmartPtr<Core::RefVector<GlyphPosition>> getGlyphPositions(
-        const Core::String& run, SmartPtr<Core::RefVector<int>> glyphs) const override;
+    SmartPtr<Core::RefVector<GlyphPosition>> getGlyphPositions(const Core::String& run,
+                                                               SmartPtr<Core::RefVector<int>> glyphs) const override;
     bool isEmbeddedProgram() const override { return false; }
     bool is16Bit() const override { return false; }
     int getFontFlags() const override { return tables.flags; }
@@ -55,10 +55,8 @@ private:
         std::unordered_map<uint64_t, float> kerning;
     };
 
-    StandardFontProgram(FontMetrics metrics, Tables tables)
-        : FontProgram(std::move(metrics)), tables(std::move(tables))
-    {
-    }
+    StandardFontProgram(FontMetrics metrics, Tables tables) : FontProgram(std::move(metrics)), tables(std::move(tables))
+    {}
 
     const Tables tables;
 };

@@ -118,8 +118,8 @@ Core::ByteArray Type1Segments::toSegmentedBinary(const Core::ByteArray& font)
     // The cleartext part keeps the line end after "eexec": the interpreter starts reading
     // the encrypted part after one white-space character.
     size_t clearEnd = eexec + std::string_view("eexec").size();
-    while (clearEnd < text.size() && (text[clearEnd] == '\r' || text[clearEnd] == '\n' || text[clearEnd] == ' ' ||
-                                      text[clearEnd] == '\t'))
+    while (clearEnd < text.size()
+           && (text[clearEnd] == '\r' || text[clearEnd] == '\n' || text[clearEnd] == ' ' || text[clearEnd] == '\t'))
         ++clearEnd;
     const size_t clearToMark = text.rfind("cleartomark");
     if (clearToMark == std::string_view::npos || clearToMark < clearEnd)

@@ -15,7 +15,7 @@ namespace {
 bool sameFont(const SmartPtr<Font>& a, const SmartPtr<Font>& b)
 {
     return a && b && a->getFontFamily().compare(b->getFontFamily()) == 0 && a->getFontSize() == b->getFontSize()
-        && a->getFontStyle() == b->getFontStyle() && a->getFontWeight() == b->getFontWeight();
+           && a->getFontStyle() == b->getFontStyle() && a->getFontWeight() == b->getFontWeight();
 }
 
 void writeLine(Core::IO::Stream& stream, std::string_view text)

@@ -30,8 +30,7 @@ void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text)
     stream->writeBytes(crlf, sizeof crlf);
 }
 
-PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings)
-    : outputStream(output), settings(settings)
+PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings) : outputStream(output), settings(settings)
 {
     tempFile = new Core::IO::TmpFile;
     tempFile->createNew(Core::String());

@@ -184,7 +184,8 @@ protected:
     struct TextStep;
     std::vector<TextPart> collectTextParts(const SmartPtr<PSFontResource>& first, const Core::String& text, float size,
                                            float spacing, bool rightToLeft);
-    std::vector<TextStep> planText(const SmartPtr<PSFontResource>& pageResource, const std::vector<TextPart>& parts) const;
+    std::vector<TextStep> planText(const SmartPtr<PSFontResource>& pageResource,
+                                   const std::vector<TextPart>& parts) const;
     void writeText(const std::vector<TextStep>& steps, float x, float y);
     void writeTextBlock(const TextStep& block, float x, float y);
     // Shows the text block on the operand stack at the current point.

@@ -6,8 +6,8 @@
 #include "fonts/FontProgram.h"
 #include "fonts/PSStandardFonts.h"
 #include "fonts/PSStdAdobeFontResource.h"
-#include "syntax/PSLine.h"
 #include "fonts/StandardFontNames.h"
+#include "syntax/PSLine.h"
 
 // Font selection, substitution and the document's registry of font resources.
 namespace Drawing::PS {

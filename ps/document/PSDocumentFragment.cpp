@@ -20,9 +20,7 @@ constexpr size_t procedureOwnElements = 2;
 
 PSDocumentFragment::PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height,
                                        const PSSettings& settings, SmartPtr<PSResourceRegistry> registry)
-    : PSDocument(script, SizeF(width, height), settings, std::move(registry)),
-      width(width),
-      height(height),
+    : PSDocument(script, SizeF(width, height), settings, std::move(registry)), width(width), height(height),
       recording(script)
 {
     if (!script)

@@ -17,7 +17,6 @@ namespace Drawing::PS {
 
 namespace {
 
-
 // Paint that paints nothing, for a gradient without stops and a cell without area: a coloured
 // pattern whose cell is empty. Nothing is registered for it. The cell is made in the default
 // space: under a tiny user scale a one-unit cell would be too small for makepattern (rangecheck).
@@ -107,9 +106,10 @@ PSPatternBrush& PSDocument::patternCellOf(const PatternBrush& pattern)
 {
     auto* cell = dynamic_cast<PSPatternBrush*>(pattern.getPatternRenderContext());
     if (!cell)
-        Core::raise(Core::InvalidArgumentException(
-                        "a pattern brush whose cell was not made by createPatternOutputContext of a PostScript document"),
-                    __FILE__, __LINE__);
+        Core::raise(
+            Core::InvalidArgumentException(
+                "a pattern brush whose cell was not made by createPatternOutputContext of a PostScript document"),
+            __FILE__, __LINE__);
     if (!sharesResourcesWith(*cell))
         Core::raise(Core::InvalidArgumentException("a pattern cell is used only where the document that created it is"),
                     __FILE__, __LINE__);

@@ -173,8 +173,7 @@ void PSDocument::endDocument()
         for (const SmartPtr<PSFontResource>& resource : resources)
             resource->writeResource(outputStream);
     }
-    writeImageResource(settings.languageLevel == 3 ? ImageEncodeType::FlateASCII85 : ImageEncodeType::ASCII85,
-                       nullptr);
+    writeImageResource(settings.languageLevel == 3 ? ImageEncodeType::FlateASCII85 : ImageEncodeType::ASCII85, nullptr);
     writeFragmentGradientAndPatternResources();
     if (finishedPages > 0)
         writePrintingOptionsBlock(outputStream, setupPrintingOptions);

@@ -62,15 +62,16 @@ void PSDocument::drawText(const Core::String& text, int count, float x, float y,
     // Nothing would show: a font of size 0, a transform without inverse (it flattens the glyphs,
     // which the interpreter then cannot build: undefinedresult), or a fill that paints nothing
     // and no outline.
-    if (size == 0 || !state.getTransform().isInvertible() || (state.hasFill() && !textFillPaints() && !state.hasStroke()))
+    if (size == 0 || !state.getTransform().isInvertible()
+        || (state.hasFill() && !textFillPaints() && !state.hasStroke()))
         return;
     checkPrimitive(PrimitiveText);
     // Every resource the text needs is found or made before its first byte: a font program that
     // no resource class writes is refused here.
     const SmartPtr<PSFontResource> pageResource =
         content.isFontPending() || !content.getSelectedFont() ? fontResourceFor(text) : content.getSelectedFont();
-    const std::vector<TextStep> steps = planText(pageResource, collectTextParts(pageResource, text, size, spacing,
-                                                                                rightToLeft));
+    const std::vector<TextStep> steps =
+        planText(pageResource, collectTextParts(pageResource, text, size, spacing, rightToLeft));
     handleRepeatableParams(PrimitiveText);
     selectTextFont(pageResource);
     writeText(steps, x, y);

@@ -66,7 +66,7 @@ void PSDrawingCheck::requireFinitePath(const Path& path, const char* what)
         bool finite = true;
         if (c.type == PathCommand::CurveTo)
             finite = std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.x1) && std::isfinite(c.y1)
-                && std::isfinite(c.x2) && std::isfinite(c.y2);
+                     && std::isfinite(c.x2) && std::isfinite(c.y2);
         else if (c.type == PathCommand::MoveTo || c.type == PathCommand::LineTo || i == 0)
             finite = std::isfinite(c.x) && std::isfinite(c.y);
         if (!finite)

@@ -141,8 +141,7 @@ std::vector<size_t> PSProcedureBody::pieceStarts(std::string_view body, size_t l
     return starts;
 }
 
-void PSProcedureBody::write(Core::IO::Stream& stream, std::string_view body, size_t ownElements,
-                            size_t pieceElements)
+void PSProcedureBody::write(Core::IO::Stream& stream, std::string_view body, size_t ownElements, size_t pieceElements)
 {
     if (countElements(body) + ownElements <= maxElements) {
         writeText(stream, body);

@@ -154,29 +154,19 @@ const std::string_view kerningFunction =
     "} bind def\n";
 
 const std::string_view fillKernLines[10] = {
-    "/TjfillKern {",
-    "  { dup type /realtype eq",
-    "    { 0 rmoveto }",
-    "    { dup type /integertype eq",
-    "      { 0 rmoveto }",
-    "      { Tjfill pop }",
-    "      ifelse }",
-    "    ifelse",
-    "  } forall",
-    "} bind def\n",
+    "/TjfillKern {",       "  { dup type /realtype eq",
+    "    { 0 rmoveto }",   "    { dup type /integertype eq",
+    "      { 0 rmoveto }", "      { Tjfill pop }",
+    "      ifelse }",      "    ifelse",
+    "  } forall",          "} bind def\n",
 };
 
 const std::string_view strokeKernLines[10] = {
-    "/TjstrokeKern {",
-    "  { dup type /realtype eq",
-    "    { 0 rmoveto }",
-    "    { dup type /integertype eq",
-    "      { 0 rmoveto }",
-    "      { Tjstroke }",
-    "      ifelse }",
-    "    ifelse",
-    "  } forall",
-    "} bind def\n",
+    "/TjstrokeKern {",     "  { dup type /realtype eq",
+    "    { 0 rmoveto }",   "    { dup type /integertype eq",
+    "      { 0 rmoveto }", "      { Tjstroke }",
+    "      ifelse }",      "    ifelse",
+    "  } forall",          "} bind def\n",
 };
 
 const std::string_view identityCMaps =

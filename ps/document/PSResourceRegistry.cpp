@@ -78,8 +78,7 @@ PSResourceRegistryHandle::PSResourceRegistryHandle(SmartPtr<PSResourceRegistry> 
 PSResourceRegistryHandle::PSResourceRegistryHandle(const PSResourceRegistryHandle& other)
     : registry(other.writer ? SmartPtr<PSResourceRegistry>(new PSResourceRegistry(*other.registry)) : other.registry),
       writer(other.writer)
-{
-}
+{}
 
 PSResourceRegistryHandle& PSResourceRegistryHandle::operator=(const PSResourceRegistryHandle& other)
 {

@@ -9,7 +9,8 @@ namespace Drawing::PS {
 bool PSStrokeParameters::Entry::matches(const Stroke& stroke) const
 {
     return valid && stroke.getThickness() == thickness && stroke.getDashArray() == dashes
-        && stroke.getDashOffset() == dashOffset && stroke.getDashCap() == cap && stroke.getMiterLimit() == miterLimit;
+           && stroke.getDashOffset() == dashOffset && stroke.getDashCap() == cap
+           && stroke.getMiterLimit() == miterLimit;
 }
 
 std::string_view PSStrokeParameters::textFor(const Stroke& stroke)

@@ -7,8 +7,7 @@ namespace Drawing::PS {
 PSStdAdobeFontResource::PSStdAdobeFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program,
                                                Core::String familyName, bool kerning)
     : PSFontResource(std::move(font), std::move(program), std::move(familyName), kerning)
-{
-}
+{}
 
 // "/F<id> /<resident name>", the glyph names in code order, then the prolog's makeAdobeStdFont:
 // % key name [names] -> -   (defines key as the resident font with that Encoding)

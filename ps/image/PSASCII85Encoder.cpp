@@ -25,7 +25,7 @@ void PSASCII85Encoder::encode(const uint8_t* data, size_t size)
         for (size_t groups = 0; groups < groupsPerChunk && data != end;) {
             if (tupleCount == 0 && end - data >= 4) {
                 tuple = static_cast<uint32_t>(data[0]) << 24 | static_cast<uint32_t>(data[1]) << 16
-                    | static_cast<uint32_t>(data[2]) << 8 | data[3];
+                        | static_cast<uint32_t>(data[2]) << 8 | data[3];
                 data += 4;
                 tupleCount = 4;
             } else {

@@ -27,8 +27,7 @@ Palette expandedPalette(const IndexedColorSpace& space)
     return palette;
 }
 
-void flattenComponents(const uint8_t* pixels, const uint8_t* alpha, const PSImageLayout& layout, bool ink,
-                       uint8_t* out)
+void flattenComponents(const uint8_t* pixels, const uint8_t* alpha, const PSImageLayout& layout, bool ink, uint8_t* out)
 {
     const int components = layout.getComponentCount();
     for (size_t pixel = 0; pixel < layout.getPixelCount(); ++pixel) {

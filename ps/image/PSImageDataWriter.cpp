@@ -8,8 +8,7 @@ namespace Drawing::PS {
 
 namespace {
 
-void writeText(const SmartPtr<Core::IO::Stream>& stream, const uint8_t* data, size_t size,
-               PSImageDataWriter::Text text)
+void writeText(const SmartPtr<Core::IO::Stream>& stream, const uint8_t* data, size_t size, PSImageDataWriter::Text text)
 {
     if (text == PSImageDataWriter::ASCII85) {
         PSASCII85Encoder encoder(stream);
@@ -26,8 +25,8 @@ void writeText(const SmartPtr<Core::IO::Stream>& stream, const uint8_t* data, si
 
 } // namespace
 
-void PSImageDataWriter::write(const SmartPtr<Core::IO::Stream>& stream, const uint8_t* data, size_t size,
-                              Text text, bool compressed)
+void PSImageDataWriter::write(const SmartPtr<Core::IO::Stream>& stream, const uint8_t* data, size_t size, Text text,
+                              bool compressed)
 {
     if (!compressed) {
         writeText(stream, data, size, text);

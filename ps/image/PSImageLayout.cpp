@@ -9,8 +9,8 @@ namespace {
 
 // The data array holds at most 65,535 strings of at most 65,535 bytes: the interpreter limits of
 // arrays and strings.
-constexpr uint64_t maximumSampleBytes
-    = uint64_t{PSImageLayout::maximumStringBytes} * uint64_t{PSImageLayout::maximumStringBytes};
+constexpr uint64_t maximumSampleBytes =
+    uint64_t{PSImageLayout::maximumStringBytes} * uint64_t{PSImageLayout::maximumStringBytes};
 
 } // namespace
 
@@ -29,8 +29,8 @@ PSImageLayout::PSImageLayout(const Image& image)
     components = componentCountOfKind(kind);
     pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
     const uint64_t needed = kind == ColorSpaceOneBit
-        ? static_cast<uint64_t>(oneBitRowBytes(width)) * static_cast<uint64_t>(height)
-        : static_cast<uint64_t>(pixelCount) * static_cast<uint64_t>(components);
+                                ? static_cast<uint64_t>(oneBitRowBytes(width)) * static_cast<uint64_t>(height)
+                                : static_cast<uint64_t>(pixelCount) * static_cast<uint64_t>(components);
     if (needed > maximumSampleBytes)
         Core::raise(Core::InvalidArgumentException("the image has more samples than a PostScript interpreter holds"),
                     __FILE__, __LINE__);

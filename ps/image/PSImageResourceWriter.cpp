@@ -17,18 +17,19 @@ namespace {
 // large the image, the operand stack holds a few objects only; 65,535 is the longest string an
 // interpreter must support. The source is then read to its end of data, so that the scanner goes
 // on after the encoded text.
-constexpr std::string_view createDataArray = "/CreateDataArray\n"
-                                             "{ /remaining exch def /temp exch def\n"
-                                             "remaining 65534 add 65535 idiv array\n"
-                                             "0 1 2 index length 1 sub {\n"
-                                             "1 index exch\n"
-                                             "remaining 65535 lt { remaining } { 65535 } ifelse\n"
-                                             "/remaining remaining 2 index sub def\n"
-                                             "string temp exch readstring pop put\n"
-                                             "} for\n"
-                                             "temp flushfile\n"
-                                             "}\n"
-                                             "\t\tbind def";
+constexpr std::string_view createDataArray =
+    "/CreateDataArray\n"
+    "{ /remaining exch def /temp exch def\n"
+    "remaining 65534 add 65535 idiv array\n"
+    "0 1 2 index length 1 sub {\n"
+    "1 index exch\n"
+    "remaining 65535 lt { remaining } { 65535 } ifelse\n"
+    "/remaining remaining 2 index sub def\n"
+    "string temp exch readstring pop put\n"
+    "} for\n"
+    "temp flushfile\n"
+    "}\n"
+    "\t\tbind def";
 
 // The filter chain that decodes the data text, ending where the byte count follows.
 std::string_view filterChain(ImageEncodeType encodeType)

@@ -28,8 +28,8 @@ struct ComponentTexts {
             lengths[component] = static_cast<uint8_t>(end - texts[component].data());
         }
     }
-    std::array<std::array<char, Core::NumberFormat::maxChars>, 256> texts {};
-    std::array<uint8_t, 256> lengths {};
+    std::array<std::array<char, Core::NumberFormat::maxChars>, 256> texts{};
+    std::array<uint8_t, 256> lengths{};
 };
 
 const ComponentTexts& componentTexts()

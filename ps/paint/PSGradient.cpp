@@ -224,7 +224,7 @@ void PSGradient::writeFunctionType2(Core::IO::Stream& stream, int index, const S
 
 void PSGradient::writeGradientFill(Core::IO::Stream& stream) const
 {
-    const char* colorSpace = colorSpaceType == ColorSpaceCMYK ? "/DeviceCMYK"
+    const char* colorSpace = colorSpaceType == ColorSpaceCMYK   ? "/DeviceCMYK"
                              : colorSpaceType == ColorSpaceGray ? "/DeviceGray"
                                                                 : "/DeviceRGB";
     PSLine line;

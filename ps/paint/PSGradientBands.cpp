@@ -101,8 +101,8 @@ std::vector<Band> bandsOf(const PSGradient& gradient)
         double change = 0;
         for (size_t c = 0; c < a.size(); ++c)
             change = std::max(change, std::fabs(b[c] - a[c]));
-        const int steps = std::clamp(static_cast<int>(std::ceil(change * stepsPerUnit)), 1,
-                                     static_cast<int>(stepsPerUnit));
+        const int steps =
+            std::clamp(static_cast<int>(std::ceil(change * stepsPerUnit)), 1, static_cast<int>(stepsPerUnit));
         for (int k = 0; k < steps; ++k) {
             Band band{from + length * k / steps, from + length * (k + 1) / steps, {}};
             const double fraction = (k + 0.5) / steps;

@@ -11,8 +11,9 @@ namespace {
 // True when "/" followed by the UTF-8 bytes of `name` reads back as that one name.
 bool isPlainName(const std::string& name)
 {
-    return !name.empty()
-        && std::ranges::all_of(name, [](char c) { return PSSyntax::isNameCharacter(static_cast<unsigned char>(c)); });
+    return !name.empty() && std::ranges::all_of(name, [](char c) {
+        return PSSyntax::isNameCharacter(static_cast<unsigned char>(c));
+    });
 }
 
 } // namespace

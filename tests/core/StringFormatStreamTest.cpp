@@ -1,12 +1,12 @@
-#include "core/Exception.h"
 #include "core/StringFormatStream.h"
+#include "core/Exception.h"
 #include "core/VariantArray.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -35,7 +35,12 @@ std::string formatted(const FormatCase& c)
 TEST(CoreStringFormatStream, FollowsEveryFormatRule)
 {
     const FormatCase cases[] = {
-        {"argument by index", "{1} {0}", [](auto& s) { s << "a" << "b"; }, "b a"},
+        {"argument by index", "{1} {0}",
+         [](auto& s) {
+             s << "a"
+               << "b";
+         },
+         "b a"},
         {"doubled brace", "/{0}\n{{", [](auto& s) { s << "name"; }, "/name\n{"},
         {"lone closing brace", "} def }", [](auto&) {}, "} def }"},
         {"fixed: trailing zeros dropped", "{0:0.###}", [](auto& s) { s << 2.5f; }, "2.5"},

@@ -71,9 +71,8 @@ TEST(PSClipBytes, AnUnchangedClipIsNotWrittenAgainAndTheCallerKeepsItsPath)
         document.setClip({rectanglePath(10, 20, 100, 51)});
         document.drawRectangle(0, 0, 1, 1, 0, 0);
     });
-    EXPECT_EQ(bytes,
-              "10 772 100 50 rect\r\nh\r\n" + filledSquare + filledSquare + "10 771 100 51 rect\r\nh\r\n"
-                  + filledSquare);
+    EXPECT_EQ(bytes, "10 772 100 50 rect\r\nh\r\n" + filledSquare + filledSquare + "10 771 100 51 rect\r\nh\r\n"
+                         + filledSquare);
     EXPECT_EQ(path->getCommandAt(0).y, 20) << "the clip is flipped on a copy";
 }
 

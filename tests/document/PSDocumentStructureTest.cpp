@@ -9,10 +9,10 @@
 #include "core/Utilities.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,13 +34,13 @@ PSSettings settingsOf(bool kerning, int level)
 std::string expectedHeader(int level, const char* width, const char* height, int pages, const char* date = "7/3/2024")
 {
     return std::string("%!PS-Adobe-3.0\r\n%%Title: KAVLO_PS Release\r\n%%Creator: VELQOR PS Encoder 1548456\r\n")
-        + "%%LanguageLevel: " + std::to_string(level) + "\r\n%%DocumentMedia: plain " + width + " " + height
-        + " 0 () ()\r\n%%BoundingBox: 0 0 " + width + " " + height + "\r\n%%Pages:" + std::to_string(pages)
-        + "\r\n%%CreationDate:" + date + "\r\n";
+           + "%%LanguageLevel: " + std::to_string(level) + "\r\n%%DocumentMedia: plain " + width + " " + height
+           + " 0 () ()\r\n%%BoundingBox: 0 0 " + width + " " + height + "\r\n%%Pages:" + std::to_string(pages)
+           + "\r\n%%CreationDate:" + date + "\r\n";
 }
 
-const std::string defaultOptionsBlock
-    = "<<\n\r\n/NumCopies 1\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n";
+const std::string defaultOptionsBlock =
+    "<<\n\r\n/NumCopies 1\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n";
 
 std::string pageSizeLine(const char* width, const char* height)
 {
@@ -51,7 +51,7 @@ std::string emptyPage(int number, const std::string& setup)
 {
     const std::string n = std::to_string(number);
     return "%%Page:" + n + " " + n + "\r\n%%BeginPageSetup\r\n" + setup + "%%EndPageSetup\r\nic\r\n"
-        + "%%PageTrailer\r\nshp\r\n";
+           + "%%PageTrailer\r\nshp\r\n";
 }
 
 std::string onePageDocument(const PSSettings& settings)
@@ -68,22 +68,24 @@ std::string onePageDocument(const PSSettings& settings)
 TEST(PSDocumentStructure, OnePageDocumentHasTheDocumentedBytes)
 {
     const std::string expected = expectedHeader(2, "595", "842", 1) + kvpsTest::expectedProcedures() + "\r\n"
-        + kvpsTest::expectedKerningFunction() + "\r\n" + kvpsTest::expectedKerningProcedures()
-        + "%%EndResource\n\r\n" + "%%EndProlog\n%%BeginSetup\n\r\n" + defaultOptionsBlock + "%%EndSetup\r\n"
-        + emptyPage(1, pageSizeLine("595", "842")) + "%%Trailer\r\n%%EOF\r\n";
+                                 + kvpsTest::expectedKerningFunction() + "\r\n" + kvpsTest::expectedKerningProcedures()
+                                 + "%%EndResource\n\r\n" + "%%EndProlog\n%%BeginSetup\n\r\n" + defaultOptionsBlock
+                                 + "%%EndSetup\r\n" + emptyPage(1, pageSizeLine("595", "842"))
+                                 + "%%Trailer\r\n%%EOF\r\n";
     EXPECT_EQ(onePageDocument(settingsOf(true, 2)), expected);
 }
 
 TEST(PSDocumentStructure, KerningOffAndLevelThreeVariants)
 {
-    const std::string page = defaultOptionsBlock + "%%EndSetup\r\n" + emptyPage(1, pageSizeLine("595", "842"))
-        + "%%Trailer\r\n%%EOF\r\n";
-    EXPECT_EQ(onePageDocument(settingsOf(false, 2)), expectedHeader(2, "595", "842", 1)
-                  + kvpsTest::expectedProcedures() + "\r\n%%EndResource\n\r\n%%EndProlog\n%%BeginSetup\n\r\n" + page);
-    EXPECT_EQ(onePageDocument(settingsOf(true, 3)), expectedHeader(3, "595", "842", 1)
-                  + kvpsTest::expectedProcedures() + "\r\n" + kvpsTest::expectedKerningFunction() + "\r\n"
-                  + kvpsTest::expectedKerningProcedures() + "%%EndResource\n\r\n"
-                  + kvpsTest::expectedIdentityCMaps() + "\r\n" + page);
+    const std::string page =
+        defaultOptionsBlock + "%%EndSetup\r\n" + emptyPage(1, pageSizeLine("595", "842")) + "%%Trailer\r\n%%EOF\r\n";
+    EXPECT_EQ(onePageDocument(settingsOf(false, 2)), expectedHeader(2, "595", "842", 1) + kvpsTest::expectedProcedures()
+                                                         + "\r\n%%EndResource\n\r\n%%EndProlog\n%%BeginSetup\n\r\n"
+                                                         + page);
+    EXPECT_EQ(onePageDocument(settingsOf(true, 3)), expectedHeader(3, "595", "842", 1) + kvpsTest::expectedProcedures()
+                                                        + "\r\n" + kvpsTest::expectedKerningFunction() + "\r\n"
+                                                        + kvpsTest::expectedKerningProcedures() + "%%EndResource\n\r\n"
+                                                        + kvpsTest::expectedIdentityCMaps() + "\r\n" + page);
 }
 
 TEST(PSDocumentStructure, CreationDateHasNoLeadingZeros)
@@ -119,10 +121,11 @@ TEST(PSDocumentStructure, PagesOfSeveralSizesEachStandAlone)
     });
     // The header covers the largest page, truncated.
     EXPECT_NE(bytes.find(expectedHeader(2, "842", "842", 3)), std::string::npos);
-    const std::string guard = "currentpagedevice /PageSize get aload pop 842.9 sub abs 0.5 gt exch 595.5 sub abs "
-                              "0.5 gt or\n{<</PageSize [595.5 842.9]\n/ImagingBBox null\n>> setpagedevice} if\r\n";
-    const std::string pages = emptyPage(1, pageSizeLine("595.5", "842.9"))
-        + emptyPage(2, guard) + emptyPage(3, pageSizeLine("842", "595"));
+    const std::string guard =
+        "currentpagedevice /PageSize get aload pop 842.9 sub abs 0.5 gt exch 595.5 sub abs "
+        "0.5 gt or\n{<</PageSize [595.5 842.9]\n/ImagingBBox null\n>> setpagedevice} if\r\n";
+    const std::string pages =
+        emptyPage(1, pageSizeLine("595.5", "842.9")) + emptyPage(2, guard) + emptyPage(3, pageSizeLine("842", "595"));
     EXPECT_NE(bytes.find(defaultOptionsBlock + "%%EndSetup\r\n" + pages + "%%Trailer\r\n%%EOF\r\n"), std::string::npos)
         << bytes;
 }
@@ -245,7 +248,8 @@ TEST(PSDocumentStructure, RefusedCallerCallsLogNoError)
         {"end before a page", [&] { document->endPage(); }},
         {"NaN page width", [&] { document->startPage(SizeF(nan, 100)); }},
         {"page of no area", [&] { document->startPage(SizeF(0, 100)); }},
-        {"NaN coordinate", [&] {
+        {"NaN coordinate",
+         [&] {
              document->startPage(SizeF(100, 100));
              document->setStroke(new Stroke);
              document->drawLine(nan, 0, 10, 10);
@@ -337,8 +341,8 @@ std::string extractedPage(const std::string& document, int page)
     {
         std::ofstream(directory / "all.ps", std::ios::binary) << document;
     }
-    const std::string command = "psselect -q -p" + std::to_string(page) + " '" + (directory / "all.ps").string()
-        + "' '" + (directory / "page.ps").string() + "' 2>&1";
+    const std::string command = "psselect -q -p" + std::to_string(page) + " '" + (directory / "all.ps").string() + "' '"
+                                + (directory / "page.ps").string() + "' 2>&1";
     std::string extracted;
     if (std::system(command.c_str()) == 0) {
         std::ifstream in(directory / "page.ps", std::ios::binary);
@@ -373,11 +377,12 @@ namespace {
 // renders each copy but keeps no duplex value of its own, so the request is what can be read.
 std::string probed(const std::string& document)
 {
-    const std::string probe = "/kvpsDuplex (unset) def\n"
-                              "/setpagedevice { dup /Duplex known { userdict /kvpsDuplex 2 index /Duplex get put } if "
-                              "setpagedevice } bind def\n"
-                              "/shp { (DEVICE ) print currentpagedevice /NumCopies get =only ( ) print kvpsDuplex == "
-                              "showpage } bind def\n";
+    const std::string probe =
+        "/kvpsDuplex (unset) def\n"
+        "/setpagedevice { dup /Duplex known { userdict /kvpsDuplex 2 index /Duplex get put } if "
+        "setpagedevice } bind def\n"
+        "/shp { (DEVICE ) print currentpagedevice /NumCopies get =only ( ) print kvpsDuplex == "
+        "showpage } bind def\n";
     const size_t at = document.find("%%EndProlog\n");
     if (at == std::string::npos)
         return document;

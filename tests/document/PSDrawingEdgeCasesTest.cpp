@@ -54,8 +54,8 @@ SmartPtr<Path> pathThrough(const std::vector<XPointF>& points, bool curved = fal
 
 SmartPtr<Image> greyImage(int width, int height, size_t samples, SmartPtr<ColorSpace> space = ColorSpace::gray())
 {
-    return SmartPtr<Image>(new RasterImage(width, height, std::move(space), std::vector<uint8_t>(samples, 128),
-                                           Core::String("grey")));
+    return SmartPtr<Image>(
+        new RasterImage(width, height, std::move(space), std::vector<uint8_t>(samples, 128), Core::String("grey")));
 }
 
 // The state a renderer has set when the call in question comes: transform, paint, clip, font.
@@ -83,22 +83,24 @@ void followUp(PSDocument& document)
 std::string pageAround(const Call& call, const std::function<void(const std::exception*)>& check = {})
 {
     const kvpsTest::FixedClock clock;
-    return std::regex_replace(kvpsTest::pageBytes(PSSettings(), pageSize, [&](PSDocument& document) {
-        setUp(document);
-        if (call) {
-            try {
-                call(document);
-                if (check)
-                    check(nullptr);
-            } catch (const std::exception& error) {
-                if (check)
-                    check(&error);
-                else
-                    throw;
-            }
-        }
-        followUp(document);
-    }), std::regex("/F[0-9]+ "), "/F ");
+    return std::regex_replace(kvpsTest::pageBytes(PSSettings(), pageSize,
+                                                  [&](PSDocument& document) {
+                                                      setUp(document);
+                                                      if (call) {
+                                                          try {
+                                                              call(document);
+                                                              if (check)
+                                                                  check(nullptr);
+                                                          } catch (const std::exception& error) {
+                                                              if (check)
+                                                                  check(&error);
+                                                              else
+                                                                  throw;
+                                                          }
+                                                      }
+                                                      followUp(document);
+                                                  }),
+                              std::regex("/F[0-9]+ "), "/F ");
 }
 
 void rendersOnePage(const std::string& document)
@@ -187,14 +189,17 @@ std::vector<NamedCall> nonFiniteBrushes(float bad)
         };
     };
     const auto stops = [](float offset) {
-        return Core::Vector<StopPoint>{StopPoint{0, new RGBColor(255, 0, 0)}, StopPoint{offset, new RGBColor(0, 0, 255)}};
+        return Core::Vector<StopPoint>{StopPoint{0, new RGBColor(255, 0, 0)},
+                                       StopPoint{offset, new RGBColor(0, 0, 255)}};
     };
     std::vector<NamedCall> calls;
     for (int i = 0; i < 4; ++i) {
         float a[4] = {0, 0, 50, 20};
         a[i] = bad;
-        calls.push_back({"linear gradient", fillWith(SmartPtr<Brush>(new LinearGradientBrush(a[0], a[1], a[2], a[3], stops(1))))});
-        calls.push_back({"radial gradient", fillWith(SmartPtr<Brush>(new RadialGradientBrush(a[0], a[1], a[2], a[3], stops(1))))});
+        calls.push_back(
+            {"linear gradient", fillWith(SmartPtr<Brush>(new LinearGradientBrush(a[0], a[1], a[2], a[3], stops(1))))});
+        calls.push_back(
+            {"radial gradient", fillWith(SmartPtr<Brush>(new RadialGradientBrush(a[0], a[1], a[2], a[3], stops(1))))});
     }
     calls.push_back({"gradient stop", fillWith(SmartPtr<Brush>(new LinearGradientBrush(0, 0, 50, 0, stops(bad))))});
     SmartPtr<GradientBrush> turned(new LinearGradientBrush(0, 0, 50, 0, stops(1)));
@@ -240,42 +245,75 @@ TEST(PSDrawingEdgeCases, NonFiniteArgumentsRaiseBeforeAnythingIsWritten)
 // is written, or drawing that gives a valid file.
 TEST(PSDrawingEdgeCases, MissingObjectsAndBadDataGiveACoreExceptionOrAValidFile)
 {
-    const auto brushWith = [](SmartPtr<Color> colour) { return SmartPtr<Brush>(new SolidColorBrush(std::move(colour))); };
+    const auto brushWith = [](SmartPtr<Color> colour) {
+        return SmartPtr<Brush>(new SolidColorBrush(std::move(colour)));
+    };
     const std::vector<NamedCall> calls = {
         {"null path", [](PSDocument& d) { d.drawPath(nullptr); }},
         {"empty path", [](PSDocument& d) { d.drawPath(SmartPtr<Path>(new Path)); }},
-        {"null clip entries", [](PSDocument& d) { d.setClip({nullptr, PathCommand::rectangle(0, 0, 50, 50, 0, 0), nullptr}); d.drawLine(0, 0, 90, 90); }},
-        {"empty clip list", [](PSDocument& d) { d.setClip({}); d.drawLine(0, 0, 90, 90); }},
-        {"null fill", [](PSDocument& d) { d.setFill(nullptr); d.drawEllipse(40, 40, 20, 10); }},
-        {"fill without colour", [&](PSDocument& d) { d.setFill(brushWith(nullptr)); d.drawEllipse(40, 40, 20, 10); }},
-        {"null stroke", [](PSDocument& d) { d.setStroke(nullptr); d.drawLine(0, 0, 90, 90); }},
-        {"null font", [](PSDocument& d) { d.setFont(nullptr); d.drawText(Core::String("x"), 1, 10, 10, 0, false); }},
+        {"null clip entries",
+         [](PSDocument& d) {
+             d.setClip({nullptr, PathCommand::rectangle(0, 0, 50, 50, 0, 0), nullptr});
+             d.drawLine(0, 0, 90, 90);
+         }},
+        {"empty clip list",
+         [](PSDocument& d) {
+             d.setClip({});
+             d.drawLine(0, 0, 90, 90);
+         }},
+        {"null fill",
+         [](PSDocument& d) {
+             d.setFill(nullptr);
+             d.drawEllipse(40, 40, 20, 10);
+         }},
+        {"fill without colour",
+         [&](PSDocument& d) {
+             d.setFill(brushWith(nullptr));
+             d.drawEllipse(40, 40, 20, 10);
+         }},
+        {"null stroke",
+         [](PSDocument& d) {
+             d.setStroke(nullptr);
+             d.drawLine(0, 0, 90, 90);
+         }},
+        {"null font",
+         [](PSDocument& d) {
+             d.setFont(nullptr);
+             d.drawText(Core::String("x"), 1, 10, 10, 0, false);
+         }},
         {"null image", [](PSDocument& d) { d.drawImage(nullptr, 0, 0, 1, 1, 0); }},
         {"short image data", [](PSDocument& d) { d.drawImage(greyImage(4, 4, 3), 0, 0, 4, 4, 0); }},
         {"image without colour space", [](PSDocument& d) { d.drawImage(greyImage(2, 2, 4, nullptr), 0, 0, 2, 2, 0); }},
         {"image of no size", [](PSDocument& d) { d.drawImage(greyImage(0, 3, 0), 0, 0, 0, 3, 0); }},
         {"negative image size", [](PSDocument& d) { d.drawImage(greyImage(-2, 3, 6), 0, 0, 2, 3, 0); }},
-        {"short alpha", [](PSDocument& d) {
+        {"short alpha",
+         [](PSDocument& d) {
              d.drawImage(SmartPtr<Image>(new RasterImage(3, 3, ColorSpace::rgb(), std::vector<uint8_t>(27, 9),
                                                          std::vector<uint8_t>(2, 100), Core::String("alpha"))),
                          0, 0, 3, 3, 0);
          }},
-        {"indexed sample past the palette", [](PSDocument& d) {
+        {"indexed sample past the palette",
+         [](PSDocument& d) {
              SmartPtr<ColorSpace> palette(new IndexedColorSpace({SmartPtr<Color>(new RGBColor(1, 2, 3))}));
-             d.drawImage(SmartPtr<Image>(new RasterImage(2, 1, palette, {0, 200}, Core::String("indexed"))), 0, 0, 2, 1, 0);
+             d.drawImage(SmartPtr<Image>(new RasterImage(2, 1, palette, {0, 200}, Core::String("indexed"))), 0, 0, 2, 1,
+                         0);
          }},
         {"null fragment", [](PSDocument& d) { d.drawDocumentFragment(nullptr); }},
-        {"null gradient stop colour", [](PSDocument& d) {
-             d.setFill(SmartPtr<Brush>(new LinearGradientBrush(0, 0, 50, 0, {StopPoint{0, nullptr}, StopPoint{1, new RGBColor(0, 0, 0)}})));
+        {"null gradient stop colour",
+         [](PSDocument& d) {
+             d.setFill(SmartPtr<Brush>(
+                 new LinearGradientBrush(0, 0, 50, 0, {StopPoint{0, nullptr}, StopPoint{1, new RGBColor(0, 0, 0)}})));
              d.drawRectangle(0, 0, 50, 50, 0, 0);
          }},
-        {"gradient matrix without inverse", [](PSDocument& d) {
+        {"gradient matrix without inverse",
+         [](PSDocument& d) {
              SmartPtr<GradientBrush> flat(new LinearGradientBrush(0, 0, 50, 0, {StopPoint{0, new RGBColor(0, 0, 0)}}));
              flat->setMatrix(Matrix(1, 2, 2, 4, 0, 0));
              d.setFill(flat);
              d.drawRectangle(0, 0, 50, 50, 0, 0);
          }},
-        {"pattern matrix without inverse", [](PSDocument& d) {
+        {"pattern matrix without inverse",
+         [](PSDocument& d) {
              SmartPtr<IOutputContext> cell = d.createPatternOutputContext(10, 10);
              cell->drawRectangle(0, 0, 5, 5, 0, 0);
              SmartPtr<PatternBrush> flat(new PatternBrush(cell));
@@ -283,20 +321,26 @@ TEST(PSDrawingEdgeCases, MissingObjectsAndBadDataGiveACoreExceptionOrAValidFile)
              d.setFill(flat);
              d.drawRectangle(0, 0, 50, 50, 0, 0);
          }},
-        {"negative gradient radius", [](PSDocument& d) {
-             d.setFill(SmartPtr<Brush>(new RadialGradientBrush(20, 20, -5, 10, {StopPoint{0, new GrayScaleColor(40)}})));
+        {"negative gradient radius",
+         [](PSDocument& d) {
+             d.setFill(
+                 SmartPtr<Brush>(new RadialGradientBrush(20, 20, -5, 10, {StopPoint{0, new GrayScaleColor(40)}})));
              d.drawRectangle(0, 0, 50, 50, 0, 0);
          }},
-        {"gradient of one stop", [](PSDocument& d) {
-             d.setFill(SmartPtr<Brush>(new RadialGradientBrush(20, 20, 0, 0, {StopPoint{0.5f, new GrayScaleColor(40)}})));
+        {"gradient of one stop",
+         [](PSDocument& d) {
+             d.setFill(
+                 SmartPtr<Brush>(new RadialGradientBrush(20, 20, 0, 0, {StopPoint{0.5f, new GrayScaleColor(40)}})));
              d.drawRectangle(0, 0, 50, 50, 0, 0);
          }},
         {"empty fragment", [](PSDocument& d) { d.drawDocumentFragment(d.createDocumentFragment(0, 0)); }},
-        {"pattern of an empty cell", [](PSDocument& d) {
+        {"pattern of an empty cell",
+         [](PSDocument& d) {
              d.setFill(SmartPtr<Brush>(new PatternBrush(d.createPatternOutputContext(0, 0))));
              d.drawRectangle(0, 0, 50, 50, 0, 0);
          }},
-        {"pattern of a thin cell", [](PSDocument& d) {
+        {"pattern of a thin cell",
+         [](PSDocument& d) {
              SmartPtr<IOutputContext> cell = d.createPatternOutputContext(10, 0);
              cell->drawLine(0, 0, 10, 0);
              d.setFill(SmartPtr<Brush>(new PatternBrush(cell)));
@@ -397,7 +441,10 @@ std::vector<Primitive> everyPrimitive()
         {"rectangle", [](PSDocument& d) { d.drawRectangle(10, 10, 40, 20, 0, 0); }},
         {"rounded rectangle", [](PSDocument& d) { d.drawRectangle(10, 10, 40, 20, 4, 4); }},
         {"ellipse", [](PSDocument& d) { d.drawEllipse(40, 40, 20, 10); }},
-        {"path", [](PSDocument& d) { d.drawPath(pathThrough({{10, 10}, {50, 10}, {30, 40}})); }},
+        {"path",
+         [](PSDocument& d) {
+             d.drawPath(pathThrough({{10, 10}, {50, 10}, {30, 40}}));
+         }},
         {"text", [](PSDocument& d) { d.drawText(Core::String("Ab"), 2, 10, 40, 0.5f, false); }, true, true},
         {"image", [](PSDocument& d) { d.drawImage(greyImage(2, 2, 4), 10, 10, 2, 2, 0); }, false},
         {"fragment",
@@ -453,15 +500,40 @@ TEST(PSDrawingEdgeCases, ExtremeNumbersAndOddTextRender)
         {"huge rectangle", [](PSDocument& d) { d.drawRectangle(-1e30f, -1e30f, 2e30f, 2e30f, 0, 0); }},
         {"huge line", [](PSDocument& d) { d.drawLine(0, 0, 1e30f, 1e30f); }},
         {"huge ellipse", [](PSDocument& d) { d.drawEllipse(50, 50, 1e30f, 1e30f); }},
-        {"huge path", [](PSDocument& d) { d.drawPath(pathThrough({{0, 0}, {1e30f, 5}, {3, -1e30f}, {1e30f, 1e30f}}, true)); }},
-        {"huge clip", [](PSDocument& d) { d.setClip({PathCommand::rectangle(-1e30f, -1e30f, 2e30f, 2e30f, 0, 0)}); d.drawLine(0, 0, 50, 50); }},
+        {"huge path",
+         [](PSDocument& d) {
+             d.drawPath(pathThrough({{0, 0}, {1e30f, 5}, {3, -1e30f}, {1e30f, 1e30f}}, true));
+         }},
+        {"huge clip",
+         [](PSDocument& d) {
+             d.setClip({PathCommand::rectangle(-1e30f, -1e30f, 2e30f, 2e30f, 0, 0)});
+             d.drawLine(0, 0, 50, 50);
+         }},
         {"huge text origin", [](PSDocument& d) { d.drawText(Core::String("far"), 3, 1e30f, -1e30f, 1e30f, false); }},
         {"huge image placement", [](PSDocument& d) { d.drawImage(greyImage(2, 2, 4), 1e30f, 1e30f, 2, 2, 0); }},
-        {"huge transform", [](PSDocument& d) { d.setTransform(Matrix(1e30f, 0, 0, 1e30f, 1e30f, -1e30f)); d.drawRectangle(0, 0, 1, 1, 0, 0); }},
-        {"huge font", [](PSDocument& d) { d.setFont(helvetica(1e30f)); d.drawText(Core::String("A"), 1, 0, 0, 0, false); }},
-        {"huge stroke", [](PSDocument& d) { d.setStroke(stroke(1e30f)); d.drawLine(0, 0, 10, 10); }},
-        {"tiny transform", [](PSDocument& d) { d.setTransform(Matrix(1e-30f, 0, 0, 1e-30f, 1e-30f, 0)); d.drawEllipse(1, 1, 1, 1); d.drawText(Core::String("t"), 1, 0, 0, 0, false); }},
-        {"singular transform", [](PSDocument& d) {
+        {"huge transform",
+         [](PSDocument& d) {
+             d.setTransform(Matrix(1e30f, 0, 0, 1e30f, 1e30f, -1e30f));
+             d.drawRectangle(0, 0, 1, 1, 0, 0);
+         }},
+        {"huge font",
+         [](PSDocument& d) {
+             d.setFont(helvetica(1e30f));
+             d.drawText(Core::String("A"), 1, 0, 0, 0, false);
+         }},
+        {"huge stroke",
+         [](PSDocument& d) {
+             d.setStroke(stroke(1e30f));
+             d.drawLine(0, 0, 10, 10);
+         }},
+        {"tiny transform",
+         [](PSDocument& d) {
+             d.setTransform(Matrix(1e-30f, 0, 0, 1e-30f, 1e-30f, 0));
+             d.drawEllipse(1, 1, 1, 1);
+             d.drawText(Core::String("t"), 1, 0, 0, 0, false);
+         }},
+        {"singular transform",
+         [](PSDocument& d) {
              for (const Matrix& singular : {Matrix(0, 0, 0, 0, 10, 10), Matrix(1, 2, 2, 4, 0, 0)}) {
                  d.setTransform(singular);
                  d.drawRectangle(0, 0, 5, 5, 0, 0);
@@ -470,17 +542,35 @@ TEST(PSDrawingEdgeCases, ExtremeNumbersAndOddTextRender)
                  d.drawEllipse(3, 3, 2, 2);
              }
          }},
-        {"tiny numbers", [](PSDocument& d) { d.drawRectangle(1e-30f, 1e-30f, 1e-30f, 1e-30f, 1e-30f, 1e-30f); d.drawLine(1e-38f, 0, 0, 1e-38f); }},
-        {"tiny font", [](PSDocument& d) { d.setFont(helvetica(1e-30f)); d.drawText(Core::String("t"), 1, 0, 0, 0, false); }},
-        {"empty text", [](PSDocument& d) { d.drawText(Core::String(), 0, 10, 10, 0, false); d.drawText(Core::String(), 1, 10, 10, 0, true); }},
-        {"font of size 0", [](PSDocument& d) { d.setFont(helvetica(0)); d.drawText(Core::String("zero"), 4, 10, 10, 0, false); }},
-        {"lone surrogates", [&](PSDocument& d) {
+        {"tiny numbers",
+         [](PSDocument& d) {
+             d.drawRectangle(1e-30f, 1e-30f, 1e-30f, 1e-30f, 1e-30f, 1e-30f);
+             d.drawLine(1e-38f, 0, 0, 1e-38f);
+         }},
+        {"tiny font",
+         [](PSDocument& d) {
+             d.setFont(helvetica(1e-30f));
+             d.drawText(Core::String("t"), 1, 0, 0, 0, false);
+         }},
+        {"empty text",
+         [](PSDocument& d) {
+             d.drawText(Core::String(), 0, 10, 10, 0, false);
+             d.drawText(Core::String(), 1, 10, 10, 0, true);
+         }},
+        {"font of size 0",
+         [](PSDocument& d) {
+             d.setFont(helvetica(0));
+             d.drawText(Core::String("zero"), 4, 10, 10, 0, false);
+         }},
+        {"lone surrogates",
+         [&](PSDocument& d) {
              for (const std::u16string& text : loneSurrogates) {
                  d.drawText(Core::String(text), static_cast<int>(text.size()), 10, 30, 0, false);
                  d.drawText(Core::String(text), static_cast<int>(text.size()), 10, 50, 0.5f, true);
              }
          }},
-        {"only characters the font lacks", [](PSDocument& d) { d.drawText(Core::String("\xe6\xbc\xa2\xf0\x9f\x98\x80"), 3, 10, 30, 1, false); }},
+        {"only characters the font lacks",
+         [](PSDocument& d) { d.drawText(Core::String("\xe6\xbc\xa2\xf0\x9f\x98\x80"), 3, 10, 30, 1, false); }},
     };
     for (const bool kerning : {true, false}) {
         for (const NamedCall& c : calls) {
@@ -489,10 +579,10 @@ TEST(PSDrawingEdgeCases, ExtremeNumbersAndOddTextRender)
             settings.enableKerning = kerning;
             std::string document;
             EXPECT_NO_THROW(document = kvpsTest::pageBytes(settings, pageSize, [&](PSDocument& d) {
-                setUp(d);
-                c.call(d);
-                followUp(d);
-            }));
+                                setUp(d);
+                                c.call(d);
+                                followUp(d);
+                            }));
             EXPECT_EQ(document.find("nan"), std::string::npos);
             EXPECT_EQ(document.find("inf"), std::string::npos);
             rendersOnePage(document);

@@ -11,8 +11,8 @@ using namespace Drawing::PS;
 using kvpsTest::FakeFontProgram;
 using kvpsTest::FakeFontSetup;
 using kvpsTest::FakeResourceManager;
-using kvpsTest::FontTestDocument;
 using kvpsTest::font;
+using kvpsTest::FontTestDocument;
 
 namespace {
 
@@ -158,8 +158,8 @@ TEST(PSFontRegistry, SelectsOnceAndReusesTheFontsResource)
     ASSERT_TRUE(helvetica && courier);
     EXPECT_TRUE(dynamic_cast<PSStdAdobeFontResource*>(helvetica.get()));
     const std::string page = kvpsTest::drawnBytes(document);
-    EXPECT_EQ(selectionLines(page), (std::vector<std::string>{selection(10, helvetica), selection(12, courier),
-                                                    selection(10, helvetica)}));
+    EXPECT_EQ(selectionLines(page),
+              (std::vector<std::string>{selection(10, helvetica), selection(12, courier), selection(10, helvetica)}));
     EXPECT_EQ(page.find(selection(10, helvetica)), 0u) << "the selection comes before the text's save level";
     EXPECT_NE(document.find("/F" + std::to_string(helvetica->getId()) + " /Helvetica\n[/a\n/b\n]\nmakeAdobeStdFont\n"),
               std::string::npos);
@@ -205,7 +205,8 @@ TEST(PSFontRegistry, TheProgramChoosesTheResourceClass)
     } cases[] = {
         {"resident standard font", program(0, false, Fonts::FontType::Type1, "Times-Roman"), true, 0},
         {"embeddable Type 1", program(0, true, Fonts::FontType::Type1, "Times-Roman"), false, Core::NotImplementedCode},
-        {"Type 1 of another name", program(0, false, Fonts::FontType::Type1, "Garamond"), false, Core::NotImplementedCode},
+        {"Type 1 of another name", program(0, false, Fonts::FontType::Type1, "Garamond"), false,
+         Core::NotImplementedCode},
         {"TrueType", program(0, true, Fonts::FontType::TrueType), false, Core::NotImplementedCode},
         {"CFF", program(0, true, Fonts::FontType::CFF), false, Core::NotImplementedCode},
         {"unknown kind", program(0, false, static_cast<Fonts::FontType>(7)), false, Core::UnreacheableCodeCode},

@@ -14,10 +14,11 @@ namespace {
 // The transform line that a rectangle drawn under `matrix` writes.
 std::string transformLine(const Matrix& matrix, float pageHeight)
 {
-    const std::string page = kvpsTest::drawnBytes(kvpsTest::pageBytes(PSSettings(), SizeF(100, pageHeight), [&](PSDocument& d) {
-        d.setTransform(matrix);
-        d.drawRectangle(0, 0, 1, 1, 0, 0);
-    }));
+    const std::string page =
+        kvpsTest::drawnBytes(kvpsTest::pageBytes(PSSettings(), SizeF(100, pageHeight), [&](PSDocument& d) {
+            d.setTransform(matrix);
+            d.drawRectangle(0, 0, 1, 1, 0, 0);
+        }));
     const size_t end = page.find(" cm\r\n");
     const size_t start = page.rfind('[', end);
     return end == std::string::npos || start == std::string::npos ? page : page.substr(start, end + 5 - start);
@@ -57,13 +58,14 @@ TEST(PSGraphicsStateTransform, FlipsThePageAndWritesEachFloatExactly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(transformLine(c.matrix, c.pageHeight), c.line) << c.name;
-    const std::string page = kvpsTest::drawnBytes(kvpsTest::pageBytes(PSSettings(), SizeF(100, 100), [&](PSDocument& d) {
-        d.setTransform(Matrix());
-        EXPECT_THROW(d.setTransform(Matrix(1, 0, 0, 1, inf, 0)), Core::InvalidArgumentException);
-        EXPECT_THROW(d.setTransform(Matrix(std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 0, 0)),
-                     Core::InvalidArgumentException);
-        d.drawRectangle(0, 0, 1, 1, 0, 0);
-    }));
+    const std::string page =
+        kvpsTest::drawnBytes(kvpsTest::pageBytes(PSSettings(), SizeF(100, 100), [&](PSDocument& d) {
+            d.setTransform(Matrix());
+            EXPECT_THROW(d.setTransform(Matrix(1, 0, 0, 1, inf, 0)), Core::InvalidArgumentException);
+            EXPECT_THROW(d.setTransform(Matrix(std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 0, 0)),
+                         Core::InvalidArgumentException);
+            d.drawRectangle(0, 0, 1, 1, 0, 0);
+        }));
     EXPECT_NE(page.find("[1 0 0 -1 0 100] cm\r\n"), std::string::npos) << "a refused transform leaves the old one";
 }
 
@@ -134,7 +136,8 @@ TEST(PSContentStatePending, NewPageForgetsWhatWasWrittenAndCarriesTheCallersStat
     content.beginPage(new Core::IO::MemoryStream);
     EXPECT_EQ(content.getWrittenFill().get(), nullptr);
     content.carryOver(state);
-    EXPECT_EQ(content.takePendingFill(blue).get(), blue.get()) << "the blue fill still in force is written on the new page";
+    EXPECT_EQ(content.takePendingFill(blue).get(), blue.get())
+        << "the blue fill still in force is written on the new page";
     EXPECT_TRUE(content.isFontPending());
     EXPECT_FALSE(content.takePendingClip()) << "the page clip equals the page's initclip";
 
@@ -163,8 +166,7 @@ TEST(PSContentStateLevels, ScopedLevelsNestAndTheirRestoresMatch)
     try {
         const PSSaveLevel failing(content);
         throw std::runtime_error("a failing write");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(content.getSaveDepth(), 1) << "a level left by an exception stays on record";
     content.closeOpenLevels();
     const auto& bytes = script->data();

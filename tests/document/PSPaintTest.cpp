@@ -185,8 +185,8 @@ TEST(PSPaintRender, StrokeShowsItsOwnColourWhateverFillWasSetAndRemoved)
 
 TEST(PSPaintRender, GradientStrokeIsWrittenEvenWhenItEqualsTheLastFill)
 {
-    const Core::Vector<StopPoint> stops
-        = {{0, SmartPtr<Color>(new RGBColor(255, 0, 0))}, {1, SmartPtr<Color>(new RGBColor(0, 0, 255))}};
+    const Core::Vector<StopPoint> stops = {{0, SmartPtr<Color>(new RGBColor(255, 0, 0))},
+                                           {1, SmartPtr<Color>(new RGBColor(0, 0, 255))}};
     const SmartPtr<Brush> gradient(new LinearGradientBrush(0, 0, 200, 0, stops));
     for (const int level : {2, 3}) {
         PSSettings settings;

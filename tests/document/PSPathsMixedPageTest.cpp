@@ -52,10 +52,8 @@ std::vector<Swatch> swatches()
 class ExpectedPage {
 public:
     explicit ExpectedPage(std::vector<XPointF> probes)
-        : probes(std::move(probes))
-        , colours(this->probes.size(), Rgb {255, 255, 255})
-    {
-    }
+        : probes(std::move(probes)), colours(this->probes.size(), Rgb{255, 255, 255})
+    {}
 
     // `side` says where a probe lies against the primitive's own outline (Inside gets `paint`).
     void paint(const std::function<Side(float, float)>& side, const std::optional<Rgb>& paint)
@@ -82,8 +80,9 @@ public:
 TEST(PSPathsMixedPage, HundredsOfRandomPrimitivesRenderWithTheirColours)
 {
     std::mt19937 random(20261222);
-    const auto uniform
-        = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
     const std::vector<Swatch> palette = swatches();
     std::vector<XPointF> probes;
     for (int i = 0; i < 120; ++i)
@@ -114,15 +113,15 @@ TEST(PSPathsMixedPage, HundredsOfRandomPrimitivesRenderWithTheirColours)
                 case 2: {
                     const float width = uniform(0.5f, 4);
                     document.setStroke(kvpsTest::strokeOf(
-                        width, n % 2 ? Core::Vector<float> {3, 2} : Core::Vector<float> {}, LineCapFlat, swatch.brush));
+                        width, n % 2 ? Core::Vector<float>{3, 2} : Core::Vector<float>{}, LineCapFlat, swatch.brush));
                     document.drawLine(x - dx, y - dy, x + w - dx, y + h - dy);
                     const float reach = width + margin;
                     expected.paint(
                         [&](float px, float py) {
                             return rectangleSide(px, py, x - reach, y - reach, w + 2 * reach, h + 2 * reach)
-                                    == Side::Outside
-                                ? Side::Outside
-                                : Side::Edge;
+                                           == Side::Outside
+                                       ? Side::Outside
+                                       : Side::Edge;
                         },
                         std::nullopt);
                     break;
@@ -224,9 +223,9 @@ TEST(PSPathsMixedPage, HundredsOfRandomPrimitivesRenderWithTheirColours)
                                                              {cx, cy - reach}})});
                         expected.clip = [=](float px, float py) {
                             const float d = std::fabs(px - cx) + std::fabs(py - cy);
-                            return d < reach - 2 * margin ? Side::Inside
-                                : d > reach + 2 * margin  ? Side::Outside
-                                                          : Side::Edge;
+                            return d < reach - 2 * margin   ? Side::Inside
+                                   : d > reach + 2 * margin ? Side::Outside
+                                                            : Side::Edge;
                         };
                     } else {
                         document.setClip({});

@@ -21,10 +21,7 @@ const std::string frame = "q\r\n[1 0 0 -1 0 842] cm\r\n";
 
 class RectangleProbe : public PSDocument {
 public:
-    RectangleProbe()
-        : PSDocument(nullptr, PSSettings())
-    {
-    }
+    RectangleProbe() : PSDocument(nullptr, PSSettings()) {}
     using PSDocument::isRectangle;
 };
 

@@ -137,8 +137,8 @@ TEST(PSPrintingOptionsPages, SetupCarriesTheFirstPagesOptionsAndPagesTheirOwn)
         o.numCopies = 2;
         o.duplex = DuplexOn;
     });
-    const std::string twoCopiesBlock
-        = "<<\n\r\n/NumCopies 2\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n";
+    const std::string twoCopiesBlock =
+        "<<\n\r\n/NumCopies 2\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n";
     const struct {
         const char* name;
         std::function<void(PSDocument&, int)> before;
@@ -164,7 +164,8 @@ TEST(PSPrintingOptionsPages, SetupCarriesTheFirstPagesOptionsAndPagesTheirOwn)
              d.setPrintingOptions(options);
          },
          "<<\n\r\n/Duplex true\r\n/NumCopies 2\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n",
-         {"", "", "<<\n\r\n/Duplex true\r\n/NumCopies 3\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n"}},
+         {"", "",
+          "<<\n\r\n/Duplex true\r\n/NumCopies 3\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n"}},
         {"only useCustomCode changed",
          [](PSDocument& d, int n) {
              d.setPrintingOptions(optionsWith([n](PSPrintingOptions& o) { o.useCustomCode = n == 2; }));
@@ -216,8 +217,9 @@ TEST(PSPrintingOptionsRender, GhostscriptAcceptsTheBlockOnEveryPage)
 TEST(PSPrintingOptionsRender, InjectedTextDoesNotChangeWhatTheFileDoes)
 {
     // The custom code reports what the page device holds after the block.
-    const std::string report = "(COPIES=) print currentpagedevice /NumCopies get == "
-                               "(MEDIA=) print currentpagedevice /MediaColor get ==";
+    const std::string report =
+        "(COPIES=) print currentpagedevice /NumCopies get == "
+        "(MEDIA=) print currentpagedevice /MediaColor get ==";
     const std::string document = pages(1, [&](PSDocument& d, int) {
         d.setPrintingOptions(PSPrintingOptions("", "1 /NumCopies 98", 1, DuplexDefault, false, "white) /NumCopies 99 (",
                                                Core::String(report), true));

@@ -76,8 +76,8 @@ Core::Vector<StopPoint> randomStops(Random& random)
     Core::Vector<StopPoint> stops;
     const int count = random.below(5);
     for (int i = 0; i < count; ++i)
-        stops.push_back(StopPoint{random.chance(0.1) ? random.uniform(-0.5f, 1.5f) : random.uniform(0, 1),
-                                  randomColor(random)});
+        stops.push_back(
+            StopPoint{random.chance(0.1) ? random.uniform(-0.5f, 1.5f) : random.uniform(0, 1), randomColor(random)});
     return stops;
 }
 
@@ -188,9 +188,9 @@ Core::Vector<SmartPtr<Path>> randomClip(Random& random, SizeF extent)
     for (int i = 0; i < count; ++i) {
         switch (random.below(4)) {
         case 0:
-            paths.push_back(PathCommand::rectangle(random.uniform(-10, extent.width), random.uniform(-10, extent.height),
-                                                   random.uniform(0, extent.width), random.uniform(0, extent.height),
-                                                   0, 0));
+            paths.push_back(PathCommand::rectangle(random.uniform(-10, extent.width),
+                                                   random.uniform(-10, extent.height), random.uniform(0, extent.width),
+                                                   random.uniform(0, extent.height), 0, 0));
             break;
         case 1: {
             // A rectangle turned about its centre: a quad that must not be taken for a "rect".
@@ -218,8 +218,8 @@ SmartPtr<Font> randomFont(Random& random)
 {
     static const char* const families[] = {"Helvetica", "Times", "Times-Roman", "Courier", "Symbol", "ZapfDingbats"};
     static const float sizes[] = {0.0f, 0.5f, 6.0f, 11.5f, 24.0f, 300.0f};
-    return SmartPtr<Font>(
-        new Font(Core::String(families[random.below(6)]), random.chance(0.3), random.chance(0.3), sizes[random.below(6)]));
+    return SmartPtr<Font>(new Font(Core::String(families[random.below(6)]), random.chance(0.3), random.chance(0.3),
+                                   sizes[random.below(6)]));
 }
 
 // Latin words, characters the standard fonts lack (CJK, Hebrew, Arabic, emoji), PostScript
@@ -227,9 +227,18 @@ SmartPtr<Font> randomFont(Random& random)
 Core::String randomText(Random& random)
 {
     static const char* const pieces[] = {
-        "AV Wa To", "Hello, world", "(paren) \\ back", "%percent", "\xc3\xa9t\xc3\xa9 \xc3\x9f",
-        "\xe6\xbc\xa2\xe5\xad\x97", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85",
-        "\xf0\x9f\x98\x80", "\xe2\x82\xac 12,50", "\t\r\n", " ",
+        "AV Wa To",
+        "Hello, world",
+        "(paren) \\ back",
+        "%percent",
+        "\xc3\xa9t\xc3\xa9 \xc3\x9f",
+        "\xe6\xbc\xa2\xe5\xad\x97",
+        "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d",
+        "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85",
+        "\xf0\x9f\x98\x80",
+        "\xe2\x82\xac 12,50",
+        "\t\r\n",
+        " ",
     };
     std::string text;
     const int count = random.chance(0.1) ? 80 : 1 + random.below(4);
@@ -278,8 +287,8 @@ SmartPtr<Image> randomImage(Random& random)
         data.resize(static_cast<size_t>(pixels * components));
     }
     const size_t paletteSize = space->getColorSpaceType() == ColorSpaceIndexed
-        ? static_cast<const IndexedColorSpace&>(*space).getPalette().size()
-        : 256;
+                                   ? static_cast<const IndexedColorSpace&>(*space).getPalette().size()
+                                   : 256;
     for (uint8_t& sample : data)
         sample = static_cast<uint8_t>(random.below(static_cast<int>(paletteSize)));
     std::vector<uint8_t> alpha;
@@ -289,19 +298,19 @@ SmartPtr<Image> randomImage(Random& random)
             a = random.chance(0.3) ? 0 : random.byte();
     }
     // Equal identifiers promise equal images; a small palette image recurs now and then.
-    std::string identifier = std::to_string(space->getColorSpaceType()) + "/" + std::to_string(width) + "x"
-        + std::to_string(height) + "/";
+    std::string identifier =
+        std::to_string(space->getColorSpaceType()) + "/" + std::to_string(width) + "x" + std::to_string(height) + "/";
     for (const SmartPtr<Color>& entry : palette) {
         const SmartPtr<RGBColor> colour = entry->toRGB();
         identifier += std::to_string(colour->getR()) + " " + std::to_string(colour->getG()) + " "
-            + std::to_string(colour->getB()) + "|";
+                      + std::to_string(colour->getB()) + "|";
     }
     for (const uint8_t sample : data)
         identifier += "," + std::to_string(sample);
     for (const uint8_t a : alpha)
         identifier += ";" + std::to_string(a);
-    return SmartPtr<Image>(new RasterImage(width, height, space, std::move(data), std::move(alpha),
-                                           Core::String(identifier.c_str())));
+    return SmartPtr<Image>(
+        new RasterImage(width, height, space, std::move(data), std::move(alpha), Core::String(identifier.c_str())));
 }
 
 // One drawing call or state change, as a renderer sends them. Fragments and pattern cells
@@ -328,7 +337,8 @@ void drawOnce(Random& random, IOutputContext& context, PSDocument& owner, SizeF 
     case 5:
         context.drawRectangle(random.coordinate(extent.width), random.coordinate(extent.height),
                               random.uniform(-5, extent.width), random.uniform(-5, extent.height),
-                              random.chance(0.5) ? 0 : random.uniform(0, 30), random.chance(0.5) ? 0 : random.uniform(0, 30));
+                              random.chance(0.5) ? 0 : random.uniform(0, 30),
+                              random.chance(0.5) ? 0 : random.uniform(0, 30));
         break;
     case 6:
         context.drawEllipse(random.coordinate(extent.width), random.coordinate(extent.height),
@@ -393,8 +403,8 @@ GeneratedDocument generate(const Case& c)
     result.bytes = kvpsTest::documentBytes(settings, [&](PSDocument& document) {
         for (int p = 0; p < pages; ++p) {
             static const SizeF sizes[] = {SizeF(100, 140), SizeF(140, 100), SizeF(72.5f, 60.25f)};
-            const SizeF size = random.chance(0.3) && !result.pageSizes.empty() ? result.pageSizes.back()
-                                                                               : sizes[random.below(3)];
+            const SizeF size =
+                random.chance(0.3) && !result.pageSizes.empty() ? result.pageSizes.back() : sizes[random.below(3)];
             result.pageSizes.push_back(size);
             document.startPage(size);
             drawRandomly(random, document, document, size, 10 + random.below(30), 0);
@@ -519,9 +529,8 @@ TEST_P(Documents, RendersWithoutErrorAndPagesStandAlone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PSRandomDrawing, Documents,
-                         testing::ValuesIn(seeds()),
+INSTANTIATE_TEST_SUITE_P(PSRandomDrawing, Documents, testing::ValuesIn(seeds()),
                          [](const testing::TestParamInfo<Case>& info) {
-                             return "Seed" + std::to_string(info.param.seed) + "Level" + std::to_string(info.param.level)
-                                 + (info.param.kerning ? "Kerning" : "");
+                             return "Seed" + std::to_string(info.param.seed) + "Level"
+                                    + std::to_string(info.param.level) + (info.param.kerning ? "Kerning" : "");
                          });

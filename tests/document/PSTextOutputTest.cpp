@@ -10,8 +10,8 @@ using namespace Drawing;
 using namespace Drawing::PS;
 using kvpsTest::FakeFontProgram;
 using kvpsTest::FakeResourceManager;
-using kvpsTest::FontTestDocument;
 using kvpsTest::font;
+using kvpsTest::FontTestDocument;
 
 namespace {
 
@@ -46,16 +46,17 @@ Drawn drawn(bool kerning, const std::function<void(FontTestDocument&)>& draw,
     PSSettings settings;
     settings.enableKerning = kerning;
     Drawn result;
-    result.document = kvpsTest::fontDocumentBytes(settings, new FakeResourceManager(program), [&](FontTestDocument& document) {
-        document.startPage(SizeF(595, 842));
-        document.setTransform(Matrix());
-        document.setStroke(nullptr);
-        document.setFont(font("Helvetica", 12));
-        draw(document);
-        if (document.current())
-            result.id = document.current()->getId();
-        document.endPage();
-    });
+    result.document =
+        kvpsTest::fontDocumentBytes(settings, new FakeResourceManager(program), [&](FontTestDocument& document) {
+            document.startPage(SizeF(595, 842));
+            document.setTransform(Matrix());
+            document.setStroke(nullptr);
+            document.setFont(font("Helvetica", 12));
+            draw(document);
+            if (document.current())
+                result.id = document.current()->getId();
+            document.endPage();
+        });
     result.page = kvpsTest::drawnBytes(result.document);
     return result;
 }
@@ -94,7 +95,8 @@ SmartPtr<Stroke> plainStroke()
 TEST(PSTextOutput, FillOnlyTextShowsAndTakesItsStringOff)
 {
     const Drawn hi = drawn(false, [](FontTestDocument& document) { document.drawText("Hi", 2, 72, 100, 0, false); });
-    EXPECT_EQ(hi.page, lines({selection(hi.id)}) + textStart + lines({"q", "(\\00\\01)", "Tjfill", "pop", "f", "Q\n", "Q"}));
+    EXPECT_EQ(hi.page,
+              lines({selection(hi.id)}) + textStart + lines({"q", "(\\00\\01)", "Tjfill", "pop", "f", "Q\n", "Q"}));
 }
 
 TEST(PSTextOutput, FillAndStrokeWithAndWithoutKerning)
@@ -109,9 +111,8 @@ TEST(PSTextOutput, FillAndStrokeWithAndWithoutKerning)
         {"fill and stroke", false, true, true,
          lines({"q", "(\\00\\01)", "q", "Tjfill", "f", "Q", "Tjstroke"}) + defaultStroke + lines({"Q\n"})},
         {"fill and stroke, kerned: the fill works on a copy", true, true, true,
-         lines({"q", "[(\\00)(\\01)]", "q", "dup", "TjfillKern", "f", "Q",
-                "TjstrokeKern"}) +
-             defaultStroke + lines({"Q\n"})},
+         lines({"q", "[(\\00)(\\01)]", "q", "dup", "TjfillKern", "f", "Q", "TjstrokeKern"}) + defaultStroke
+             + lines({"Q\n"})},
         {"stroke only", false, false, true, lines({"q", "(\\00\\01)", "Tjstroke"}) + defaultStroke + lines({"Q\n"})},
         {"fill only, kerned", true, true, false, lines({"q", "[(\\00)(\\01)]", "TjfillKern", "f", "Q\n"})},
         {"neither", false, false, false, lines({"q", "(\\00\\01)", " 72 100 Tj", "Q\n"})},
@@ -159,26 +160,29 @@ TEST(PSTextOutput, KernedAndSpacedTextCarriesItsNumbers)
 {
     SmartPtr<FakeFontProgram> program(new FakeFontProgram);
     program->kerning('A', 'V', 80);
-    const Drawn result = drawn(true, [](FontTestDocument& document) {
-        document.setFont(font("Helvetica", 10));
-        document.drawText("AV", 2, 72, 100, 0, false);
-        document.drawText("ab", 2, 72, 100, 1.5f, false);
-    }, program);
-    const std::string expected = lines({"10 /F" + std::to_string(result.id) + " Tf"}) + textStart +
-                                 lines({"q", "[(\\00)-0.8(\\01)]", "TjfillKern", "f", "Q\n", "Q"}) + textStart +
-                                 lines({"q", "[(\\02)1.5(\\03)]", "TjfillKern", "f", "Q\n", "Q"});
+    const Drawn result = drawn(
+        true,
+        [](FontTestDocument& document) {
+            document.setFont(font("Helvetica", 10));
+            document.drawText("AV", 2, 72, 100, 0, false);
+            document.drawText("ab", 2, 72, 100, 1.5f, false);
+        },
+        program);
+    const std::string expected = lines({"10 /F" + std::to_string(result.id) + " Tf"}) + textStart
+                                 + lines({"q", "[(\\00)-0.8(\\01)]", "TjfillKern", "f", "Q\n", "Q"}) + textStart
+                                 + lines({"q", "[(\\02)1.5(\\03)]", "TjfillKern", "f", "Q\n", "Q"});
     EXPECT_EQ(result.page, expected);
 }
 
 TEST(PSTextOutput, RightToLeftTextWritesTheLastRunFirst)
 {
-    const Drawn result = drawn(true, [](FontTestDocument& document) {
-        document.drawText(u"ab\u05D0\u05D1cd", 6, 72, 100, 1, true);
-    });
+    const Drawn result =
+        drawn(true, [](FontTestDocument& document) { document.drawText(u"ab\u05D0\u05D1cd", 6, 72, 100, 1, true); });
     // Codes follow the text: a b alef bet c d. The Hebrew run comes reversed with each number
     // after its glyph; the runs themselves come last first.
-    EXPECT_EQ(result.page, lines({selection(result.id)}) + textStart +
-                               lines({"q", "[(\\04)1(\\05)(\\03)1(\\02)(\\00)1(\\01)]", "TjfillKern", "f", "Q\n", "Q"}));
+    EXPECT_EQ(result.page,
+              lines({selection(result.id)}) + textStart
+                  + lines({"q", "[(\\04)1(\\05)(\\03)1(\\02)(\\00)1(\\01)]", "TjfillKern", "f", "Q\n", "Q"}));
 }
 
 TEST(PSTextOutput, WhatPaintsNothingWritesNothing)
@@ -191,7 +195,12 @@ TEST(PSTextOutput, WhatPaintsNothingWritesNothing)
         bool throws;
     } cases[] = {
         {"no characters", [](FontTestDocument& d) { d.drawText("Hi", 0, 72, 100, 0, false); }, false},
-        {"size 0", [](FontTestDocument& d) { d.setFont(font("Helvetica", 0)); d.drawText("Hi", 2, 72, 100, 0, false); }, false},
+        {"size 0",
+         [](FontTestDocument& d) {
+             d.setFont(font("Helvetica", 0));
+             d.drawText("Hi", 2, 72, 100, 0, false);
+         },
+         false},
         {"transparent fill, no stroke",
          [](FontTestDocument& d) {
              SmartPtr<Brush> clear(new SolidColorBrush(new RGBColor(255, 0, 0)));
@@ -227,8 +236,8 @@ TEST(PSTextOutput, ATransparentFillLeavesTheOutline)
         document.setStroke(plainStroke());
         document.drawText("Hi", 2, 72, 100, 0, false);
     });
-    EXPECT_EQ(result.page, lines({"1 0 0 rg", selection(result.id)}) + textStart + lines({"q", "(\\00\\01)", "Tjstroke"}) +
-                               defaultStroke + lines({"Q\n", "Q"}));
+    EXPECT_EQ(result.page, lines({"1 0 0 rg", selection(result.id)}) + textStart
+                               + lines({"q", "(\\00\\01)", "Tjstroke"}) + defaultStroke + lines({"Q\n", "Q"}));
 }
 
 TEST(PSTextOutput, MoreGlyphsThanCodesContinueInAFurtherResource)
@@ -288,9 +297,9 @@ TEST(PSTextOutput, APlainBlockAfterAShapedRunIsShownWhereThePenIs)
             document.drawText(u"ab\u05D0\u05D1cd", 6, 72, 100, 0, false);
         });
         const std::string afterFill = c.fill ? lines({"pop", "f"}) : std::string();
-        const std::string expected = textStart + lines({"q", "(\\00\\01)", c.firstShow}) + afterFill +
-                                     lines({"Q\n", "12 0 rm2", "1 0 rm2 2 0 rm2", "q", "(\\02\\03)", c.secondShow}) +
-                                     afterFill + lines({"Q\n", "Q"});
+        const std::string expected = textStart + lines({"q", "(\\00\\01)", c.firstShow}) + afterFill
+                                     + lines({"Q\n", "12 0 rm2", "1 0 rm2 2 0 rm2", "q", "(\\02\\03)", c.secondShow})
+                                     + afterFill + lines({"Q\n", "Q"});
         const size_t second = result.page.find(textStart, 1);
         ASSERT_NE(second, std::string::npos);
         EXPECT_EQ(result.page.substr(second), expected) << c.fill;

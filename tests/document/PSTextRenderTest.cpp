@@ -1,9 +1,9 @@
+#include "drawing/LinearGradientBrush.h"
 #include "drawing/ResourceManagerImpl.h"
 #include "fonts/FontProgram.h"
 #include "fonts/PSFontTestDoubles.h"
 #include "support/Ghostscript.h"
 #include "support/TestDocument.h"
-#include "drawing/LinearGradientBrush.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,10 @@ using kvpsTest::font;
 namespace {
 
 const char* const standardFonts[] = {
-    "Courier",      "Courier-Bold",     "Courier-Oblique",   "Courier-BoldOblique",   "Helvetica",
-    "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique", "Times-Roman", "Times",
-    "Times-Bold",   "Times-Italic",     "Times-BoldItalic",  "Symbol",                "ZapfDingbats",
+    "Courier",          "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+    "Helvetica",        "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+    "Times-Roman",      "Times",          "Times-Bold",        "Times-Italic",
+    "Times-BoldItalic", "Symbol",         "ZapfDingbats",
 };
 
 SmartPtr<Fonts::FontProgram> programOf(const SmartPtr<Font>& requested)

@@ -88,7 +88,7 @@ inline bool inkEverywhere(const Raster& page, float x, float y, float width, flo
     const float scale = static_cast<float>(page.dpi) / 72.0f;
     for (int row = static_cast<int>(y * scale); row < static_cast<int>((y + height) * scale); ++row) {
         for (int column = static_cast<int>(x * scale); column < static_cast<int>((x + width) * scale); ++column) {
-            if (page.pixel(column, row) == Rgb {255, 255, 255})
+            if (page.pixel(column, row) == Rgb{255, 255, 255})
                 return false;
         }
     }

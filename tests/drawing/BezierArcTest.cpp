@@ -65,8 +65,11 @@ TEST(DrawingBezierArc, SweepIsSplitIntoSegmentsOfAtMostNinetyDegrees)
     const Case cases[] = {
         {0, 0, 0, {}},
         {0, 90, 4, {0, 1}},
-        {90, 100, 8, {static_cast<float>(std::cos(190 * std::acos(-1.0) / 180)),
-                      static_cast<float>(std::sin(190 * std::acos(-1.0) / 180))}},
+        {90,
+         100,
+         8,
+         {static_cast<float>(std::cos(190 * std::acos(-1.0) / 180)),
+          static_cast<float>(std::sin(190 * std::acos(-1.0) / 180))}},
         {0, -180, 8, {-1, 0}},
         {270, 90, 4, {1, 0}},
         {0, 720, 16, {1, 0}},

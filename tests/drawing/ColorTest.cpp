@@ -44,7 +44,8 @@ TEST(DrawingColor, ConversionsToRGB)
              return Core::make<SpotColor>("Brand Red", substitute);
          }(),
          {200, 10, 20}},
-        {"spot with CMYK substitute only", Core::make<SpotColor>("Ink", ColorSubstitute::fromCMYK(0, 0.5, 1, 0.25)),
+        {"spot with CMYK substitute only",
+         Core::make<SpotColor>("Ink", ColorSubstitute::fromCMYK(0, 0.5, 1, 0.25)),
          {191, 96, 0}},
         {"spot without substitute", Core::make<SpotColor>("Ink", ColorSubstitute()), {0, 0, 0}},
         {"RGB stays", Core::make<RGBColor>(1, 2, 3), {1, 2, 3}},
@@ -74,11 +75,12 @@ TEST(DrawingColor, LuminanceGreyAndCMYKForms)
         {"mid grey", Core::make<GrayScaleColor>(51), {0, 0, 0, 0.8}},
         {"CMYK stays", Core::make<CMYKColor>(0.1, 0.2, 0.3, 0.4), {0.1, 0.2, 0.3, 0.4}},
         {"spot uses its CMYK substitute",
-         Core::make<SpotColor>("Ink", [] {
-             ColorSubstitute substitute = ColorSubstitute::fromRGB(255, 255, 255);
-             substitute.setCMYK(0.5, 0, 0, 0);
-             return substitute;
-         }()),
+         Core::make<SpotColor>("Ink",
+                               [] {
+                                   ColorSubstitute substitute = ColorSubstitute::fromRGB(255, 255, 255);
+                                   substitute.setCMYK(0.5, 0, 0, 0);
+                                   return substitute;
+                               }()),
          {0.5, 0, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-#include "core/Exception.h"
 #include "drawing/Font.h"
+#include "core/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ TEST(DrawingFont, HashKeyNamesFamilySizeStyleAndWeight)
 
     // Equal requests give equal keys; a change in any one attribute gives a different key.
     const Font fonts[] = {
-        Font("Helvetica", true, false, 12),     Font("Helvetica", false, false, 12),
-        Font("Helvetica", true, true, 12),      Font("Helvetica", true, false, 12.000001f),
+        Font("Helvetica", true, false, 12),      Font("Helvetica", false, false, 12),
+        Font("Helvetica", true, true, 12),       Font("Helvetica", true, false, 12.000001f),
         Font("Helvetica Neue", true, false, 12), Font("helvetica", true, false, 12),
     };
     EXPECT_EQ(Font("Helvetica", true, false, 12).getHashKey(), fonts[0].getHashKey());

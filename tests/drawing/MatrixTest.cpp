@@ -1,5 +1,5 @@
-#include "core/Exception.h"
 #include "drawing/Matrix.h"
+#include "core/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,9 @@ TEST(DrawingMatrix, TranslateScaleAndRotateActInTheMatrixOwnSpace)
     };
     const Case cases[] = {
         {"tile offset on identity", Matrix(), [](Matrix& m) { m.translate(5, 5); }, {1, 0, 0, 1, 5, 5}},
-        {"translate through scale and shear", Matrix(2, 1, 0.5f, 3, 5, 7), [](Matrix& m) { m.translate(1, 2); },
+        {"translate through scale and shear",
+         Matrix(2, 1, 0.5f, 3, 5, 7),
+         [](Matrix& m) { m.translate(1, 2); },
          {2, 1, 0.5f, 3, 1 * 2 + 2 * 0.5f + 5, 1 * 1 + 2 * 3 + 7}},
         {"scale keeps translation", Matrix(1, 0, 0, 1, 5, 7), [](Matrix& m) { m.scale(2, 3); }, {2, 0, 0, 3, 5, 7}},
         {"quarter turn is exact", Matrix(), [](Matrix& m) { m.rotate(90); }, {0, 1, -1, 0, 0, 0}},

@@ -1,10 +1,9 @@
+#include "drawing/Path.h"
 #include "core/Exception.h"
 #include "drawing/Geometry.h"
 #include "drawing/Matrix.h"
-#include "drawing/Path.h"
 
 #include <gtest/gtest.h>
-
 
 using Drawing::Path;
 using Drawing::PathCommand;
@@ -46,7 +45,7 @@ TEST(DrawingPathCommand, RoundedRectangleHasQuarterArcCornersWithClampedRadii)
         // Given by its far corner: the same rectangle.
         {110, 70, -100, -50, 8, 6, 8, 6},
     };
-    const int types[] = {PathCommand::MoveTo, PathCommand::LineTo, PathCommand::CurveTo, PathCommand::LineTo,
+    const int types[] = {PathCommand::MoveTo,  PathCommand::LineTo, PathCommand::CurveTo, PathCommand::LineTo,
                          PathCommand::CurveTo, PathCommand::LineTo, PathCommand::CurveTo, PathCommand::LineTo,
                          PathCommand::CurveTo, PathCommand::Close};
     for (const Case& c : cases) {
@@ -58,9 +57,9 @@ TEST(DrawingPathCommand, RoundedRectangleHasQuarterArcCornersWithClampedRadii)
         const float left = 10, top = 20, right = 110, bottom = 70;
         const float rx = c.usedRx, ry = c.usedRy;
         // End points: top side, top-right corner, right side, ... back to the start.
-        const Drawing::XPointF ends[] = {{left + rx, top},     {right - rx, top},   {right, top + ry},
+        const Drawing::XPointF ends[] = {{left + rx, top},     {right - rx, top},    {right, top + ry},
                                          {right, bottom - ry}, {right - rx, bottom}, {left + rx, bottom},
-                                         {left, bottom - ry},  {left, top + ry},    {left + rx, top}};
+                                         {left, bottom - ry},  {left, top + ry},     {left + rx, top}};
         for (int i = 0; i < 9; ++i) {
             EXPECT_FLOAT_EQ(path->getCommandAt(i).x, ends[i].x) << "command " << i << " rx " << c.rx;
             EXPECT_FLOAT_EQ(path->getCommandAt(i).y, ends[i].y) << "command " << i << " rx " << c.rx;

@@ -65,8 +65,8 @@ std::vector<Segment> segmentsOf(const Core::ByteArray& pfb)
             segments.push_back({3, {}});
             return segments;
         }
-        const size_t length = pfb[at + 2] | (pfb[at + 3] << 8) | (pfb[at + 4] << 16) |
-                              (static_cast<size_t>(pfb[at + 5]) << 24);
+        const size_t length =
+            pfb[at + 2] | (pfb[at + 3] << 8) | (pfb[at + 4] << 16) | (static_cast<size_t>(pfb[at + 5]) << 24);
         EXPECT_LE(at + 6 + length, pfb.size());
         segments.push_back({type, std::string(pfb.view().substr(at + 6, length))});
         at += 6 + length;
@@ -158,8 +158,8 @@ TEST(FontLibraryStandard, StandardNamesAndFlagsResolveToTheirResidentFont)
         {"Times", false, false, "Times-Roman", FontFlagSerif, u"A", "A", 722},
         {"times-roman", false, false, "Times-Roman", FontFlagSerif, u"A", "A", 722},
         {"Helvetica", true, true, "Helvetica-BoldOblique", FontFlagForceBold | FontFlagItalic, u"A", "A", 722},
-        {"Helvetica-BoldOblique", false, false, "Helvetica-BoldOblique", FontFlagForceBold | FontFlagItalic, u"A",
-         "A", 722},
+        {"Helvetica-BoldOblique", false, false, "Helvetica-BoldOblique", FontFlagForceBold | FontFlagItalic, u"A", "A",
+         722},
         {"Courier-Bold", false, true, "Courier-BoldOblique",
          FontFlagFixedPitch | FontFlagSerif | FontFlagForceBold | FontFlagItalic, u"A", "A", 600},
         {"COURIER", false, false, "Courier", FontFlagFixedPitch | FontFlagSerif, u"A", "A", 600},
@@ -201,7 +201,6 @@ TEST(FontLibrarySystem, DejaVuSansIsATrueTypeProgramFromTheSystem)
     EXPECT_GT(kerning.value, 0) << "A and V move closer together";
     EXPECT_FALSE(dejaVu->getKerning(a, glyphOf(*dejaVu, u"\u0301"), true).found);
     EXPECT_EQ(glyphOf(*dejaVu, u"\u4E00"), Drawing::Fonts::NoGlyph) << "DejaVu has no CJK";
-
 }
 
 TEST(FontLibrarySystem, FamilyWeightAndSlantChooseTheFileAndItsKind)
@@ -283,8 +282,8 @@ TEST(FontLibrarySystem, ProgramsResolveOnFourThreadsAtOnce)
             ResourceManagerImpl manager;
             for (int round = 0; round < 3; ++round) {
                 for (const auto& [family, bold, italic] : fonts) {
-                    const auto program = manager.getFont(
-                        Core::make<Font>(family, bold, italic, 9.0f + static_cast<float>(round + t)));
+                    const auto program =
+                        manager.getFont(Core::make<Font>(family, bold, italic, 9.0f + static_cast<float>(round + t)));
                     const auto glyphs = program->getGlyphIds(u"AVAWAY", false);
                     float width = program->measureString(u"AVAWAY", 10).width;
                     for (size_t i = 1; i < glyphs->size(); ++i)
@@ -318,9 +317,9 @@ TEST(FontLibraryEmbedded, AHandedOverProgramIsUsedForItsFamilyAndStyleOnly)
     EXPECT_FALSE(manager.getFont(Core::make<Font>("Document Sans", false, false, 10))->isEmbeddedProgram());
     EXPECT_FALSE(ResourceManagerImpl().hasEmbeddedFontResource(font)) << "per manager";
     const kvpsTest::LogCapture quiet;
-    EXPECT_THROW(manager.addEmbeddedFont(Core::ByteArray(std::string_view("not a font")), "Broken", false, false,
-                                         false),
-                 Core::InvalidArgumentException);
+    EXPECT_THROW(
+        manager.addEmbeddedFont(Core::ByteArray(std::string_view("not a font")), "Broken", false, false, false),
+        Core::InvalidArgumentException);
     EXPECT_THROW(manager.getFont(nullptr), Core::NullPointerException);
 }
 
@@ -331,8 +330,8 @@ TEST(FontLibraryEmbedded, CanEmbedFollowsTheEmbeddingBits)
         bool canEmbed;
     };
     const Case cases[] = {
-        {0x0000, true},  {0x0002, false}, {0x0004, true},  {0x0008, true},
-        {0x000A, true},  {0x0200, false}, {0x0104, true},
+        {0x0000, true}, {0x0002, false}, {0x0004, true}, {0x0008, true},
+        {0x000A, true}, {0x0200, false}, {0x0104, true},
     };
     ResourceManagerImpl manager;
     for (const Case& c : cases) {
@@ -417,7 +416,8 @@ TEST(FontLibraryScripts, TextSplitsIntoRunsOfOneScript)
         std::vector<Run> runs;
     };
     const Case cases[] = {
-        {u"Hello \u0645\u0631\u062D\u0628\u0627 world", false,
+        {u"Hello \u0645\u0631\u062D\u0628\u0627 world",
+         false,
          {{u"Hello ", false}, {u"\u0645\u0631\u062D\u0628\u0627 ", true}, {u"world", false}}},
         {u"abc \u03B1\u03B2\u03B3, def", false, {{u"abc ", false}, {u"\u03B1\u03B2\u03B3, ", false}, {u"def", false}}},
         {u"12 (e\u0301x)", false, {{u"12 (e\u0301x)", false}}},

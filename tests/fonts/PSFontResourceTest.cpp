@@ -19,15 +19,15 @@ class TwoByteResource : public PSFontResource {
 public:
     explicit TwoByteResource(SmartPtr<Fonts::FontProgram> program)
         : PSFontResource(kvpsTest::font("Two", 10), std::move(program), "Two", true)
-    {
-    }
+    {}
     void writeResource(SmartPtr<Core::IO::Stream>) override {}
     bool is16Bit() const override { return true; }
 };
 
 SmartPtr<PSFontResource> oneByte(SmartPtr<FakeFontProgram> program, bool kerning)
 {
-    return SmartPtr<PSFontResource>(new PSStdAdobeFontResource(kvpsTest::font("Helvetica", 10), program, "Helvetica", kerning));
+    return SmartPtr<PSFontResource>(
+        new PSStdAdobeFontResource(kvpsTest::font("Helvetica", 10), program, "Helvetica", kerning));
 }
 
 std::vector<std::string> pieces(PSFontResource& resource, const char16_t* text, float size, float spacing,
@@ -78,8 +78,8 @@ TEST(PSFontResourceCodes, OneByteEscapesDropOnlyALeadingZero)
     SmartPtr<PSFontResource> resource = oneByte(new FakeFontProgram, false);
     const std::vector<std::string> all = pieces(*resource, distinctGlyphs(256).u16().c_str(), 10, 0);
     ASSERT_EQ(all.size(), 256u);
-    const std::pair<int, const char*> expected[] = {{0, "\\00"}, {7, "\\07"}, {8, "\\10"}, {63, "\\77"},
-                                                   {64, "\\100"}, {65, "\\101"}, {255, "\\377"}};
+    const std::pair<int, const char*> expected[] = {{0, "\\00"},   {7, "\\07"},   {8, "\\10"},   {63, "\\77"},
+                                                    {64, "\\100"}, {65, "\\101"}, {255, "\\377"}};
     for (const auto& [code, escape] : expected)
         EXPECT_EQ(all[static_cast<size_t>(code)], escape) << code;
     EXPECT_EQ(resource->getCodes().size(), 256u);
@@ -93,7 +93,8 @@ TEST(PSFontResourceCodes, TwoByteCodesAreGlyphIdsAndKerningUsesUnitsPerEm)
     SmartPtr<FakeFontProgram> program(new FakeFontProgram(setup));
     program->kerning(u'\u0141', 'V', 205);
     TwoByteResource resource(program);
-    EXPECT_EQ(pieces(resource, u"\u0141V", 10, 0), (std::vector<std::string>{"(\\001\\101)", "-1.0009765625(\\000\\126)"}));
+    EXPECT_EQ(pieces(resource, u"\u0141V", 10, 0),
+              (std::vector<std::string>{"(\\001\\101)", "-1.0009765625(\\000\\126)"}));
     EXPECT_TRUE(resource.getCodes().empty()) << "two-byte text needs no one-byte codes";
 }
 

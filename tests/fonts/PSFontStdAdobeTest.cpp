@@ -56,9 +56,15 @@ TEST(PSFontStdAdobe, DefinesTheKeyWithTheGlyphsInCodeOrder)
 TEST(PSFontStdAdobe, StandardNamesAreTheFourteenAndTimes)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"helvetica-bold", true}, {"Times", true},          {"TIMES-ROMAN", true},
-        {"ZapfDingbats", true},   {"Symbol", true},         {"Courier-BoldOblique", true},
-        {"Times-Oblique", false}, {"Arial", false},         {"Helvetica-Narrow", false},
+        {"helvetica-bold", true},
+        {"Times", true},
+        {"TIMES-ROMAN", true},
+        {"ZapfDingbats", true},
+        {"Symbol", true},
+        {"Courier-BoldOblique", true},
+        {"Times-Oblique", false},
+        {"Arial", false},
+        {"Helvetica-Narrow", false},
         {"", false},
     };
     for (const auto& [name, standard] : cases)

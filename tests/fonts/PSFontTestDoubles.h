@@ -3,9 +3,9 @@
 // Small stand-ins for the font library, for cases a real font cannot show: exact advances and
 // kerning pairs, missing glyphs, two-byte programs, program types and embedding rights.
 
-#include "kvps.h"
 #include "fonts/FontProgram.h"
 #include "fonts/PSFontResource.h"
+#include "kvps.h"
 #include "support/TestDocument.h"
 
 #include <functional>
@@ -30,10 +30,7 @@ struct FakeFontSetup {
 // unless set.
 class FakeFontProgram : public Drawing::Fonts::FontProgram {
 public:
-    explicit FakeFontProgram(FakeFontSetup setup = {})
-        : FontProgram(metricsOf(setup)), setup(std::move(setup))
-    {
-    }
+    explicit FakeFontProgram(FakeFontSetup setup = {}) : FontProgram(metricsOf(setup)), setup(std::move(setup)) {}
 
     FakeFontProgram& lacking(char16_t character)
     {
@@ -80,8 +77,8 @@ public:
             return {};
         return {true, found->second};
     }
-    SmartPtr<Core::RefVector<Drawing::Fonts::GlyphPosition>> getGlyphPositions(const Core::String&,
-                                                                                SmartPtr<Core::RefVector<int>> glyphs) const override
+    SmartPtr<Core::RefVector<Drawing::Fonts::GlyphPosition>>
+    getGlyphPositions(const Core::String&, SmartPtr<Core::RefVector<int>> glyphs) const override
     {
         return SmartPtr<Core::RefVector<Drawing::Fonts::GlyphPosition>>(
             new Core::RefVector<Drawing::Fonts::GlyphPosition>(glyphs->size()));
@@ -112,8 +109,7 @@ class FakeResourceManager : public Drawing::ResourceManager {
 public:
     explicit FakeResourceManager(SmartPtr<Drawing::Fonts::FontProgram> fallback = new FakeFontProgram)
         : fallback(std::move(fallback))
-    {
-    }
+    {}
 
     FakeResourceManager& program(const Core::String& family, SmartPtr<Drawing::Fonts::FontProgram> program,
                                  bool embedded = false)

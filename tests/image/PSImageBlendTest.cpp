@@ -17,8 +17,8 @@ TEST(PSImageBlend, BlendedColorTable)
         int expected;
     };
     // Truncation, not rounding: (0, 128) is 126.99..., (0, 1) 254 * 0.99607...
-    const Case cases[] = {{0, 0, 255}, {200, 255, 200}, {0, 128, 126}, {0, 1, 253}, {0, 254, 0},
-                          {255, 0, 255}, {255, 128, 255}, {100, 255, 100}};
+    const Case cases[] = {{0, 0, 255}, {200, 255, 200}, {0, 128, 126},   {0, 1, 253},
+                          {0, 254, 0}, {255, 0, 255},   {255, 128, 255}, {100, 255, 100}};
     for (const Case& c : cases)
         EXPECT_EQ(PSAlphaFlattener::getBlendedColor(c.component, c.alpha), c.expected)
             << int(c.component) << ", " << int(c.alpha);
@@ -38,11 +38,15 @@ TEST(PSImageBlend, TransparentBytesBlendTowardPaper)
         std::vector<uint8_t> expected;
     };
     const Case cases[] = {
-        {"RGB toward white", ColorSpace::rgb(), {0, 0, 0, 10, 20, 30, 0, 200, 255},
+        {"RGB toward white",
+         ColorSpace::rgb(),
+         {0, 0, 0, 10, 20, 30, 0, 200, 255},
          {255, 255, 255, 10, 20, 30, 126, 227, 255}},
         {"grey toward white", ColorSpace::gray(), {0, 77, 0}, {255, 77, 126}},
         // Transparent ink is no ink: white paper, not rich black.
-        {"CMYK toward no ink", ColorSpace::cmyk(), {255, 255, 255, 255, 1, 2, 3, 4, 255, 0, 0, 200},
+        {"CMYK toward no ink",
+         ColorSpace::cmyk(),
+         {255, 255, 255, 255, 1, 2, 3, 4, 255, 0, 0, 200},
          {0, 0, 0, 0, 1, 2, 3, 4, 128, 0, 0, 100}},
     };
     for (const Case& c : cases) {
@@ -54,8 +58,8 @@ TEST(PSImageBlend, TransparentBytesBlendTowardPaper)
 
 TEST(PSImageBlend, IndexedImageIsExpandedToRGBBeforeBlending)
 {
-    const SmartPtr<ColorSpace> palette = Core::make<IndexedColorSpace>(Core::Vector<SmartPtr<Color>>{
-        Core::make<RGBColor>(255, 0, 0), Core::make<RGBColor>(0, 0, 255)});
+    const SmartPtr<ColorSpace> palette = Core::make<IndexedColorSpace>(
+        Core::Vector<SmartPtr<Color>>{Core::make<RGBColor>(255, 0, 0), Core::make<RGBColor>(0, 0, 255)});
     // Index 9 lies past the palette and takes its last entry.
     const RasterImage image(3, 1, palette, {0, 1, 9}, {255, 0, 255}, "indexed");
     EXPECT_EQ(PSAlphaFlattener::flattenedKind(ColorSpaceIndexed), ColorSpaceRGB);

@@ -93,7 +93,7 @@ TEST(PSImageDocument, PlacementLines)
             document.drawImage(image, c.x, c.y, 0, 0, 0);
         }));
         EXPECT_EQ(page, std::string("q\r\n[2 0 0 -2 5 294] cm\r\n") + c.translate + "\r\n200 100 scale\r\nImg_"
-                      + keyOf(image) + " execform\r\nQ\r\n");
+                            + keyOf(image) + " execform\r\nQ\r\n");
     }
 }
 
@@ -102,8 +102,9 @@ TEST(PSImageDocument, AsciiEightyFiveResourceBytes)
     const SmartPtr<Image> image = rasterImage(2, 1, ColorSpace::rgb(), {255, 0, 0, 0, 0, 255});
     const std::string key = keyOf(image);
     const std::string document = drawnPage([&](PSDocument& d) { d.drawImage(image, 0, 0, 2, 1, 0); });
-    const std::string expected = "/ImageData_" + key + "\n\r\ncurrentfile\n/ASCII85Decode filter 6 CreateDataArray\r\n"
-        + "rr<$!!<3~>\r" + "def\r\n/Img_" + key + " <<\r\n/FormType 1\r\n/BBox [0 0 2 1]\r\n"
+    const std::string expected =
+        "/ImageData_" + key + "\n\r\ncurrentfile\n/ASCII85Decode filter 6 CreateDataArray\r\n" + "rr<$!!<3~>\r"
+        + "def\r\n/Img_" + key + " <<\r\n/FormType 1\r\n/BBox [0 0 2 1]\r\n"
         + "/Matrix [1 0 0 1 0 0]\n/PaintProc\n{\npop\nuserdict /i 0 put\r\n/DeviceRGB setcolorspace\r\n"
         + "<<\n/ImageType 1\r\n/Width 2\n/Height 1 \r\n/BitsPerComponent 8\r\n/Decode [0 1 0 1 0 1]\r\n"
         + "/Interpolate false\r\n/DataSource {\r\nImageData_" + key + " i get\r\n/i i 1 add store} bind\r\n"
@@ -125,8 +126,9 @@ TEST(PSImageDocument, PaletteLinesAndHival)
     std::vector<SmartPtr<Color>> three = {Core::make<RGBColor>(255, 0, 0), Core::make<RGBColor>(0, 255, 0),
                                           Core::make<RGBColor>(0, 0, 255)};
     const SmartPtr<Image> small = rasterImage(3, 1, kvpsImageTest::paletteOf(three), {0, 1, 2});
-    EXPECT_NE(drawnPage([&](PSDocument& d) { d.drawImage(small, 0, 0, 3, 1, 0); })
-                  .find("[/Indexed /DeviceRGB 2\n<\r\nFF0000 00FF00 0000FF >\n] setcolorspace\r\n"),
+    EXPECT_NE(drawnPage([&](PSDocument& d) {
+                  d.drawImage(small, 0, 0, 3, 1, 0);
+              }).find("[/Indexed /DeviceRGB 2\n<\r\nFF0000 00FF00 0000FF >\n] setcolorspace\r\n"),
               std::string::npos);
 
     std::vector<SmartPtr<Color>> many;
@@ -168,8 +170,7 @@ TEST(PSImageDocument, RefusedImagesWriteAndRegisterNothing)
         {"undrawable space", rasterImage(1, 1, Core::make<UndrawableColorSpace>(), {0}), 0, 41004},
         {"separation kind", rasterImage(1, 1, Core::make<KindSpace>(ColorSpaceSeparation), {0}), 0, 41004},
         {"kind none", rasterImage(1, 1, Core::make<KindSpace>(ColorSpaceNone), {0}), 0, 41004},
-        {"pixels short", rasterImage(4, 4, ColorSpace::rgb(), std::vector<uint8_t>(47)), 0,
-         Core::InvalidArgumentCode},
+        {"pixels short", rasterImage(4, 4, ColorSpace::rgb(), std::vector<uint8_t>(47)), 0, Core::InvalidArgumentCode},
         {"CMYK pixels short", rasterImage(2, 1, ColorSpace::cmyk(), std::vector<uint8_t>(7)), 0,
          Core::InvalidArgumentCode},
         {"alpha short", rasterImage(2, 2, ColorSpace::gray(), {1, 2, 3, 4}, {9, 9, 9}), 0, Core::InvalidArgumentCode},
@@ -202,9 +203,8 @@ TEST(PSImageDocument, RefusedImagesWriteAndRegisterNothing)
 
 TEST(PSImageDocument, EmptyImageDrawsNothing)
 {
-    const std::string document = drawnPage([](PSDocument& d) {
-        d.drawImage(rasterImage(0, 5, ColorSpace::rgb(), {}), 0, 0, 0, 0, 0);
-    });
+    const std::string document =
+        drawnPage([](PSDocument& d) { d.drawImage(rasterImage(0, 5, ColorSpace::rgb(), {}), 0, 0, 0, 0, 0); });
     EXPECT_EQ(kvpsTest::drawnBytes(document), "");
     EXPECT_EQ(document.find("Img_"), std::string::npos);
 }

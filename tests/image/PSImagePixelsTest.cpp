@@ -59,29 +59,29 @@ class PSImagePixels : public testing::TestWithParam<int> {};
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(PSImage, PSImagePixels, testing::Values(2, 3), [](const auto& info) {
-    return "Level" + std::to_string(info.param);
-});
+INSTANTIATE_TEST_SUITE_P(PSImage, PSImagePixels, testing::Values(2, 3),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_P(PSImagePixels, RgbGreyAndIndexedLandWhereTheTransformPutsThem)
 {
     struct Case {
         const char* name;
         SmartPtr<Image> image;
-        std::vector<Rgb> expected;  // pixels of a 2 x 2 image, rows from the top
+        std::vector<Rgb> expected; // pixels of a 2 x 2 image, rows from the top
     };
     const SmartPtr<ColorSpace> palette = kvpsImageTest::paletteOf(
         {Core::make<RGBColor>(255, 0, 0), Core::make<RGBColor>(0, 255, 0), Core::make<RGBColor>(0, 0, 255)});
     const Case cases[] = {
-        {"RGB", rasterImage(2, 2, ColorSpace::rgb(), {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}),
+        {"RGB",
+         rasterImage(2, 2, ColorSpace::rgb(), {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}),
          {red, green, blue, white}},
         {"grey", rasterImage(2, 2, ColorSpace::gray(), {0, 255, 128, 0}), {black, white, {128, 128, 128}, black}},
         // Index 200 points past the palette and shows its last entry.
         {"indexed", rasterImage(2, 2, palette, {2, 1, 0, 200}), {blue, green, red, blue}},
-        {"RGB with alpha", rasterImage(2, 2, ColorSpace::rgb(), {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0},
-                                       {255, 0, 255, 128}), {red, white, black, {127, 255, 127}}},
-        {"indexed with alpha", rasterImage(2, 2, palette, {0, 1, 2, 0}, {0, 255, 255, 0}),
-         {white, green, blue, white}},
+        {"RGB with alpha",
+         rasterImage(2, 2, ColorSpace::rgb(), {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0}, {255, 0, 255, 128}),
+         {red, white, black, {127, 255, 127}}},
+        {"indexed with alpha", rasterImage(2, 2, palette, {0, 1, 2, 0}, {0, 255, 255, 0}), {white, green, blue, white}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,8 +110,8 @@ TEST_P(PSImagePixels, CmykInkAndTransparentCmykStaysWhite)
     EXPECT_TRUE(looksCyan(pixelAt(plain[0], 0, 0))) << kvpsTest::describe(pixelAt(plain[0], 0, 0));
     EXPECT_TRUE(looksDark(pixelAt(plain[0], 1, 0))) << kvpsTest::describe(pixelAt(plain[0], 1, 0));
 
-    const SmartPtr<Image> transparent
-        = rasterImage(2, 1, ColorSpace::cmyk(), {255, 255, 255, 255, 0, 0, 0, 255}, {0, 255}, "cmyk alpha");
+    const SmartPtr<Image> transparent =
+        rasterImage(2, 1, ColorSpace::cmyk(), {255, 255, 255, 255, 0, 0, 0, 255}, {0, 255}, "cmyk alpha");
     const std::vector<kvpsTest::Raster> flattened = renderImages(GetParam(), {transparent});
     ASSERT_EQ(flattened.size(), 1u);
     EXPECT_EQ(pixelAt(flattened[0], 0, 0), white) << kvpsTest::describe(pixelAt(flattened[0], 0, 0));
@@ -168,9 +168,9 @@ TEST(PSImageEncodings, EveryEncodingRenders)
         // PostScript space, origin bottom left: the RGB image on 100..160 x 100..160, the bits
         // on 0..80 x 0..20.
         const std::string program = "%!PS-Adobe-3.0\n<< /PageSize [200 200] >> setpagedevice\n" + resources
-            + "gsave 100 100 translate 60 60 scale Img_" + keyOf(rgb) + " execform grestore\n"
-            + "gsave 80 20 scale 8 1 1 [8 0 0 1 0 0] {Img_" + keyOf(bits) + "} image grestore\n"
-            + "count 0 ne { (stack not empty) = stackunderflow } if showpage\n";
+                                    + "gsave 100 100 translate 60 60 scale Img_" + keyOf(rgb) + " execform grestore\n"
+                                    + "gsave 80 20 scale 8 1 1 [8 0 0 1 0 0] {Img_" + keyOf(bits) + "} image grestore\n"
+                                    + "count 0 ne { (stack not empty) = stackunderflow } if showpage\n";
         const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(program);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(pages[0].at(115, 70), red);

@@ -61,10 +61,7 @@ public:
 // A brush of a given kind, painting nothing of its own.
 class KindBrush : public Brush {
 public:
-    explicit KindBrush(int kind)
-        : kind(kind)
-    {
-    }
+    explicit KindBrush(int kind) : kind(kind) {}
     int getBrushType() const override { return kind; }
     SmartPtr<Brush> clone() const override { return SmartPtr<Brush>(new KindBrush(kind)); }
     SmartPtr<Brush> convertToGrayscale() const override { return clone(); }
@@ -283,8 +280,8 @@ TEST(PSColorSeparation, SpotColourWithASpaceInksAPlateOfExactlyItsName)
     {
         std::ofstream(directory / "in.ps", std::ios::binary) << bytes;
     }
-    const std::string command
-        = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=tiffsep -sCompression=none -r72 -sOutputFile='"
+    const std::string command =
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=tiffsep -sCompression=none -r72 -sOutputFile='"
         + (directory / "p.tif").string() + "' '" + (directory / "in.ps").string() + "' > '"
         + (directory / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());

@@ -1,5 +1,5 @@
-#include "paint/PSGradientBrushes.h"
 #include "paint/PSGradient.h"
+#include "paint/PSGradientBrushes.h"
 #include "support/Ghostscript.h"
 #include "support/TestDocument.h"
 
@@ -54,7 +54,7 @@ std::string function(const std::string& name, int index, const char* c0, const c
 {
     const std::string function = name + "_Function" + std::to_string(index);
     return "/" + function + " 7 dict def " + function + " begin\n/FunctionType 2 def\n/Domain [0 1] def\n/C0 " + c0
-        + " def\n/C1 " + c1 + " def\n/N 1 def\nend\n";
+           + " def\n/C1 " + c1 + " def\n/N 1 def\nend\n";
 }
 
 std::string shadingProcedure(const std::string& name, int type, const char* space, const char* coords,
@@ -67,9 +67,9 @@ std::string shadingProcedure(const std::string& name, int type, const char* spac
         encode += "0 1 ";
     }
     return "/" + name + "\n{<<\n/PatternType 2\n/Shading <<\n/ShadingType " + std::to_string(type)
-        + "\n/Extend [true true]\n/ColorSpace " + space + "\n/Coords " + coords
-        + "\n/Function <<\n/FunctionType 3\n\t/Functions [" + names + "]\n/Domain [0 1]\n/Bounds [" + bounds
-        + "]\n/Encode [" + encode + "]\n>>\n>>\n>>\n} def\n";
+           + "\n/Extend [true true]\n/ColorSpace " + space + "\n/Coords " + coords
+           + "\n/Function <<\n/FunctionType 3\n\t/Functions [" + names + "]\n/Domain [0 1]\n/Bounds [" + bounds
+           + "]\n/Encode [" + encode + "]\n>>\n>>\n>>\n} def\n";
 }
 
 std::string selection(const std::string& name, const char* matrix = "[1 0 0 1 0 0]")
@@ -116,8 +116,8 @@ TEST(PSGradientShading, OneStopAndRadialCircles)
         // Equal radii: the circles are 0 and r, and the offsets act once, through the bounds.
         {"equal radii", radial(50, 60, 40, 40, {rgbStop(0.25f, 0, 0, 255), rgbStop(0.75f, 0, 0, 255)}), 3,
          "[50 60 0 50 60 40]", "0.25 0.75 ", 3},
-        {"unequal radii as built", radial(50, 60, 10, 40, {rgbStop(0.25f, 0, 0, 255), rgbStop(0.75f, 0, 0, 255)}),
-         3, "[50 60 10 50 60 40]", "0.25 0.75 ", 3},
+        {"unequal radii as built", radial(50, 60, 10, 40, {rgbStop(0.25f, 0, 0, 255), rgbStop(0.75f, 0, 0, 255)}), 3,
+         "[50 60 10 50 60 40]", "0.25 0.75 ", 3},
     };
     for (const auto& c : cases) {
         const std::string document = filledPage(level(3), {{c.brush, wholePage}});
@@ -145,17 +145,36 @@ TEST(PSGradientShading, StopsAreBroughtIntoOneSpaceSortedAndClamped)
         const char* function2;
         const char* bounds;
     } cases[] = {
-        {"CMYK stays CMYK", {stop(0, new CMYKColor(1, 0, 0, 0)), stop(1, new CMYKColor(0, 0.5, 0, 0.25))},
-         "/DeviceCMYK", "[1 0 0 0] [0 0.5 0 0.25]", "[0 0.5 0 0.25] [0 0.5 0 0.25]", "0 1 "},
-        {"grey stays grey", {stop(0, new GrayScaleColor(0)), stop(1, new GrayScaleColor(128))}, "/DeviceGray",
-         "[0] [0.5]", "[0.5] [0.5]", "0 1 "},
-        {"grey and CMYK meet in RGB", {stop(0, new GrayScaleColor(255)), stop(1, new CMYKColor(0, 0, 0, 1))},
-         "/DeviceRGB", "[1 1 1] [0 0 0]", "[0 0 0] [0 0 0]", "0 1 "},
-        {"spot colours show their substitute", {stop(0, spot(0, 128, 0)), stop(1, spot(0, 0, 255))}, "/DeviceRGB",
-         "[0 0.5 0] [0 0 1]", "[0 0 1] [0 0 1]", "0 1 "},
+        {"CMYK stays CMYK",
+         {stop(0, new CMYKColor(1, 0, 0, 0)), stop(1, new CMYKColor(0, 0.5, 0, 0.25))},
+         "/DeviceCMYK",
+         "[1 0 0 0] [0 0.5 0 0.25]",
+         "[0 0.5 0 0.25] [0 0.5 0 0.25]",
+         "0 1 "},
+        {"grey stays grey",
+         {stop(0, new GrayScaleColor(0)), stop(1, new GrayScaleColor(128))},
+         "/DeviceGray",
+         "[0] [0.5]",
+         "[0.5] [0.5]",
+         "0 1 "},
+        {"grey and CMYK meet in RGB",
+         {stop(0, new GrayScaleColor(255)), stop(1, new CMYKColor(0, 0, 0, 1))},
+         "/DeviceRGB",
+         "[1 1 1] [0 0 0]",
+         "[0 0 0] [0 0 0]",
+         "0 1 "},
+        {"spot colours show their substitute",
+         {stop(0, spot(0, 128, 0)), stop(1, spot(0, 0, 255))},
+         "/DeviceRGB",
+         "[0 0.5 0] [0 0 1]",
+         "[0 0 1] [0 0 1]",
+         "0 1 "},
         {"sorted, equal offsets keep their order, clamped",
          {rgbStop(1.5f, 0, 0, 255), rgbStop(0.5f, 255, 0, 0), rgbStop(0.5f, 0, 128, 0), rgbStop(-1, 0, 0, 0)},
-         "/DeviceRGB", "[0 0 0] [1 0 0]", "[1 0 0] [0 0.5 0]", "0 0.5 0.5 1 "},
+         "/DeviceRGB",
+         "[0 0 0] [1 0 0]",
+         "[1 0 0] [0 0.5 0]",
+         "0 0.5 0.5 1 "},
     };
     // "[c0] [c1]" as the function dictionary writes it.
     const auto colours = [](const std::string& pair) {
@@ -169,7 +188,7 @@ TEST(PSGradientShading, StopsAreBroughtIntoOneSpaceSortedAndClamped)
         EXPECT_NE(section.find(std::string("/ColorSpace ") + c.space + "\n"), std::string::npos) << c.name;
         const std::string head = " begin\n/FunctionType 2 def\n/Domain [0 1] def\n";
         EXPECT_NE(section.find("_Function1" + head + colours(c.function1)), std::string::npos) << c.name << "\n"
-                                                                                                << section;
+                                                                                               << section;
         EXPECT_NE(section.find("_Function2" + head + colours(c.function2)), std::string::npos) << c.name;
         EXPECT_NE(section.find(std::string("/Bounds [") + c.bounds + "]"), std::string::npos) << c.name;
     }
@@ -180,8 +199,9 @@ TEST(PSGradientShading, StopsAreBroughtIntoOneSpaceSortedAndClamped)
 TEST(PSGradientShading, GradientWithoutStopsPaintsNothing)
 {
     for (const int languageLevel : {2, 3}) {
-        const std::string document = filledPage(
-            level(languageLevel), {{kvpsTest::solid(255, 0, 0), RectF{0, 0, 100, 200}}, {linear(0, 0, 1, 0, {}), wholePage}});
+        const std::string document =
+            filledPage(level(languageLevel),
+                       {{kvpsTest::solid(255, 0, 0), RectF{0, 0, 100, 200}}, {linear(0, 0, 1, 0, {}), wholePage}});
         EXPECT_EQ(resources(document).find("shader_"), std::string::npos) << languageLevel;
         const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(document);
         ASSERT_EQ(pages.size(), 1u);
@@ -229,11 +249,12 @@ TEST(PSGradientShading, UnwritableGradientsAreRefused)
 TEST(PSGradientPixels, RedToBlueRunsFromLeftToRight)
 {
     for (const int languageLevel : {2, 3}) {
-        const std::vector<kvpsTest::Raster> pages
-            = kvpsTest::renderOrFail(filledPage(level(languageLevel), {{redToBlue(0, 200), wholePage}}));
+        const std::vector<kvpsTest::Raster> pages =
+            kvpsTest::renderOrFail(filledPage(level(languageLevel), {{redToBlue(0, 200), wholePage}}));
         ASSERT_EQ(pages.size(), 1u);
         const kvpsTest::Raster& page = pages[0];
-        EXPECT_TRUE(kvpsTest::near(page.at(1, 100), {255, 0, 0}, 8)) << languageLevel << kvpsTest::describe(page.at(1, 100));
+        EXPECT_TRUE(kvpsTest::near(page.at(1, 100), {255, 0, 0}, 8))
+            << languageLevel << kvpsTest::describe(page.at(1, 100));
         EXPECT_TRUE(kvpsTest::near(page.at(199, 100), {0, 0, 255}, 8)) << languageLevel;
         EXPECT_TRUE(kvpsTest::near(page.at(100, 100), {128, 0, 128}, 10))
             << languageLevel << " " << kvpsTest::describe(page.at(100, 100));
@@ -261,12 +282,13 @@ TEST(PSGradientPixels, SeveralGradientsKeepTheirOwnColours)
             float x, y;
             kvpsTest::Rgb colour;
         } samples[] = {
-            {2, 50, {255, 0, 0}},     {98, 50, {0, 0, 255}},   {102, 50, {0, 255, 0}}, {198, 50, {255, 255, 0}},
+            {2, 50, {255, 0, 0}},        {98, 50, {0, 0, 255}}, {102, 50, {0, 255, 0}},    {198, 50, {255, 255, 0}},
             {100, 150, {255, 255, 255}}, {120, 150, {0, 0, 0}}, {150, 150, {0, 128, 255}}, {5, 195, {0, 128, 255}},
         };
         for (const auto& s : samples)
             EXPECT_TRUE(kvpsTest::near(page.at(s.x, s.y), s.colour, 14))
-                << "level " << languageLevel << " at " << s.x << "," << s.y << ": " << kvpsTest::describe(page.at(s.x, s.y));
+                << "level " << languageLevel << " at " << s.x << "," << s.y << ": "
+                << kvpsTest::describe(page.at(s.x, s.y));
     }
 }
 
@@ -291,15 +313,20 @@ TEST(PSGradientShading, EqualGradientsShareOneResource)
     } cases[] = {
         {"one brush five times", strips([&](int) { return one; }), 1},
         {"five equal brushes", strips([](int) { return redToBlue(0, 200); }), 1},
-        {"two kinds alternating", strips([&](int i) { return i % 2 ? one : linear(0, 0, 200, 0, {rgbStop(0, 0, 255, 0), rgbStop(1, 0, 0, 255)}); }), 2},
+        {"two kinds alternating", strips([&](int i) {
+             return i % 2 ? one : linear(0, 0, 200, 0, {rgbStop(0, 0, 255, 0), rgbStop(1, 0, 0, 255)});
+         }),
+         2},
         {"another geometry", strips([&](int i) { return i < 4 ? one : redToBlue(0, 100); }), 2},
         {"another matrix", strips([&](int i) { return i < 4 ? one : scaled; }), 2},
         {"another stop offset", strips([&](int i) {
              return i < 4 ? one : linear(0, 0, 200, 0, {rgbStop(0, 255, 0, 0), rgbStop(0.5f, 0, 0, 255)});
-         }), 2},
+         }),
+         2},
         {"radial beside linear of the same numbers", strips([&](int i) {
              return i < 4 ? one : radial(0, 0, 200, 0, {rgbStop(0, 255, 0, 0), rgbStop(1, 0, 0, 255)});
-         }), 2},
+         }),
+         2},
     };
     for (const int languageLevel : {2, 3}) {
         for (const auto& c : cases) {
@@ -316,8 +343,8 @@ TEST(PSGradientShading, EqualGradientsShareOneResource)
     // The shared resource paints each strip as its own brush would: red at the left of the page,
     // blue at the right, purple half way, at both levels.
     for (const int languageLevel : {2, 3}) {
-        const std::vector<kvpsTest::Raster> pages
-            = kvpsTest::renderOrFail(filledPage(level(languageLevel), strips([](int) { return redToBlue(0, 200); })));
+        const std::vector<kvpsTest::Raster> pages =
+            kvpsTest::renderOrFail(filledPage(level(languageLevel), strips([](int) { return redToBlue(0, 200); })));
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_TRUE(kvpsTest::near(pages[0].at(2, 100), {255, 0, 0}, 14)) << languageLevel;
         EXPECT_TRUE(kvpsTest::near(pages[0].at(100, 100), {128, 0, 128}, 14)) << languageLevel;
@@ -437,14 +464,16 @@ TEST(PSGradientPixels, LevelTwoBandsMatchTheLevelThreeShading)
         const char* name;
         SmartPtr<Brush> brush;
     } cases[] = {
-        {"slanted axis", linear(20, 30, 180, 150, {rgbStop(0, 255, 255, 0), rgbStop(0.5f, 0, 0, 0), rgbStop(1, 0, 255, 255)})},
+        {"slanted axis",
+         linear(20, 30, 180, 150, {rgbStop(0, 255, 255, 0), rgbStop(0.5f, 0, 0, 0), rgbStop(1, 0, 255, 255)})},
         {"rotated by its matrix", turned},
         {"radial, growing", radial(90, 110, 10, 70, {rgbStop(0.2f, 255, 0, 0), rgbStop(0.8f, 0, 0, 255)})},
         {"radial, shrinking", radial(90, 110, 70, 10, {rgbStop(0.2f, 255, 0, 0), rgbStop(0.8f, 0, 0, 255)})},
     };
     for (const auto& c : cases) {
         const std::vector<kvpsTest::Raster> two = kvpsTest::renderOrFail(filledPage(level(2), {{c.brush, wholePage}}));
-        const std::vector<kvpsTest::Raster> three = kvpsTest::renderOrFail(filledPage(level(3), {{c.brush, wholePage}}));
+        const std::vector<kvpsTest::Raster> three =
+            kvpsTest::renderOrFail(filledPage(level(3), {{c.brush, wholePage}}));
         ASSERT_EQ(two.size(), 1u);
         ASSERT_EQ(three.size(), 1u);
         int differing = 0;

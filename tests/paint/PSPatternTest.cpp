@@ -50,8 +50,8 @@ std::string patternResource(const std::string& name, const std::string& width, c
                             const std::string& cellScript)
 {
     return "/" + name + "\n{\r\n<< /PatternType 1\n/PaintType 1\n/TilingType 1\n/BBox [0 0 " + width + " " + height
-        + "]\n/XStep " + width + "\n/YStep " + height + "\n/PaintProc\n{ pop userdict begin\n" + cellScript
-        + "end\n} bind \n>> } def\r\n";
+           + "]\n/XStep " + width + "\n/YStep " + height + "\n/PaintProc\n{ pop userdict begin\n" + cellScript
+           + "end\n} bind \n>> } def\r\n";
 }
 
 } // namespace
@@ -110,9 +110,8 @@ TEST(PSPatternBrush, EmptyAndIdenticalCellsAreWrittenOnce)
 // A checkerboard alternates at the cell size: black and white squares of half a cell each.
 TEST(PSPatternBrush, CheckerboardAlternatesAtTheCellSize)
 {
-    const std::string document = kvpsTest::unstrokedPage([](PSDocument& document) {
-        fill(document, patternOf(checkerCell(document, 20)), 0, 0, 200, 200);
-    });
+    const std::string document = kvpsTest::unstrokedPage(
+        [](PSDocument& document) { fill(document, patternOf(checkerCell(document, 20)), 0, 0, 200, 200); });
     const kvpsTest::Raster raster = kvpsTest::renderedPage(document);
     for (int row = 0; row < 20; ++row) {
         for (int column = 0; column < 20; ++column) {

@@ -10,8 +10,7 @@ class FixedClock {
 public:
     explicit FixedClock(Core::DateTime date = Core::DateTime(2024, 3, 7))
         : previous(Core::DateTime::setClock([date] { return date; }))
-    {
-    }
+    {}
     ~FixedClock() { Core::DateTime::setClock(previous); }
     FixedClock(const FixedClock&) = delete;
     FixedClock& operator=(const FixedClock&) = delete;

@@ -152,7 +152,7 @@ RenderResult render(std::string_view postScript, int dpi, const std::vector<std:
         out.write(postScript.data(), static_cast<std::streamsize>(postScript.size()));
     }
     std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" + std::to_string(dpi)
-        + " -sOutputFile=" + quoted((scratch.path / "page-%04d.ppm").string());
+                          + " -sOutputFile=" + quoted((scratch.path / "page-%04d.ppm").string());
     for (const std::string& argument : extraArguments)
         command += " " + quoted(argument);
     command += " " + quoted(input.string());
@@ -165,8 +165,8 @@ RenderResult render(std::string_view postScript, int dpi, const std::vector<std:
             fs::copy_file(input, fs::path(keep) / ("failed-" + scratch.path.filename().string() + ".ps"),
                           fs::copy_options::overwrite_existing, ignored);
         }
-        result.error = "Ghostscript failed (exit " + std::to_string(status) + (sign.empty() ? "" : ", " + sign)
-            + "):\n" + result.output;
+        result.error = "Ghostscript failed (exit " + std::to_string(status) + (sign.empty() ? "" : ", " + sign) + "):\n"
+                       + result.output;
         return result;
     }
     for (int page = 1;; ++page) {

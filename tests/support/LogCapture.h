@@ -14,8 +14,7 @@ public:
         : previous(Core::Log::setSink([this](int severity, const Core::String& text) {
               messages.push_back({severity, text.toUTF8()});
           }))
-    {
-    }
+    {}
     ~LogCapture() { Core::Log::setSink(previous); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

@@ -1,6 +1,6 @@
+#include "syntax/PSSyntax.h"
 #include "core/Exception.h"
 #include "syntax/PSLine.h"
-#include "syntax/PSSyntax.h"
 
 #include <gtest/gtest.h>
 
@@ -141,16 +141,19 @@ TEST(PSSyntaxName, EscapesResourceNames)
 TEST(PSSyntaxName, EveryUnitBecomesItselfOrItsLowByteInHex)
 {
     for (int unit = 0; unit < 256; ++unit) {
-        const std::string name = PSSyntax::escapeName(Core::String(std::u16string(1, static_cast<char16_t>(unit)))).toUTF8();
+        const std::string name =
+            PSSyntax::escapeName(Core::String(std::u16string(1, static_cast<char16_t>(unit)))).toUTF8();
         const bool digit = unit >= '0' && unit <= '9';
         if (PSSyntax::isNameCharacter(static_cast<char32_t>(unit))) {
-            EXPECT_EQ(name, digit ? std::string("f") + static_cast<char>(unit) : std::string(1, static_cast<char>(unit)));
+            EXPECT_EQ(name,
+                      digit ? std::string("f") + static_cast<char>(unit) : std::string(1, static_cast<char>(unit)));
             continue;
         }
         ASSERT_EQ(name.size(), 3u) << unit;
         EXPECT_EQ(name[0], '#');
         EXPECT_EQ(std::stoi(name.substr(1), nullptr, 16), unit) << name;
-        EXPECT_EQ(name, PSSyntax::escapeName(Core::String(std::u16string(1, static_cast<char16_t>(unit + 0x100)))).toUTF8())
+        EXPECT_EQ(name,
+                  PSSyntax::escapeName(Core::String(std::u16string(1, static_cast<char16_t>(unit + 0x100)))).toUTF8())
             << "only the low byte of a unit counts";
     }
 }
@@ -175,7 +178,8 @@ TEST(PSSyntaxOctal, EveryByteReadsBackInBothForms)
         const char* three;
         const char* shorter;
     } cases[] = {
-        {0, "\\000", "\\00"}, {8, "\\010", "\\10"}, {63, "\\077", "\\77"}, {64, "\\100", "\\100"}, {255, "\\377", "\\377"},
+        {0, "\\000", "\\00"},   {8, "\\010", "\\10"},    {63, "\\077", "\\77"},
+        {64, "\\100", "\\100"}, {255, "\\377", "\\377"},
     };
     for (const auto& c : cases) {
         std::string three;
@@ -201,7 +205,11 @@ TEST(PSSyntaxString, LiteralsKeepEveryByteAndStayPrintable)
         {"tab and line feed", "Tab\there\n", "(Tab\\011here\\012)"},
         {"carriage return", "a\rb", "(a\\015b)"},
         {"UTF-8", "Gr\xc3\xbcn", "(Gr\\303\\274n)"},
-        {"zero byte then a digit", std::string("\0" "1", 2), "(\\0001)"},
+        {"zero byte then a digit",
+         std::string("\0"
+                     "1",
+                     2),
+         "(\\0001)"},
         {"delimiters of other tokens", "[x]{y}<z>/%", "([x]{y}<z>/%)"},
     };
     for (const auto& c : cases) {
