@@ -113,9 +113,6 @@ protected:
 
     // -- vector: paths, paint, clip --
     void writePath(SmartPtr<Path> path);
-    // True for an axis-parallel rectangle traced as a move, four lines that return to the start
-    // and a close; `rect` then holds its corner with the smallest coordinates and its extent.
-    static bool isRectangle(const SmartPtr<Path>& path, RectF& rect);
     // The frame of a shape given as a path: pending state, "q", transform, path, fill, stroke, "Q".
     void drawShapePath(const SmartPtr<Path>& path);
     void writeFill();

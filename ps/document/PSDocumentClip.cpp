@@ -41,7 +41,7 @@ void PSDocument::writeClip()
 void PSDocument::writeClipShape(const SmartPtr<Path>& path)
 {
     RectF rect;
-    if (isRectangle(path, rect)) {
+    if (isAxisRectangle(*path, rect)) {
         PSLine line;
         line.fixed3(rect.x).character(' ').fixed3(rect.y).character(' ');
         line.fixed3(rect.width).character(' ').fixed3(rect.height).text(" rect");

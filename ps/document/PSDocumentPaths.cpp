@@ -1,12 +1,10 @@
 #include "core/NumberFormat.h"
-#include "core/Utilities.h"
 #include "document/PSDocument.h"
 #include "document/PSDrawingCheck.h"
 #include "drawing/PathCommand.h"
 #include "drawing/Util.h"
 #include "syntax/PSLine.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -55,11 +53,6 @@ private:
     size_t count = 0;
 };
 
-bool samePoint(const PathCommand& a, const PathCommand& b)
-{
-    return a.x == b.x && a.y == b.y;
-}
-
 } // namespace
 
 void PSDocument::writePath(SmartPtr<Path> path)
@@ -94,34 +87,6 @@ void PSDocument::writePath(SmartPtr<Path> path)
         }
     }
     line.writeTo(*scriptStream);
-}
-
-bool PSDocument::isRectangle(const SmartPtr<Path>& path, RectF& rect)
-{
-    const Path& p = *path;
-    if (p.getCommandCount() != 6 || p.getCommandAt(0).type != PathCommand::MoveTo
-        || p.getCommandAt(5).type != PathCommand::Close)
-        return false;
-    for (int i = 1; i <= 4; ++i) {
-        if (p.getCommandAt(i).type != PathCommand::LineTo)
-            return false;
-    }
-    const PathCommand& p0 = p.getCommandAt(0);
-    const PathCommand& p1 = p.getCommandAt(1);
-    const PathCommand& p2 = p.getCommandAt(2);
-    const PathCommand& p3 = p.getCommandAt(3);
-    const PathCommand& p4 = p.getCommandAt(4);
-    // Sides alternate between horizontal and vertical, starting with either, and the last one
-    // returns to the start: anything else (a rotated rectangle, a diamond) is not a "rect".
-    const bool horizontalFirst = p0.y == p1.y && p1.x == p2.x && p2.y == p3.y && p3.x == p4.x;
-    const bool verticalFirst = p0.x == p1.x && p1.y == p2.y && p2.x == p3.x && p3.y == p4.y;
-    if (!samePoint(p4, p0) || !(horizontalFirst || verticalFirst))
-        return false;
-    rect.x = std::min(p0.x, p2.x);
-    rect.y = std::min(p0.y, p2.y);
-    rect.width = Core::Math::modulus(p2.x - p0.x);
-    rect.height = Core::Math::modulus(p2.y - p0.y);
-    return true;
 }
 
 void PSDocument::drawLine(float x1, float y1, float x2, float y2)

@@ -1,8 +1,11 @@
 #include "document/PSGraphicsState.h"
 
+#include "core/Utilities.h"
 #include "drawing/GrayScaleColor.h"
 #include "drawing/PathCommand.h"
 #include "drawing/SolidColorBrush.h"
+
+#include <algorithm>
 
 namespace Drawing::PS {
 
@@ -23,6 +26,11 @@ bool commandsEqual(const PathCommand& a, const PathCommand& b)
     default:
         return false;
     }
+}
+
+bool samePoint(const PathCommand& a, const PathCommand& b)
+{
+    return a.x == b.x && a.y == b.y;
 }
 
 SmartPtr<Path> pageRectangle(SizeF size)
@@ -53,6 +61,33 @@ bool pathListsEqual(const Core::Vector<SmartPtr<Path>>& a, const Core::Vector<Sm
         if (!pathsEqual(a[i], b[i]))
             return false;
     }
+    return true;
+}
+
+bool isAxisRectangle(const Path& p, RectF& rect)
+{
+    if (p.getCommandCount() != 6 || p.getCommandAt(0).type != PathCommand::MoveTo
+        || p.getCommandAt(5).type != PathCommand::Close)
+        return false;
+    for (int i = 1; i <= 4; ++i) {
+        if (p.getCommandAt(i).type != PathCommand::LineTo)
+            return false;
+    }
+    const PathCommand& p0 = p.getCommandAt(0);
+    const PathCommand& p1 = p.getCommandAt(1);
+    const PathCommand& p2 = p.getCommandAt(2);
+    const PathCommand& p3 = p.getCommandAt(3);
+    const PathCommand& p4 = p.getCommandAt(4);
+    // Sides alternate between horizontal and vertical, starting with either, and the last one
+    // returns to the start: anything else (a rotated rectangle, a diamond) is not a "rect".
+    const bool horizontalFirst = p0.y == p1.y && p1.x == p2.x && p2.y == p3.y && p3.x == p4.x;
+    const bool verticalFirst = p0.x == p1.x && p1.y == p2.y && p2.x == p3.x && p3.y == p4.y;
+    if (!samePoint(p4, p0) || !(horizontalFirst || verticalFirst))
+        return false;
+    rect.x = std::min(p0.x, p2.x);
+    rect.y = std::min(p0.y, p2.y);
+    rect.width = Core::Math::modulus(p2.x - p0.x);
+    rect.height = Core::Math::modulus(p2.y - p0.y);
     return true;
 }
 

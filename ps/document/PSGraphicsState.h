@@ -14,6 +14,9 @@ namespace Drawing::PS {
 // Two paths are equal when their commands match one by one, exactly.
 bool pathsEqual(const SmartPtr<Path>& a, const SmartPtr<Path>& b);
 bool pathListsEqual(const Core::Vector<SmartPtr<Path>>& a, const Core::Vector<SmartPtr<Path>>& b);
+// True for an axis-parallel rectangle traced as a move, four lines that return to the start and a
+// close; `rect` then holds its corner with the smallest coordinates and its extent.
+bool isAxisRectangle(const Path& path, RectF& rect);
 
 // What the caller last set: transform (with the page flip), clip, stroke, fill, font and the page
 // size. What of it the page script already holds is PSContentState's to know.

@@ -19,12 +19,6 @@ namespace {
 
 const std::string frame = "q\r\n[1 0 0 -1 0 842] cm\r\n";
 
-class RectangleProbe : public PSDocument {
-public:
-    RectangleProbe() : PSDocument(nullptr, PSSettings()) {}
-    using PSDocument::isRectangle;
-};
-
 SmartPtr<Path> pathOf(std::initializer_list<PathCommand> commands)
 {
     SmartPtr<Path> path(new Path);
@@ -106,7 +100,7 @@ TEST(PSPathsIsRectangle, OnlyAxisParallelClosedRectangles)
     };
     for (const auto& c : cases) {
         RectF rect;
-        EXPECT_EQ(RectangleProbe::isRectangle(c.path, rect), c.rectangle) << c.name;
+        EXPECT_EQ(isAxisRectangle(*c.path, rect), c.rectangle) << c.name;
         if (c.rectangle) {
             EXPECT_EQ(rect, c.rect) << c.name;
         }
