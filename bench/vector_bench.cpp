@@ -6,7 +6,9 @@
 // seeded generator; the fill colour changes every 10 primitives and the clip rectangle every
 // 500. The document is written, at language levels 2 and 3, to a stream that counts its bytes.
 //
-//   kvps-bench-vector_bench [RUNS]     (default: 7; the median run is reported)
+//   kvps-bench-vector_bench [RUNS [PAGES]]     (defaults: 7 runs, the median reported; 50 pages)
+//
+// A count of pages other than 50 shows how the peak memory (/usr/bin/time -v) follows it.
 
 #include "kvps.h"
 
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr int pageCount = 50;
 constexpr int primitivesPerPage = 2000;
 constexpr float pageWidth = 595;
 constexpr float pageHeight = 842;
@@ -112,7 +113,7 @@ struct Run {
     size_t bytes;
 };
 
-Run runOnce(int level)
+Run runOnce(int level, int pageCount)
 {
     Drawing::PS::PSSettings settings;
     settings.languageLevel = level;
@@ -138,12 +139,13 @@ Run runOnce(int level)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int pageCount = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
     const double primitives = static_cast<double>(pageCount) * primitivesPerPage;
     std::printf("vector pages: %d pages x %d primitives, median of %d runs\n", pageCount, primitivesPerPage, runs);
     for (const int level : {2, 3}) {
         std::vector<Run> results;
         for (int i = 0; i < runs; ++i)
-            results.push_back(runOnce(level));
+            results.push_back(runOnce(level, pageCount));
         std::sort(results.begin(), results.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
         const Run& median = results[results.size() / 2];
         std::printf("level %d: %.4f s (best %.4f s), %.2f MB (%zu bytes), %.0f primitives/s\n", level, median.seconds,

@@ -9,6 +9,7 @@ set(KVPS_PLATFORM_PUBLIC_HEADERS
   core/MemoryStream.h
   core/Object.h
   core/SmartPtr.h
+  core/SpillStream.h
   core/Stream.h
   core/String.h
   core/TmpFile.h
@@ -51,11 +52,13 @@ set(KVPS_PUBLIC_HEADERS
   document/PSContentState.h
   document/PSDocument.h
   document/PSGraphicsState.h
+  document/PSMemoryLimits.h
   document/PSPrimitiveType.h
   document/PSPrintingOptions.h
   document/PSResourceRegistry.h
   document/PSSettings.h
   document/PSStrokeParameters.h
   image/PSImageEncodeType.h
+  image/PSImageResources.h
   kvps.h
 )

@@ -16,6 +16,13 @@ public:
     size_t readBytes(uint8_t* buffer, size_t count) override;
     void writeBytes(const uint8_t* data, size_t count) override;
 
+    // Empties the stream and keeps its buffer, so that a stream refilled again and again (a page
+    // script) stops growing once it has held the largest text.
+    void clear() noexcept
+    {
+        bytes.clear();
+        position = 0;
+    }
     // A copy of everything written.
     ByteArray getBuffer() const { return ByteArray(bytes); }
     // The bytes without a copy, valid until the next write.

@@ -30,16 +30,17 @@ void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text)
     stream->writeBytes(crlf, sizeof crlf);
 }
 
-PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings) : outputStream(output), settings(settings)
+PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings, PSMemoryLimits limits)
+    : pageStore(new Core::IO::SpillStream(limits.pageBytes)),
+      registry(PSImageResources(imageEncodeTypeFor(settings), limits.imageBytes)), outputStream(output),
+      settings(settings)
 {
-    tempFile = new Core::IO::TmpFile;
-    tempFile->createNew(Core::String());
-    tempStream = tempFile->getStream();
     resourceManager = new ResourceManagerImpl;
 }
 
 PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings)
-    : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)), settings(settings)
+    : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)),
+      registry(PSImageResources(imageEncodeTypeFor(settings), PSMemoryLimits().imageBytes)), settings(settings)
 {
     content.beginPage(scriptStream);
     resourceManager = new ResourceManagerImpl;
@@ -129,16 +130,6 @@ void PSDocument::write(const SmartPtr<Core::IO::Stream>& stream, std::string_vie
 {
     if (!text.empty())
         stream->writeBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
-void PSDocument::copyScriptFromTempFile()
-{
-    Core::IO::Stream& source = *tempStream;
-    Core::IO::Stream& target = *outputStream;
-    source.seek(0, Core::IO::SeekBegin);
-    Core::ByteArray chunk(1024);
-    for (size_t count; (count = source.read(&chunk, 0, 1024)) != 0;)
-        target.write(&chunk, 0, count);
 }
 
 } // namespace Drawing::PS

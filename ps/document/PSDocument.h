@@ -2,11 +2,12 @@
 
 #include "core/MemoryStream.h"
 #include "core/SmartPtr.h"
+#include "core/SpillStream.h"
 #include "core/Stream.h"
 #include "core/String.h"
-#include "core/TmpFile.h"
 #include "document/PSContentState.h"
 #include "document/PSGraphicsState.h"
+#include "document/PSMemoryLimits.h"
 #include "document/PSPrimitiveType.h"
 #include "document/PSPrintingOptions.h"
 #include "document/PSResourceRegistry.h"
@@ -35,11 +36,12 @@ void write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
 void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
 
 // The PostScript output device. A primary document (first constructor) collects each page in
-// memory, keeps finished pages in a temporary file and writes the whole DSC file at
-// endDocument. A sub-document (second constructor) writes its drawing into a stream of its own.
+// memory, keeps finished pages (in memory up to `limits`, the rest in a temporary file) and
+// writes the whole DSC file at endDocument. A sub-document (second constructor) writes its
+// drawing into a stream of its own.
 class PSDocument : public IOutputContext {
 public:
-    PSDocument(Core::IO::Stream* output, const PSSettings& settings);
+    PSDocument(Core::IO::Stream* output, const PSSettings& settings, PSMemoryLimits limits = {});
     PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings);
     PSDocument(const PSDocument& other);
     PSDocument& operator=(const PSDocument& other);
@@ -96,8 +98,6 @@ protected:
     static void writeLn(const SmartPtr<Core::IO::Stream>& stream, std::string_view text);
     static void write(const SmartPtr<Core::IO::Stream>& stream, std::string_view text);
 
-    void copyScriptFromTempFile();
-
     // Graphics state.
     void writeTransform();
     // The paint and stroke the primitive is about to write can be written: fill and stroke
@@ -131,8 +131,8 @@ protected:
     void requireWritablePaint(const SmartPtr<Brush>& brush);
 
     // -- images --
-    // Writes every registered image as a resource; a null stream means the output stream.
-    void writeImageResource(ImageEncodeType encodeType, SmartPtr<Core::IO::Stream> stream);
+    // How this document's images are encoded: Flate and ASCII85 at level 3, ASCII85 at level 2.
+    static ImageEncodeType imageEncodeTypeFor(const PSSettings& settings) noexcept;
 
     // -- fragments, gradients, patterns --
 public:
@@ -203,8 +203,9 @@ protected:
     void writePrintingOptionsBlock(const SmartPtr<Core::IO::Stream>& stream, const PSPrintingOptions& options);
 
     SmartPtr<Core::IO::Stream> scriptStream;
-    SmartPtr<Core::IO::TmpFile> tempFile;
-    SmartPtr<Core::IO::Stream> tempStream;
+    // Finished pages, in order; and the stream each page is written into, reused page after page.
+    SmartPtr<Core::IO::SpillStream> pageStore;
+    SmartPtr<Core::IO::MemoryStream> pageBuffer;
     SmartPtr<PSGraphicsState> graphicsState;
     // Shared with the fragments and pattern cells this document creates; only the document that
     // made it writes it, so only that one answers for what it holds.

@@ -4,7 +4,6 @@
 #include "document/PSDocument.h"
 #include "image/PSImageKey.h"
 #include "image/PSImageLayout.h"
-#include "image/PSImageResourceWriter.h"
 #include "syntax/PSLine.h"
 
 #include <cmath>
@@ -27,6 +26,10 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     if (layout.isEmpty())
         return;
     checkPrimitive(PrimitivePlacement);
+    // Encoded now, before the first byte of the page: an image that cannot be encoded is refused
+    // with the page as it was, and the document need not hold the pixels.
+    const Core::String key = PSImageKey::of(*image, index);
+    registry->addImage(key, image);
 
     handleRepeatableParams(PrimitivePlacement);
     const PSSaveLevel level(content);
@@ -39,8 +42,6 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     scale.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" scale");
     writeLn(scriptStream, scale);
 
-    const Core::String key = PSImageKey::of(*image, index);
-    registry->addImage(key, image);
     const std::string name = Core::Encoder::convertStringToMultibyte(key);
     PSLine call;
     if (layout.getKind() == ColorSpaceOneBit) {
@@ -53,15 +54,9 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     writeLn(scriptStream, call);
 }
 
-void PSDocument::writeImageResource(ImageEncodeType encodeType, SmartPtr<Core::IO::Stream> stream)
+ImageEncodeType PSDocument::imageEncodeTypeFor(const PSSettings& settings) noexcept
 {
-    const PSImageMap& images = registry->getImages();
-    if (images.empty())
-        return;
-    PSImageResourceWriter writer(stream ? stream : outputStream, encodeType);
-    writer.writeProcedures();
-    for (const auto& [key, image] : images)
-        writer.write(key, image);
+    return settings.languageLevel == 3 ? ImageEncodeType::FlateASCII85 : ImageEncodeType::ASCII85;
 }
 
 } // namespace Drawing::PS

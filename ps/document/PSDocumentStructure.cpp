@@ -34,7 +34,10 @@ void PSDocument::startPage(const SizeF& size)
     // The page device refuses a page without area (configurationerror), and the whole job with it.
     if (size.width <= 0 || size.height <= 0)
         Core::raise(Core::InvalidArgumentException("a page of no area"), __FILE__, __LINE__);
-    scriptStream = new Core::IO::MemoryStream;
+    if (!pageBuffer)
+        pageBuffer = new Core::IO::MemoryStream;
+    pageBuffer->clear();
+    scriptStream = pageBuffer;
     pageOpen = true;
     // The first page to be finished carries the block, whatever unfinished page came before.
     const bool firstPage = finishedPages == 0;
@@ -80,11 +83,8 @@ void PSDocument::endPage()
     content.closeOpenLevels();
     writeLn(scriptStream, std::string_view("%%PageTrailer"));
     writeLn(scriptStream, std::string_view("shp"));
-    const auto* page = dynamic_cast<Core::IO::MemoryStream*>(scriptStream.get());
-    if (!page)
-        Core::throwNullPointer("page script");
-    const std::vector<uint8_t>& bytes = page->data();
-    tempStream->writeBytes(bytes.data(), bytes.size());
+    const std::vector<uint8_t>& bytes = pageBuffer->data();
+    pageStore->writeBytes(bytes.data(), bytes.size());
     if (finishedPages == 0)
         setupPrintingOptions = pagePrintingOptions;
     ++finishedPages;
@@ -173,12 +173,12 @@ void PSDocument::endDocument()
         for (const SmartPtr<PSFontResource>& resource : resources)
             resource->writeResource(outputStream);
     }
-    writeImageResource(settings.languageLevel == 3 ? ImageEncodeType::FlateASCII85 : ImageEncodeType::ASCII85, nullptr);
+    registry->getImages().writeTo(outputStream);
     writeFragmentGradientAndPatternResources();
     if (finishedPages > 0)
         writePrintingOptionsBlock(outputStream, setupPrintingOptions);
     writeLn(outputStream, std::string_view("%%EndSetup"));
-    copyScriptFromTempFile();
+    pageStore->copyTo(*outputStream);
     writeLn(outputStream, std::string_view("%%Trailer"));
     writeLn(outputStream, std::string_view("%%EOF"));
     outputStream->flush();

@@ -8,6 +8,8 @@
 
 namespace Drawing::PS {
 
+PSResourceRegistry::PSResourceRegistry(PSImageResources images) : images(std::move(images)) {}
+
 PSFontResources* PSResourceRegistry::findFontResources(const Core::String& fontKey)
 {
     const auto found = fontResources.find(fontKey);
@@ -17,11 +19,6 @@ PSFontResources* PSResourceRegistry::findFontResources(const Core::String& fontK
 void PSResourceRegistry::addFontResource(const Core::String& fontKey, SmartPtr<PSFontResource> resource)
 {
     fontResources[fontKey].push_back(std::move(resource));
-}
-
-void PSResourceRegistry::addImage(const Core::String& key, SmartPtr<Image> image)
-{
-    images.emplace(key, std::move(image));
 }
 
 bool PSResourceRegistry::hasFragment(const Core::String& key) const
@@ -53,7 +50,6 @@ void PSResourceRegistry::clear()
 {
     // Moved out first: what the entries release may reach this registry while they go.
     PSFontResourceMap oldFonts = std::move(fontResources);
-    PSImageMap oldImages = std::move(images);
     PSContextMap oldFragments = std::move(fragments);
     std::vector<SmartPtr<PSGradient>> oldGradients = std::move(gradients);
     std::map<std::string, SmartPtr<PSGradient>> oldByContent = std::move(gradientsByContent);
@@ -66,7 +62,9 @@ void PSResourceRegistry::clear()
     patterns.clear();
 }
 
-PSResourceRegistryHandle::PSResourceRegistryHandle() : registry(new PSResourceRegistry), writer(true) {}
+PSResourceRegistryHandle::PSResourceRegistryHandle(PSImageResources images)
+    : registry(new PSResourceRegistry(std::move(images))), writer(true)
+{}
 
 PSResourceRegistryHandle::PSResourceRegistryHandle(SmartPtr<PSResourceRegistry> registry)
     : registry(std::move(registry)), writer(false)

@@ -5,9 +5,11 @@
 #include "core/String.h"
 #include "drawing/IOutputContext.h"
 #include "drawing/Image.h"
+#include "image/PSImageResources.h"
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Drawing::PS {
@@ -17,7 +19,6 @@ class PSGradient;
 
 using PSFontResources = std::vector<SmartPtr<PSFontResource>>;
 using PSFontResourceMap = std::map<Core::String, PSFontResources, Core::StringLess>;
-using PSImageMap = std::map<Core::String, SmartPtr<Image>, Core::StringLess>;
 using PSContextMap = std::map<Core::String, SmartPtr<IOutputContext>, Core::StringLess>;
 
 // What the resource section of one file defines: the fonts, images, fragments, gradients and
@@ -26,15 +27,17 @@ using PSContextMap = std::map<Core::String, SmartPtr<IOutputContext>, Core::Stri
 // that everything is defined once, at top level, before any page runs.
 class PSResourceRegistry : public Core::Object {
 public:
+    explicit PSResourceRegistry(PSImageResources images);
+
     // The resources of the font with hash key `fontKey`, in order of creation; null before the
     // font's first resource.
     PSFontResources* findFontResources(const Core::String& fontKey);
     void addFontResource(const Core::String& fontKey, SmartPtr<PSFontResource> resource);
     const PSFontResourceMap& getFontResources() const noexcept { return fontResources; }
 
-    // The first image registered under a key is the one written.
-    void addImage(const Core::String& key, SmartPtr<Image> image);
-    const PSImageMap& getImages() const noexcept { return images; }
+    // The first image registered under a key is the one written; it is encoded here and now.
+    void addImage(const Core::String& key, const SmartPtr<Image>& image) { images.add(key, image); }
+    const PSImageResources& getImages() const noexcept { return images; }
 
     // The first fragment registered under its hash key is the one written.
     bool hasFragment(const Core::String& key) const;
@@ -57,7 +60,7 @@ public:
 
 private:
     PSFontResourceMap fontResources;
-    PSImageMap images;
+    PSImageResources images;
     PSContextMap fragments;
     std::vector<SmartPtr<PSGradient>> gradients;
     std::map<std::string, SmartPtr<PSGradient>> gradientsByContent;
@@ -69,8 +72,8 @@ private:
 // goes. A fragment or cell shares its creator's registry, and writes none.
 class PSResourceRegistryHandle {
 public:
-    // A registry of its own, to write.
-    PSResourceRegistryHandle();
+    // A registry of its own, to write, whose images are kept in `images`.
+    explicit PSResourceRegistryHandle(PSImageResources images);
     // `registry` of the creating document, to register with; null raises NullPointerException.
     explicit PSResourceRegistryHandle(SmartPtr<PSResourceRegistry> registry);
     PSResourceRegistryHandle(const PSResourceRegistryHandle& other);

@@ -277,41 +277,6 @@ TEST(PSDocumentStructure, CopiesShareTheirStreamsAndState)
     EXPECT_EQ(assigned.getGraphicState().get(), original.getGraphicState().get());
 }
 
-TEST(PSDocumentStructure, TemporaryFileIsPrivateAndRemovedEvenAfterAnError)
-{
-    // A directory of this test's own, so that other documents made meanwhile do not count.
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "kvps-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path directory = pattern;
-    const char* previous = std::getenv("TMPDIR");
-    const std::string saved = previous ? previous : "";
-    ::setenv("TMPDIR", directory.c_str(), 1);
-    const auto files = [&] {
-        std::vector<fs::path> names;
-        for (const auto& entry : fs::directory_iterator(directory))
-            names.push_back(entry.path());
-        return names;
-    };
-    {
-        PSDocument document(nullptr, PSSettings());
-        const auto during = files();
-        ASSERT_EQ(during.size(), 1u);
-        struct stat info {};
-        ASSERT_EQ(::stat(during[0].c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0600u);
-        document.startPage(SizeF(10, 10));
-        document.endPage();
-        EXPECT_THROW(document.endDocument(), Core::NullPointerException);
-    }
-    EXPECT_TRUE(files().empty()) << "the temporary file goes with its document";
-    if (previous)
-        ::setenv("TMPDIR", saved.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
-    fs::remove_all(directory);
-}
-
 TEST(PSDocumentStructure, PageSizeChangeWithoutNewOptionsWarns)
 {
     kvpsTest::LogCapture log;
