@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,41 @@ constexpr double largestScaled = 9.0e15;
 char* writeUnsigned(char* out, uint64_t value)
 {
     return std::to_chars(out, out + maxChars, value).ptr;
+}
+
+// "00" to "99": two digits per step.
+constexpr auto twoDigitTable = [] {
+    std::array<char, 200> table{};
+    for (int i = 0; i < 100; ++i) {
+        table[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        table[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return table;
+}();
+
+void writeTwoDigits(char* out, uint64_t value)
+{
+    std::memcpy(out, twoDigitTable.data() + 2 * value, 2);
+}
+
+// Decimal digits of `value`, written from the back of a scratch buffer two at a time.
+char* writeDecimal(char* out, uint64_t value)
+{
+    char scratch[20];
+    char* begin = scratch + sizeof scratch;
+    for (; value >= 100; value /= 100) {
+        begin -= 2;
+        writeTwoDigits(begin, value % 100);
+    }
+    if (value >= 10) {
+        begin -= 2;
+        writeTwoDigits(begin, value);
+    } else {
+        *--begin = static_cast<char>('0' + value);
+    }
+    const auto count = static_cast<size_t>(scratch + sizeof scratch - begin);
+    std::memcpy(out, begin, count);
+    return out + count;
 }
 
 // Removes trailing fraction zeros and a bare point from [begin, end).
@@ -100,6 +136,43 @@ char* fixed(char* out, double value, int maxDecimals)
     for (char* p = fractionEnd; p > out; fraction /= 10)
         *--p = static_cast<char>('0' + fraction % 10);
     return fractionEnd;
+}
+
+char* fixed3(char* out, double value)
+{
+    const double scaled = value * 1000.0;
+    // NaN, infinities and values past the exact integer range take the general path, which
+    // refuses the first two.
+    if (!(std::fabs(scaled) < largestScaled))
+        return fixed(out, value, 3);
+    // Half away from zero, as llround: the truncation and its remainder are exact below 2^53.
+    auto rounded = static_cast<int64_t>(scaled);
+    const double remainder = scaled - static_cast<double>(rounded);
+    if (remainder >= 0.5)
+        ++rounded;
+    else if (remainder <= -0.5)
+        --rounded;
+    if (rounded == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    if (rounded < 0)
+        *out++ = '-';
+    const uint64_t magnitude = rounded < 0 ? static_cast<uint64_t>(-rounded) : static_cast<uint64_t>(rounded);
+    out = writeDecimal(out, magnitude / 1000);
+    const auto fraction = static_cast<unsigned>(magnitude % 1000);
+    if (fraction == 0)
+        return out;
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + fraction / 100);
+    if (fraction % 100 == 0)
+        return out;
+    if (fraction % 10 == 0) {
+        *out++ = static_cast<char>('0' + fraction / 10 % 10);
+        return out;
+    }
+    writeTwoDigits(out, fraction % 100);
+    return out + 2;
 }
 
 char* shortest(char* out, float value)

@@ -14,11 +14,8 @@ constexpr size_t maxChars = 64;
 // Fixed point with at most `maxDecimals` fraction digits (0 to 9), rounded half away from zero,
 // no trailing zeros, no bare point, never "-0".
 char* fixed(char* out, double value, int maxDecimals);
-// "{N:0.###}": fixed with three decimals.
-inline char* fixed3(char* out, double value)
-{
-    return fixed(out, value, 3);
-}
+// "{N:0.###}": fixed(out, value, 3), the same text by a faster path, for every coordinate.
+char* fixed3(char* out, double value);
 // Shortest decimal that reads back as the same value, in a form PostScript reads as a number.
 char* shortest(char* out, float value);
 char* shortest(char* out, double value);

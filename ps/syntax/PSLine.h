@@ -32,11 +32,23 @@ public:
     // The std::string spelling of character(), so that the writers of PSSyntax.h fill either.
     void push_back(char c) { character(c); }
     // "{N:0.###}"
-    PSLine& fixed3(double value) { return number(Core::NumberFormat::fixed3(scratch, value)); }
+    PSLine& fixed3(double value)
+    {
+        return number([value](char* at) { return Core::NumberFormat::fixed3(at, value); });
+    }
     // Plain "{N}" of a float or double: the shortest text that reads back as the same value.
-    PSLine& shortest(float value) { return number(Core::NumberFormat::shortest(scratch, value)); }
-    PSLine& shortest(double value) { return number(Core::NumberFormat::shortest(scratch, value)); }
-    PSLine& integer(int64_t value) { return number(Core::NumberFormat::integer(scratch, value)); }
+    PSLine& shortest(float value)
+    {
+        return number([value](char* at) { return Core::NumberFormat::shortest(at, value); });
+    }
+    PSLine& shortest(double value)
+    {
+        return number([value](char* at) { return Core::NumberFormat::shortest(at, value); });
+    }
+    PSLine& integer(int64_t value)
+    {
+        return number([value](char* at) { return Core::NumberFormat::integer(at, value); });
+    }
 
     std::string_view view() const noexcept { return overflow.empty() ? std::string_view(buffer, size) : overflow; }
 
@@ -55,11 +67,24 @@ public:
     }
 
 private:
-    static constexpr size_t capacity = 256;
+    // Holds a whole ellipse (13 points of plain numbers) or path of a few curves without the heap.
+    static constexpr size_t capacity = 1024;
 
-    PSLine& number(const char* end) { return text(std::string_view(scratch, static_cast<size_t>(end - scratch))); }
+    // A number written straight into the line: room for the longest, then back to its end.
+    template <class Format>
+    PSLine& number(Format format)
+    {
+        constexpr size_t room = Core::NumberFormat::maxChars;
+        char* at = reserve(room);
+        const auto unused = room - static_cast<size_t>(format(at) - at);
+        if (overflow.empty())
+            size -= unused;
+        else
+            overflow.resize(overflow.size() - unused);
+        return *this;
+    }
 
-    // Room for `count` more characters; long texts move to the heap once.
+    // Room for `count` more characters.
     char* reserve(size_t count)
     {
         if (overflow.empty() && size + count <= capacity) {
@@ -67,6 +92,11 @@ private:
             size += count;
             return at;
         }
+        return reserveOnHeap(count);
+    }
+    // Long texts move to the heap once.
+    char* reserveOnHeap(size_t count)
+    {
         if (overflow.empty())
             overflow.assign(buffer, size);
         const size_t at = overflow.size();
@@ -77,7 +107,6 @@ private:
     char buffer[capacity];
     size_t size = 0;
     std::string overflow;
-    char scratch[Core::NumberFormat::maxChars];
 };
 
 } // namespace Drawing::PS

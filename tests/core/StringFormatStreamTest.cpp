@@ -1,5 +1,6 @@
 #include "core/StringFormatStream.h"
 #include "core/Exception.h"
+#include "core/NumberFormat.h"
 #include "core/VariantArray.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
+#include <utility>
 
 using Core::String;
 using Core::StringFormatStream;
@@ -109,5 +112,60 @@ TEST(CoreStringFormatStream, ShortestFloatsReadBackExactly)
         ASSERT_EQ(text.find('+'), std::string::npos) << text;
         const float back = std::strtof(text.c_str(), nullptr);
         ASSERT_EQ(back, value == 0 ? 0.0f : value) << text;
+    }
+}
+
+// fixed3 is a faster path to the text of fixed(value, 3): the same text for the edges of its
+// rounding (halves either side of zero, just below halves, the integer limit of the fast path)
+// and for random values across the magnitudes coordinates take.
+TEST(CoreNumberFormat, Fixed3WritesWhatTheGeneralFixedWrites)
+{
+    const auto both = [](double value) {
+        char fast[Core::NumberFormat::maxChars];
+        char general[Core::NumberFormat::maxChars];
+        return std::make_pair(std::string(fast, Core::NumberFormat::fixed3(fast, value)),
+                              std::string(general, Core::NumberFormat::fixed(general, value, 3)));
+    };
+    const struct {
+        double value;
+        const char* expected;
+    } table[] = {
+        {0.0005, "0.001"},
+        {-0.0005, "-0.001"},
+        {0.00049999999999999, "0"},
+        {0.0625, "0.063"},
+        {-0.0625, "-0.063"},
+        {1.0005, "1.001"},
+        {2.5, "2.5"},
+        {0.05, "0.05"},
+        {0.1, "0.1"},
+        {-0.0001, "0"},
+        {-0.0, "0"},
+        {999.9995, "1000"},
+        {123456.789, "123456.789"},
+        {8.999e12, "8999000000000"},
+        {9.1e12, "9100000000000"},
+        {1e17, "100000000000000000"},
+        {-12.3456, "-12.346"},
+        {842, "842"},
+        {0.996, "0.996"},
+        {10.01, "10.01"},
+    };
+    for (const auto& c : table) {
+        const auto [fast, general] = both(c.value);
+        EXPECT_EQ(fast, c.expected) << c.value;
+        EXPECT_EQ(general, c.expected) << c.value;
+    }
+    std::mt19937_64 generator(77);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-6, 14);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = mantissa(generator) * std::pow(10.0, exponent(generator));
+        const auto [fast, general] = both(i % 2 ? static_cast<double>(static_cast<float>(value)) : value);
+        ASSERT_EQ(fast, general) << value;
+    }
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        char out[Core::NumberFormat::maxChars];
+        EXPECT_THROW(Core::NumberFormat::fixed3(out, bad), Core::InvalidArgumentException);
     }
 }
