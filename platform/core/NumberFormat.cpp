@@ -86,7 +86,8 @@ char* cleanShortest(char* out, char* end)
         out[0] = '0';
         return out + 1;
     }
-    char* plus = static_cast<char*>(std::memchr(out, '+', static_cast<size_t>(end - out)));
+    // An exponent has two or three digits, so its sign stands third or fourth from the end.
+    char* plus = end - out >= 4 && end[-3] == '+' ? end - 3 : end - out >= 5 && end[-4] == '+' ? end - 4 : nullptr;
     if (plus) {
         std::memmove(plus, plus + 1, static_cast<size_t>(end - plus - 1));
         --end;

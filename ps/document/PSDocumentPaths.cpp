@@ -163,7 +163,8 @@ void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
         return;
     const PSSaveLevel level(content);
     writeTransform();
-    Core::Vector<XPointF> points;
+    Core::Vector<XPointF>& points = ellipsePoints;
+    points.clear();
     Util::bezierArc(cx - rx, cy - ry, cx + rx, cy + ry, 0, 360, points);
     PSLine line;
     PlainNumbers numbers;

@@ -169,3 +169,21 @@ TEST(CoreNumberFormat, Fixed3WritesWhatTheGeneralFixedWrites)
         EXPECT_THROW(Core::NumberFormat::fixed3(out, bad), Core::InvalidArgumentException);
     }
 }
+
+// The exponent's '+' is dropped wherever it stands: two and three exponent digits.
+TEST(CoreNumberFormat, ShortestDropsThePlusOfEveryExponent)
+{
+    const auto text = [](auto value) {
+        char out[Core::NumberFormat::maxChars];
+        return std::string(out, Core::NumberFormat::shortest(out, value));
+    };
+    EXPECT_EQ(text(1e20f), "1e20");
+    EXPECT_EQ(text(-2.5e30f), "-2.5e30");
+    EXPECT_EQ(text(1e-5f), "1e-05");
+    EXPECT_EQ(text(100000.0f), "1e05");
+    EXPECT_EQ(text(123456.0f), "123456");
+    EXPECT_EQ(text(1e100), "1e100");
+    EXPECT_EQ(text(-1.5e300), "-1.5e300");
+    EXPECT_EQ(text(1e-100), "1e-100");
+    EXPECT_EQ(text(-0.0f), "0");
+}
