@@ -89,6 +89,8 @@ public:
     bool is16Bit() const override { return setup.twoByte; }
     int getFontFlags() const override { return setup.flags; }
     const std::map<int, int>& getCodeToGlyphMap() const override { return codeToGlyph; }
+    // The whole font data stands for any subset.
+    Core::ByteArray subset(const std::vector<int>&) const override { return getFontData(); }
 
 private:
     static Drawing::Fonts::FontMetrics metricsOf(const FakeFontSetup& setup)
