@@ -1,3 +1,4 @@
+#include "drawing/LinearGradientBrush.h"
 #include "drawing/ResourceManagerImpl.h"
 #include "drawing/SolidColorBrush.h"
 #include "fonts/FontProgram.h"
@@ -103,22 +104,25 @@ std::string referencePage(const Fonts::FontProgram& program, const std::vector<P
     return ps + "showpage\n";
 }
 
-std::string documentPage(const TextCase& c, int level, bool kerning, bool strokeOnly)
+enum class Paint { fill, stroke, fillAndStroke, gradient };
+
+std::string documentPage(const TextCase& c, int level, bool kerning, Paint paint)
 {
     PSSettings settings;
     settings.languageLevel = level;
     settings.enableKerning = kerning;
     return kvpsTest::pageBytes(settings, SizeF(pageWidth, pageHeight), [&](PSDocument& document) {
         document.setTransform(Matrix());
-        if (strokeOnly) {
-            document.setFill(nullptr);
-            SmartPtr<Stroke> stroke(new Stroke);
-            stroke->setBrush(SmartPtr<Brush>(new SolidColorBrush(new RGBColor(0, 0, 0))));
-            stroke->setThickness(0.5f);
-            document.setStroke(stroke);
+        SmartPtr<Stroke> stroke(new Stroke);
+        stroke->setBrush(SmartPtr<Brush>(new SolidColorBrush(new RGBColor(0, 0, 0))));
+        stroke->setThickness(0.5f);
+        document.setStroke(paint == Paint::stroke || paint == Paint::fillAndStroke ? stroke : nullptr);
+        if (paint == Paint::gradient) {
+            Core::Vector<StopPoint> stops = {{0, new RGBColor(200, 0, 0)}, {1, new RGBColor(0, 0, 200)}};
+            document.setFill(SmartPtr<Brush>(new LinearGradientBrush(0, 0, pageWidth, 0, std::move(stops))));
         } else {
-            document.setStroke(nullptr);
-            document.setFill(SmartPtr<Brush>(new SolidColorBrush(new RGBColor(0, 0, 0))));
+            document.setFill(paint == Paint::stroke ? nullptr
+                                                    : SmartPtr<Brush>(new SolidColorBrush(new RGBColor(90, 90, 90))));
         }
         document.setFont(kvpsTest::font(c.family, fontSize));
         document.drawText(Core::String(c.text), static_cast<int>(c.text.size()), originX, originY, 0, c.rightToLeft);
@@ -147,7 +151,7 @@ TEST(PSTrueTypeRender, TextMatchesTheSameGlyphsShownOneByOne)
             for (const int level : {2, 3}) {
                 SCOPED_TRACE(std::string(c.name) + (kerning ? ", kerning" : ", no kerning") + ", level "
                              + std::to_string(level));
-                const std::string ps = documentPage(c, level, kerning, false);
+                const std::string ps = documentPage(c, level, kerning, Paint::fill);
                 EXPECT_EQ(ps.find("Helvetica"), std::string::npos) << "no substitute";
                 const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(ps, 72);
                 ASSERT_EQ(pages.size(), 1u);
@@ -169,22 +173,25 @@ TEST(PSTrueTypeRender, TextMatchesTheSameGlyphsShownOneByOne)
     }
 }
 
-TEST(PSTrueTypeRender, StrokeOnlyShapedTextIsOutlined)
+// Shaped runs are painted as plain runs are, with procedures that both prologs define.
+TEST(PSTrueTypeRender, ShapedTextTakesEveryPaint)
 {
-    for (const TextCase& c : {textCases[4], textCases[5], textCases[0]}) {
-        for (const bool kerning : {false, true}) {
-            for (const int level : {2, 3}) {
-                SCOPED_TRACE(std::string(c.name) + (kerning ? ", kerning" : ", no kerning") + ", level "
-                             + std::to_string(level));
-                const std::string ps = documentPage(c, level, kerning, true);
-                EXPECT_EQ(ps.find("TjfillKern f Q"), std::string::npos);
-                const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(ps, 72);
-                ASSERT_EQ(pages.size(), 1u);
-                int ink = 0;
-                for (int y = 0; y < pages[0].height; ++y)
-                    for (int x = 0; x < pages[0].width; ++x)
-                        ink += inked(pages[0].pixel(x, y));
-                EXPECT_GT(ink, 40);
+    for (const Paint paint : {Paint::stroke, Paint::fillAndStroke, Paint::gradient}) {
+        for (const TextCase& c : {textCases[4], textCases[5], textCases[0]}) {
+            for (const bool kerning : {false, true}) {
+                for (const int level : {2, 3}) {
+                    SCOPED_TRACE(std::string(c.name) + ", paint " + std::to_string(static_cast<int>(paint))
+                                 + (kerning ? ", kerning" : ", no kerning") + ", level " + std::to_string(level));
+                    const std::string ps = documentPage(c, level, kerning, paint);
+                    EXPECT_EQ(ps.find("TjfillKern f Q"), std::string::npos);
+                    const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(ps, 72);
+                    ASSERT_EQ(pages.size(), 1u);
+                    int ink = 0;
+                    for (int y = 0; y < pages[0].height; ++y)
+                        for (int x = 0; x < pages[0].width; ++x)
+                            ink += inked(pages[0].pixel(x, y));
+                    EXPECT_GT(ink, 40);
+                }
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "fonts/PSTTFFontResource.h"
-#include "drawing/SolidColorBrush.h"
 #include "drawing/ResourceManagerImpl.h"
+#include "drawing/SolidColorBrush.h"
 #include "fonts/PSFontTestDoubles.h"
 #include "fonts/PSStdAdobeFontResource.h"
 #include "fonts/TinyTrueType.h"
@@ -219,4 +219,43 @@ TEST(PSTTFFontResource, OneProgramAtSeveralSizesSharesItsResource)
     EXPECT_EQ(kvpsTest::occurrences(document, "%%BeginResource: font"), 2u);
     EXPECT_EQ(kvpsTest::occurrences(document, "%%EndResource\n/F"), 2u);
     EXPECT_NE(document.find("%%EndResource\n/" + key + " /" + key + "_font 0 makeTTFFont\n"), std::string::npos);
+}
+
+namespace {
+
+// A TrueType stand-in whose subset comes out unreadable.
+class BrokenSubsetProgram : public FakeFontProgram {
+public:
+    explicit BrokenSubsetProgram(FakeFontSetup setup) : FakeFontProgram(std::move(setup)) {}
+    Core::ByteArray subset(const std::vector<int>&) const override { return Core::ByteArray(std::string_view("junk")); }
+};
+
+} // namespace
+
+// A subset that cannot be read is replaced by the whole font with a warning, so that no
+// dictionary refers to a missing /sfnts.
+TEST(PSTTFFontResource, AnUnreadableSubsetGivesWayToTheWholeFont)
+{
+    FakeFontSetup setup;
+    setup.fontType = Fonts::FontType::TrueType;
+    setup.canEmbed = true;
+    setup.postScriptName = "Tiny";
+    setup.fontData = kvpsTest::TinyTrueType::withGlyphs({"", "\x01\x02", "\x03\x04"}, true).bytes();
+    SmartPtr<FakeResourceManager> fonts(new FakeResourceManager);
+    fonts->program("Tiny", SmartPtr<Fonts::FontProgram>(new BrokenSubsetProgram(setup)));
+    kvpsTest::LogCapture log;
+    SmartPtr<PSFontResource> used;
+    const std::string document = kvpsTest::fontDocumentBytes(PSSettings(), fonts, [&](FontTestDocument& target) {
+        target.startPage(SizeF(300, 100));
+        target.setFont(font("Tiny", 10));
+        target.drawText("\x01", 1, 10, 50, 0, false);
+        used = target.current();
+        target.endPage();
+    });
+    ASSERT_TRUE(dynamic_cast<PSTTFFontResource*>(used.get()));
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find("Tiny"), std::string::npos);
+    const std::string key = used->getFontKey().toUTF8();
+    EXPECT_NE(document.find("/" + key + "_sfnts[\n<00010000"), std::string::npos);
+    EXPECT_NE(document.find("<0102000000>\n<0304000000>\n"), std::string::npos) << "both glyphs of the whole font";
 }
