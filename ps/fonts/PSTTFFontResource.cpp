@@ -47,10 +47,21 @@ bool PSTTFFontResource::appendGlyphCode(std::string& code, int glyph)
 {
     if (glyph <= 0)
         return false;
-    usedGlyphs.insert(glyph);
+    noteGlyph(glyph);
     PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph >> 8));
     PSSyntax::appendStringByte(code, static_cast<uint8_t>(glyph));
     return true;
+}
+
+void PSTTFFontResource::noteGlyph(int glyph)
+{
+    const auto index = static_cast<size_t>(glyph);
+    if (index >= seen.size())
+        seen.resize(index + 1);
+    if (!seen[index]) {
+        seen[index] = true;
+        usedGlyphs.insert(glyph);
+    }
 }
 
 SmartPtr<PSTextContent> PSTTFFontResource::getTextContent(const Fonts::FontScript& run, float size, float spacing)
@@ -81,7 +92,7 @@ SmartPtr<PSTextContent> PSTTFFontResource::shapedContent(const Core::String& run
         if (glyph == Fonts::NoGlyph)
             continue;
         if (glyph > 0)
-            usedGlyphs.insert(glyph);
+            noteGlyph(glyph);
         PSShapedGlyph shaped;
         PSSyntax::appendOctalEscape(shaped.code, static_cast<uint8_t>(glyph >> 8));
         PSSyntax::appendStringByte(shaped.code, static_cast<uint8_t>(glyph));

@@ -3,6 +3,7 @@
 #include "fonts/PSFontResource.h"
 
 #include <set>
+#include <vector>
 
 namespace Drawing::PS {
 
@@ -33,8 +34,11 @@ protected:
 
 private:
     SmartPtr<PSTextContent> shapedContent(const Core::String& run, bool rightToLeft, float size);
+    void noteGlyph(int glyph);
 
     std::set<int> usedGlyphs;
+    // By glyph id: whether usedGlyphs holds it, so that a glyph seen before costs no tree search.
+    std::vector<bool> seen;
 };
 
 } // namespace Drawing::PS
