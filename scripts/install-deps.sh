@@ -8,7 +8,8 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libssl-dev zlib1g-dev libdeflate-dev
   libfreetype-dev libharfbuzz-dev libfontconfig-dev
-  fonts-urw-base35 fonts-dejavu-core
+  fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
+  fonts-droid-fallback fonts-lohit-deva
   ghostscript psutils
 )
 

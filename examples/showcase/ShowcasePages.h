@@ -23,6 +23,10 @@ void drawVectorPage(Drawing::PS::PSDocument& document);
 // Every resident font, kerning, letter spacing, a long paragraph, outlined text, missing glyphs.
 void drawTextPage(Drawing::PS::PSDocument& document);
 
+// System TrueType fonts embedded: Greek, Cyrillic, CJK, Arabic, Devanagari, kerned pairs and
+// outlined text.
+void drawTrueTypePage(Drawing::PS::PSDocument& document);
+
 // RGB, greyscale, CMYK, indexed, alpha-blended and one-bit images, and one image placed three
 // times.
 void drawImagePage(Drawing::PS::PSDocument& document);

@@ -17,6 +17,7 @@ constexpr Entry table[] = {
     {41004, "The image cannot be drawn: its colour space is not supported."},
     {41005, "The media position {0} is not an integer the printer accepts; it is left out."},
     {41006, "The jog value {0} is not an integer; it is left out."},
+    {41007, "The subset of the font {0} could not be made; the whole font is embedded."},
 };
 
 } // namespace

@@ -23,10 +23,18 @@ CharacterMap CharacterMap::fromFace(FT_Face face)
         map.codes.emplace(static_cast<int>(code), static_cast<int>(glyph));
         map.characters.emplace(static_cast<int>(glyph), static_cast<char32_t>(code));
     }
+    map.lowGlyphs.resize(lowCharacters);
+    for (char32_t character = 0; character < lowCharacters; ++character)
+        map.lowGlyphs[character] = map.lookUp(character);
     return map;
 }
 
 int CharacterMap::glyphOf(char32_t character) const
+{
+    return character < lowGlyphs.size() ? lowGlyphs[character] : lookUp(character);
+}
+
+int CharacterMap::lookUp(char32_t character) const
 {
     auto found = codes.find(static_cast<int>(character));
     if (found == codes.end() && symbolic && character < 0x100)

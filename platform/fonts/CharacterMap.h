@@ -7,6 +7,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace Drawing::Fonts {
 
@@ -28,7 +29,13 @@ public:
     const std::map<int, int>& getCodes() const noexcept { return codes; }
 
 private:
+    // Characters below this are looked up in `lowGlyphs`: Latin, Greek, Cyrillic, Hebrew and
+    // Arabic, most of all text, without a tree search per character.
+    static constexpr char32_t lowCharacters = 0x800;
+    int lookUp(char32_t character) const;
+
     std::map<int, int> codes;
+    std::vector<int> lowGlyphs;
     std::unordered_map<int, char32_t> characters;
     bool symbolic = false;
 };

@@ -1,5 +1,6 @@
 #include "fonts/FontProgram.h"
 
+#include "core/Exception.h"
 #include "fonts/UnicodeRanges.h"
 
 #include <hb.h>
@@ -67,6 +68,11 @@ SizeF FontProgram::measureString(const Core::String& text, float size) const
     }
     const float scale = size / static_cast<float>(metrics.unitsPerEm);
     return SizeF(advance * scale, (metrics.ascent - metrics.descent) * scale);
+}
+
+Core::ByteArray FontProgram::subset(const std::vector<int>&) const
+{
+    Core::raise(Core::NotImplementedException("only TrueType font programs can be subset"), __FILE__, __LINE__);
 }
 
 } // namespace Drawing::Fonts

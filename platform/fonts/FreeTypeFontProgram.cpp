@@ -1,6 +1,7 @@
 #include "fonts/FreeTypeFontProgram.h"
 
 #include "core/Exception.h"
+#include "fonts/HarfBuzzSubset.h"
 #include "fonts/Type1Segments.h"
 
 #include FT_GLYPH_H
@@ -241,6 +242,13 @@ FreeTypeFontProgram::getGlyphPositions(const Core::String& run, SmartPtr<Core::R
         positions->push_back({glyph.xAdvance != 0, glyph.xOffset, glyph.yOffset});
     }
     return positions;
+}
+
+Core::ByteArray FreeTypeFontProgram::subset(const std::vector<int>& glyphs) const
+{
+    if (fontType != FontType::TrueType || !shaper)
+        return FontProgram::subset(glyphs);
+    return HarfBuzzSubset::keepingGlyphIds(shaper->getFace(), glyphs);
 }
 
 } // namespace Drawing::Fonts

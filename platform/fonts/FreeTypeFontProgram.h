@@ -51,6 +51,8 @@ public:
     int getFontFlags() const override { return flags; }
     // The Unicode map's code points (a symbol font: its own codes).
     const std::map<int, int>& getCodeToGlyphMap() const override { return characters.getCodes(); }
+    // The subset of this program's face (its index in a collection) for a TrueType font.
+    Core::ByteArray subset(const std::vector<int>& glyphs) const override;
 
 private:
     FreeTypeFontProgram(FontMetrics metrics, std::unique_ptr<FreeTypeFace> face, Origin origin);

@@ -29,6 +29,8 @@ public:
     std::vector<Glyph> shape(const Core::String& run, const std::vector<hb_feature_t>& features = {}) const;
     // True when the font has a GPOS table.
     bool hasPositioning() const;
+    // The face read, for other HarfBuzz operations on the same font (subsetting).
+    hb_face_t* getFace() const noexcept { return face.get(); }
 
 private:
     HarfBuzzFaceHandle face;

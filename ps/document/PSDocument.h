@@ -164,6 +164,11 @@ protected:
     // A font whose program came with the source document and may not be embedded becomes a
     // resident standard font.
     SmartPtr<Font> substituteFontIfNeeded(SmartPtr<Font> font);
+    // The resident font for a font whose program may not or cannot be written: by family name,
+    // else by the program's flags (with warning 41003 once per family).
+    SmartPtr<Font> substituteFor(const Font& font, const Fonts::FontProgram& program);
+    // A resident-font resource over the substitute's program.
+    SmartPtr<PSFontResource> substituteResource(const Fonts::FontProgram& program);
     bool crtPSFontIsStd(const Core::String& name) const;
     // A resource of the current font that can take `text`, created and registered when the font
     // has none or all of its resources are full.

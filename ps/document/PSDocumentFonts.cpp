@@ -6,7 +6,9 @@
 #include "fonts/FontProgram.h"
 #include "fonts/PSStandardFonts.h"
 #include "fonts/PSStdAdobeFontResource.h"
+#include "fonts/PSTTFFontResource.h"
 #include "fonts/StandardFontNames.h"
+#include "fonts/TTFToType42.h"
 #include "syntax/PSLine.h"
 
 // Font selection, substitution and the document's registry of font resources.
@@ -27,15 +29,20 @@ SmartPtr<Font> PSDocument::substituteFontIfNeeded(SmartPtr<Font> font)
     const SmartPtr<Fonts::FontProgram> program = resourceManager->getFont(font);
     if (program->canEmbed())
         return font;
-    const bool bold = font->getFontWeight() == FontWeightBold;
-    const bool italic = font->getFontStyle() == FontStyleItalic;
-    const float size = font->getFontSize();
-    const Core::String family = font->getFontFamily().toLower();
+    return substituteFor(*font, *program);
+}
+
+SmartPtr<Font> PSDocument::substituteFor(const Font& font, const Fonts::FontProgram& program)
+{
+    const bool bold = font.getFontWeight() == FontWeightBold;
+    const bool italic = font.getFontStyle() == FontStyleItalic;
+    const float size = font.getFontSize();
+    const Core::String family = font.getFontFamily().toLower();
     // A family named after a standard font becomes that font, the longest such name first.
     if (const char* standard = Fonts::StandardFontNames::longestNamePrefixOf(family))
         return SmartPtr<Font>(new Font(Core::String(standard), bold, italic, size));
     SmartPtr<Font> result(
-        new Font(Core::String(Fonts::StandardFontNames::closestTo(program->getFontFlags()).name), bold, italic, size));
+        new Font(Core::String(Fonts::StandardFontNames::closestTo(program.getFontFlags()).name), bold, italic, size));
     if (reportedSubstitutions.emplace(family, Core::String()).second) {
         Core::VariantArray arguments;
         arguments.add(family).add(result->getFontFamily());
@@ -52,7 +59,7 @@ bool PSDocument::crtPSFontIsStd(const Core::String& name) const
 SmartPtr<PSFontResource> PSDocument::fontResourceFor(const Core::String& text)
 {
     const SmartPtr<Font> font = graphicsState->getFont();
-    const Core::String key = font->getHashKey();
+    const Core::String key = PSResourceRegistry::fontResourceKey(*font);
     const PSFontResources* found = registry->findFontResources(key);
     if (!found) {
         // The text gets its codes when it is drawn.
@@ -80,15 +87,31 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     case Fonts::FontType::Type1:
         if (!program->canEmbed() && crtPSFontIsStd(Core::String(program->getMetrics().postScriptName)))
             return SmartPtr<PSFontResource>(new PSStdAdobeFontResource(font, program, family, kerning));
+        if (program->getFontData().size() == 0)
+            return substituteResource(*program);
         Core::raise(Core::NotImplementedException("Type 1 font programs are not embedded yet"), __FILE__, __LINE__);
     case Fonts::FontType::TrueType:
-        Core::raise(Core::NotImplementedException("TrueType font programs are not embedded yet"), __FILE__, __LINE__);
+        if (program->isEmbeddedProgram())
+            Core::raise(Core::NotImplementedException("embedded TrueType font programs are not written yet"), __FILE__,
+                        __LINE__);
+        if (program->canEmbed() && TTFToType42(program->getFontData()).parsedOk())
+            return SmartPtr<PSFontResource>(new PSTTFFontResource(font, program, family, kerning));
+        return substituteResource(*program);
     case Fonts::FontType::CFF:
         Core::raise(Core::NotImplementedException("CFF font programs are not embedded yet"), __FILE__, __LINE__);
     default:
         CodeLocations::raiseAt(Core::UnreacheableCodeException("the font program is of no known type"),
                                CodeLocations::unknownFontType);
     }
+}
+
+// A program that cannot be written is drawn in the resident font that stands in for it, so that
+// its font key is always defined.
+SmartPtr<PSFontResource> PSDocument::substituteResource(const Fonts::FontProgram& program)
+{
+    const SmartPtr<Font> substitute = substituteFor(*graphicsState->getFont(), program);
+    return SmartPtr<PSFontResource>(new PSStdAdobeFontResource(substitute, resourceManager->getFont(substitute),
+                                                               substitute->getFontFamily(), settings.enableKerning));
 }
 
 void PSDocument::writeCrtFontResource()

@@ -47,6 +47,8 @@ struct PSDocument::TextStep {
     float width = 0;
     std::vector<std::string> lines;
     bool atOrigin = false;
+    // A block of one shaped glyph: where it stands from the pen (y up).
+    PSShapedGlyph placement;
 };
 
 void PSDocument::drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft)
@@ -133,15 +135,20 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
     // Width of the code strings shown since the current point last moved.
     float blockWidth = 0;
     const PSFontResource* selected = pageResource.get();
+    // The command lines of shaped runs fill with the solid colour in force ("TjfillKern f"):
+    // other paints, and a prolog without the kerning procedures, draw the glyphs as blocks.
+    const PSGraphicsState& state = *graphicsState;
+    const bool shapedAsCommands = settings.enableKerning && !state.hasStroke()
+                                  && (!textFillPaints() || state.getFill()->getBrushType() == BrushTypeSolid);
 
     const auto writeCommands = [&] {
-        steps.push_back(TextStep{TextStep::Commands, nullptr, 0, {std::move(pending)}, false});
+        steps.push_back(TextStep{TextStep::Commands, nullptr, 0, {std::move(pending)}, false, {}});
         pending.clear();
     };
     const auto closeBlock = [&] {
         if (!pending.empty())
             blockLines.push_back(std::move(pending));
-        steps.push_back(TextStep{TextStep::Block, nullptr, 0, std::move(blockLines), atOrigin});
+        steps.push_back(TextStep{TextStep::Block, nullptr, 0, std::move(blockLines), atOrigin, {}});
         blockLines.clear();
         pending.clear();
         atOrigin = false;
@@ -149,7 +156,7 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
     const auto blockOpen = [&] { return !inCommands && (!pending.empty() || !blockLines.empty()); };
     const auto movePastBlock = [&] {
         if (blockWidth != 0)
-            steps.push_back(TextStep{TextStep::Move, nullptr, blockWidth, {}, false});
+            steps.push_back(TextStep{TextStep::Move, nullptr, blockWidth, {}, false, {}});
         blockWidth = 0;
     };
 
@@ -160,7 +167,7 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
             else if (blockOpen())
                 closeBlock();
             movePastBlock();
-            steps.push_back(TextStep{TextStep::Select, part.resource.get(), 0, {}, false});
+            steps.push_back(TextStep{TextStep::Select, part.resource.get(), 0, {}, false, {}});
             selected = part.resource.get();
             inCommands = false;
         }
@@ -178,6 +185,25 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
                 inCommands = false;
             }
             blockWidth += text.advance;
+        } else if (!shapedAsCommands && !text.shaped.empty()) {
+            // Each glyph is a block of its own, shown and painted as plain text is.
+            if (inCommands && !pending.empty())
+                writeCommands();
+            else if (blockOpen())
+                closeBlock();
+            movePastBlock();
+            for (const PSShapedGlyph& glyph : text.shaped) {
+                steps.push_back(TextStep{TextStep::Block,
+                                         nullptr,
+                                         0,
+                                         {settings.enableKerning ? "(" + glyph.code + ")" : glyph.code},
+                                         false,
+                                         glyph});
+                if (glyph.movesPen)
+                    steps.push_back(TextStep{TextStep::Move, nullptr, glyph.penMove, {}, false, {}});
+            }
+            inCommands = false;
+            atOrigin = false;
         } else {
             for (const std::string& piece : text.pieces) {
                 if (blockOpen()) {
@@ -237,6 +263,12 @@ void PSDocument::writeTextBlock(const TextStep& block, float x, float y)
     const bool kerning = settings.enableKerning;
     // The restore puts the current point back where the block started.
     const PSSaveLevel level(content, PSSaveLevel::Closing::LineAndBlank);
+    if (block.placement.hasOffset()) {
+        PSLine offset;
+        // The page's y axis points down.
+        offset.shortest(block.placement.xOffset).character(' ').shortest(0.0f - block.placement.yOffset).text(" rm2");
+        writeLn(scriptStream, offset);
+    }
     for (size_t i = 0; i < block.lines.size(); ++i) {
         PSLine line;
         line.character(kerning ? '[' : '(').text(block.lines[i]).character(kerning ? ']' : ')');

@@ -4,11 +4,19 @@
 #include "fonts/PSFontResource.h"
 #include "paint/PSGradient.h"
 
+#include <string>
 #include <utility>
 
 namespace Drawing::PS {
 
 PSResourceRegistry::PSResourceRegistry(PSImageResources images) : images(std::move(images)) {}
+
+Core::String PSResourceRegistry::fontResourceKey(const Font& font)
+{
+    // Laid out as the hash key without its size, so that fonts keep the order they are written in.
+    return font.getFontFamily()
+           + Core::String("|" + std::to_string(font.getFontStyle()) + "|" + std::to_string(font.getFontWeight()));
+}
 
 PSFontResources* PSResourceRegistry::findFontResources(const Core::String& fontKey)
 {

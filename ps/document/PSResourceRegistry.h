@@ -3,6 +3,7 @@
 #include "core/Object.h"
 #include "core/SmartPtr.h"
 #include "core/String.h"
+#include "drawing/Font.h"
 #include "drawing/IOutputContext.h"
 #include "drawing/Image.h"
 #include "image/PSImageResources.h"
@@ -29,8 +30,11 @@ class PSResourceRegistry : public Core::Object {
 public:
     explicit PSResourceRegistry(PSImageResources images);
 
-    // The resources of the font with hash key `fontKey`, in order of creation; null before the
-    // font's first resource.
+    // The key of a font's resources: its family (which chooses the program) and style, not its
+    // size, so that one program drawn at several sizes is written once ("Tf" scales it).
+    static Core::String fontResourceKey(const Font& font);
+    // The resources of the font with resource key `fontKey`, in order of creation; null before
+    // the font's first resource.
     PSFontResources* findFontResources(const Core::String& fontKey);
     void addFontResource(const Core::String& fontKey, SmartPtr<PSFontResource> resource);
     const PSFontResourceMap& getFontResources() const noexcept { return fontResources; }

@@ -128,24 +128,12 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const int glyph = glyphs[i];
         const int at = static_cast<int>(i);
-        if (glyph == Fonts::NoGlyph) {
-            reportMissingGlyph(characters, at);
-            continue;
-        }
         codeText.clear();
         if (kerning)
             codeText += '(';
-        if (twoByte) {
-            PSSyntax::appendOctalEscape(codeText, static_cast<uint8_t>(glyph >> 8));
-            PSSyntax::appendOctalEscape(codeText, static_cast<uint8_t>(glyph));
-        } else {
-            addGlyph(glyph);
-            const int code = codes.at(glyph);
-            if (code >= maxCodes)
-                Core::raise(Core::UnreacheableCodeException("a one-byte font resource ran out of codes"), __FILE__,
-                            __LINE__);
-            // Each code is followed by another code or the end of the string: "\00", "\10", "\101".
-            PSSyntax::appendOctalEscape(codeText, static_cast<uint8_t>(code), PSSyntax::OctalDigits::dropLeadingZero);
+        if (!appendGlyphCode(codeText, glyph)) {
+            reportMissingGlyph(characters, at);
+            continue;
         }
         if (kerning)
             codeText += ')';
@@ -183,6 +171,24 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     return content;
 }
 
+bool PSFontResource::appendGlyphCode(std::string& code, int glyph)
+{
+    if (glyph == Fonts::NoGlyph)
+        return false;
+    if (is16Bit()) {
+        PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph >> 8));
+        PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph));
+        return true;
+    }
+    addGlyph(glyph);
+    const int given = codes.at(glyph);
+    if (given >= maxCodes)
+        Core::raise(Core::UnreacheableCodeException("a one-byte font resource ran out of codes"), __FILE__, __LINE__);
+    // Each code is followed by another code or the end of the string: "\00", "\10", "\101".
+    PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(given), PSSyntax::OctalDigits::dropLeadingZero);
+    return true;
+}
+
 void PSFontResource::reportMissingGlyph(const Core::String& run, int index) const
 {
     if (!Core::Log::isLoggingEnabled(Core::LogTrace) || index >= run.length() || isTrailingSurrogate(run, index))
@@ -200,8 +206,11 @@ Core::String PSFontResource::escapeFontName(const Core::String& name)
     escaped.reserve(static_cast<size_t>(end));
     for (int i = 0; i < end; ++i) {
         const char16_t c = name[i];
-        if (c == u' ') {
-            escaped += u"#20";
+        if (c <= u' ' || c == 0x7F) {
+            // A line end would close the comment the name stands on.
+            escaped += u'#';
+            escaped += static_cast<char16_t>(PSSyntax::hexDigit(c >> 4u, PSSyntax::HexCase::lower));
+            escaped += static_cast<char16_t>(PSSyntax::hexDigit(c, PSSyntax::HexCase::lower));
         } else if (c <= 127) {
             escaped += c;
         } else {

@@ -10,6 +10,7 @@
 #include "fonts/PSTextContent.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace Drawing::PS {
@@ -58,13 +59,19 @@ public:
     virtual int getCodedLength(const Fonts::FontScript& run) const;
 
     // A font name as the resources write it: cut at "####" (a subset tag's marker) and with
-    // spaces and non-ASCII characters escaped.
+    // spaces, controls, DEL and non-ASCII characters escaped, so that no name ends the DSC
+    // comment line it stands on.
     static Core::String escapeFontName(const Core::String& name);
 
-private:
+protected:
+    // Appends the code string body of the glyph (without the parentheses that kerning adds) and
+    // returns true, or returns false for a glyph the font cannot show. The base gives one-byte
+    // codes in order of first use, or writes the two bytes of the glyph id.
+    virtual bool appendGlyphCode(std::string& code, int glyph);
     // The trace message for the character at `index` of the run, which the font cannot show.
     void reportMissingGlyph(const Core::String& run, int index) const;
 
+private:
     std::map<int, int> codes;
     std::vector<int> glyphsByCode;
     SmartPtr<Fonts::FontProgram> fontProgram;

@@ -5,8 +5,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Drawing::PS {
+
+// One glyph of a shaped run, in user space (y up, as the font's): drawn `xOffset`, `yOffset` from
+// the pen, which then moves on by `penMove` when `movesPen`.
+struct PSShapedGlyph {
+    // The two-byte code as string literal text, without the parentheses.
+    std::string code;
+    float xOffset = 0;
+    float yOffset = 0;
+    bool movesPen = false;
+    float penMove = 0;
+
+    bool hasOffset() const noexcept { return xOffset != 0 || yOffset != 0; }
+};
 
 // What a font resource makes of one script run for text output.
 struct PSTextContent : public Core::Object {
@@ -20,6 +34,9 @@ struct PSTextContent : public Core::Object {
     uint8_t kind = CodeStrings;
     // One entry per glyph drawn, in drawing order (PostScript text, ASCII only).
     Core::Vector<std::string> pieces;
+    // Commands only: the glyphs the command lines draw, in the same order, for text output to
+    // paint otherwise than the command lines do.
+    std::vector<PSShapedGlyph> shaped;
     // The characters of the run; text output fills it in.
     Core::String text;
     // How far showing code strings moves the pen, in user space: the glyphs' advances and the

@@ -2,6 +2,7 @@
 
 #include "core/NumberFormat.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Drawing::PS::PSSyntax {
@@ -21,6 +22,26 @@ Core::String escapeName(const Core::String& text)
         appendHexByte(name, static_cast<uint8_t>(c & 0xFFu), HexCase::lower);
     }
     return Core::String(name);
+}
+
+void appendSfntsStrings(std::string& out, std::string_view bytes)
+{
+    constexpr size_t lineBytes = 32;
+    const size_t n = bytes.size();
+    out.reserve(out.size() + n * 2 + n / lineBytes + 16);
+    out.push_back('<');
+    for (size_t i = 0; i < n; i += lineBytes) {
+        const size_t end = std::min(i + lineBytes, n);
+        for (size_t k = i; k < end; ++k)
+            appendHexByte(out, static_cast<uint8_t>(bytes[k]));
+        if (i % sfntsStringBytes == sfntsStringBytes - lineBytes)
+            out += ">\n<";
+        else if (i + lineBytes < n)
+            out.push_back('\n');
+    }
+    for (size_t padding = (4 - n % 4) % 4; padding > 0; --padding)
+        out += "00";
+    out += "00>\n";
 }
 
 void appendMatrix(PSLine& line, const Matrix& m)

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // The small PostScript writers, each the only one of its kind: hexadecimal digits, names, string
-// literals, octal escapes, matrices and comment text. The template writers append to anything
+// literals, octal escapes, font data strings, matrices and comment text. The template writers append to anything
 // with push_back(char): a PSLine or a std::string.
 namespace Drawing::PS::PSSyntax {
 
@@ -90,22 +90,38 @@ void appendOctalEscape(Out& out, uint8_t byte, OctalDigits digits = OctalDigits:
 // byte outside printable ASCII is written in octal, so that no line-end conversion or encoding of
 // the file can change it (a raw CR inside a string reads back as LF).
 template <class Out>
+void appendStringByte(Out& out, uint8_t byte)
+{
+    const auto c = static_cast<char>(byte);
+    if (c == '(' || c == ')' || c == '\\') {
+        out.push_back('\\');
+        out.push_back(c);
+    } else if (byte < 0x20 || byte > 0x7E) {
+        appendOctalEscape(out, byte);
+    } else {
+        out.push_back(c);
+    }
+}
+
+template <class Out>
 void appendString(Out& out, std::string_view bytes)
 {
     out.push_back('(');
-    for (const char c : bytes) {
-        const auto byte = static_cast<uint8_t>(c);
-        if (c == '(' || c == ')' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (byte < 0x20 || byte > 0x7E) {
-            appendOctalEscape(out, byte);
-        } else {
-            out.push_back(c);
-        }
-    }
+    for (const char c : bytes)
+        appendStringByte(out, static_cast<uint8_t>(c));
     out.push_back(')');
 }
+
+// The most bytes of font data one string of a Type 42 /sfnts array holds: below the 65,535-byte
+// string limit of level 2 interpreters, and a multiple of 32 (one line) and of 4 (a table
+// offset stays word aligned).
+inline constexpr size_t sfntsStringBytes = 65504;
+
+// One block of font data as /sfnts strings: "<", 32 bytes a line in upper-case hexadecimal, a
+// new string after every sfntsStringBytes bytes, zero bytes up to a multiple of four, then one
+// zero byte more and ">" LF. The extra byte makes the last string's length odd, which tells the
+// interpreter to drop it; the split strings have even lengths and are taken whole.
+void appendSfntsStrings(std::string& out, std::string_view bytes);
 
 // "[a b c d e f]", each element the shortest decimal of its float; a non-finite element raises
 // InvalidArgumentException before anything is appended.

@@ -422,7 +422,7 @@ std::vector<RefusedState> refusedStates()
         {"line cap 7", [](PSDocument& d) { d.setStroke(strokeWith(7, LineJoinMiter)); }, true},
         {"line join 9", [](PSDocument& d) { d.setStroke(strokeWith(LineCapFlat, 9)); }, true},
         {"a font program no resource class writes yet",
-         [](PSDocument& d) { d.setFont(SmartPtr<Font>(new Font(Core::String("DejaVu Sans"), false, false, 12))); },
+         [](PSDocument& d) { d.setFont(SmartPtr<Font>(new Font(Core::String("C059"), false, false, 12))); },
          false, true},
     };
 }

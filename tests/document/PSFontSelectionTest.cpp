@@ -17,9 +17,10 @@ using kvpsTest::FontTestDocument;
 namespace {
 
 SmartPtr<FakeFontProgram> program(int flags, bool canEmbed = false, Fonts::FontType fontType = Fonts::FontType::Type1,
-                                  std::string postScriptName = "Helvetica")
+                                  std::string postScriptName = "Helvetica", std::string fontData = "")
 {
     FakeFontSetup setup;
+    setup.fontData = std::move(fontData);
     setup.flags = flags;
     setup.canEmbed = canEmbed;
     setup.fontType = fontType;
@@ -187,7 +188,7 @@ TEST(PSFontRegistry, AFullResourceGetsASecondOfTheSameClass)
     EXPECT_NE(second, first);
     EXPECT_TRUE(dynamic_cast<PSStdAdobeFontResource*>(second.get()));
     EXPECT_EQ(second->getCodes().at('a'), 0) << "the new resource codes from 0";
-    EXPECT_EQ(document.resources().at(font("Helvetica", 10)->getHashKey()).size(), 2u);
+    EXPECT_EQ(document.resources().at(PSResourceRegistry::fontResourceKey(*font("Helvetica", 10))).size(), 2u);
 
     document.setFont(font("Helvetica", 11));
     document.setFont(font("Helvetica", 10));
@@ -204,10 +205,14 @@ TEST(PSFontRegistry, TheProgramChoosesTheResourceClass)
         int errorCode;
     } cases[] = {
         {"resident standard font", program(0, false, Fonts::FontType::Type1, "Times-Roman"), true, 0},
-        {"embeddable Type 1", program(0, true, Fonts::FontType::Type1, "Times-Roman"), false, Core::NotImplementedCode},
-        {"Type 1 of another name", program(0, false, Fonts::FontType::Type1, "Garamond"), false,
+        {"embeddable Type 1", program(0, true, Fonts::FontType::Type1, "Times-Roman", "data"), false,
          Core::NotImplementedCode},
-        {"TrueType", program(0, true, Fonts::FontType::TrueType), false, Core::NotImplementedCode},
+        {"Type 1 of another name", program(0, false, Fonts::FontType::Type1, "Garamond", "data"), false,
+         Core::NotImplementedCode},
+        // Programs that cannot be written are drawn in their substitute.
+        {"Type 1 without data", program(0, true, Fonts::FontType::Type1, "Garamond"), true, 0},
+        {"TrueType whose tables do not parse", program(0, true, Fonts::FontType::TrueType, "Any", "not a font"), true,
+         0},
         {"CFF", program(0, true, Fonts::FontType::CFF), false, Core::NotImplementedCode},
         {"unknown kind", program(0, false, static_cast<Fonts::FontType>(7)), false, Core::UnreacheableCodeCode},
     };

@@ -323,7 +323,8 @@ TEST(PSTextRender, DocumentsOnFourThreadsGetTheirOwnFontKeys)
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_TRUE(pages[0].hasInk(20, 170, 60, 12));
     }
-    EXPECT_EQ(total, 4u * 20);
+    // One resource a program and style, whatever the size.
+    EXPECT_EQ(total, 4u * 2);
     EXPECT_EQ(keys.size(), total) << "no key is shared between documents";
 }
 

@@ -221,6 +221,9 @@ TEST(PSFontResourceNames, EscapeFontNameCutsSubsetMarksAndEscapes)
         {u"Caf\u00e9", "Caf#0xe9"},
         {u"\u0141ad", "#0x141ad"},
         {u"", ""},
+        // Regression: a line end in a name ended the DSC comment it stands on.
+        {u"Evil\r\n%%EOF", "Evil#0d#0a%%EOF"},
+        {u"Tab\tDel\u007f\u0001", "Tab#09Del#7f#01"},
     };
     for (const auto& [name, escaped] : cases)
         EXPECT_EQ(PSFontResource::escapeFontName(Core::String(name)).toUTF8(), escaped) << escaped;

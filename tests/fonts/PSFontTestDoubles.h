@@ -1,7 +1,7 @@
 #pragma once
 
 // Small stand-ins for the font library, for cases a real font cannot show: exact advances and
-// kerning pairs, missing glyphs, two-byte programs, program types and embedding rights.
+// kerning pairs, missing glyphs, two-byte programs, program types, font data and embedding rights.
 
 #include "fonts/FontProgram.h"
 #include "fonts/PSFontResource.h"
@@ -23,6 +23,8 @@ struct FakeFontSetup {
     bool canEmbed = false;
     bool twoByte = false;
     int flags = 0;
+    // What getFontData gives.
+    std::string fontData;
 };
 
 // Every character is its own glyph id (its UTF-16 value), except those it lacks. Glyph names
@@ -61,7 +63,7 @@ public:
         return "g" + std::to_string(glyph);
     }
     bool canEmbed() const override { return setup.canEmbed; }
-    Core::ByteArray getFontData() const override { return Core::ByteArray(); }
+    Core::ByteArray getFontData() const override { return Core::ByteArray(std::string_view(setup.fontData)); }
     Drawing::Fonts::FontType getFontType() const override { return setup.fontType; }
     SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool) const override
     {
@@ -87,6 +89,8 @@ public:
     bool is16Bit() const override { return setup.twoByte; }
     int getFontFlags() const override { return setup.flags; }
     const std::map<int, int>& getCodeToGlyphMap() const override { return codeToGlyph; }
+    // The whole font data stands for any subset.
+    Core::ByteArray subset(const std::vector<int>&) const override { return getFontData(); }
 
 private:
     static Drawing::Fonts::FontMetrics metricsOf(const FakeFontSetup& setup)

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace Drawing;
 using namespace Drawing::PS;
@@ -279,5 +280,76 @@ TEST(PSSyntaxComment, OnlyPrintableAsciiReachesTheCommentLine)
         line.text("%%Title: ");
         PSSyntax::appendCommentText(line, c.text);
         EXPECT_EQ(line.view(), std::string("%%Title: ") + c.safe);
+    }
+}
+
+namespace {
+
+// The bytes that /sfnts strings hand the interpreter: each string's hexadecimal digits, less the
+// last byte of a string of odd length.
+std::string readSfntsStrings(const std::string& text, std::vector<size_t>& lengths)
+{
+    std::string data;
+    size_t at = 0;
+    while ((at = text.find('<', at)) != std::string::npos) {
+        const size_t end = text.find('>', at);
+        std::string digits;
+        for (size_t i = at + 1; i < end; ++i)
+            if (text[i] != '\n')
+                digits += text[i];
+        std::string bytes;
+        for (size_t i = 0; i + 1 < digits.size(); i += 2)
+            bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+        lengths.push_back(bytes.size());
+        if (bytes.size() % 2 == 1)
+            bytes.pop_back();
+        data += bytes;
+        at = end;
+    }
+    return data;
+}
+
+} // namespace
+
+TEST(PSSyntaxSfnts, BlocksArePaddedToWordsAndEndWithOneDroppedByte)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* text;
+    } cases[] = {
+        {"empty", "", "<00>\n"},
+        {"five bytes: three zero bytes and the extra one on the same line", "\x01\x02\x03\xAB\xFF",
+         "<010203ABFF00000000>\n"},
+        {"a whole word, a zero byte first", std::string("\x00\x10\x20\x7f", 4), "<0010207F00>\n"},
+        {"a line of 32, then the rest on the next", std::string(33, '\x11'),
+         "<1111111111111111111111111111111111111111111111111111111111111111\n11000000"
+         "00>\n"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        PSSyntax::appendSfntsStrings(out, c.bytes);
+        EXPECT_EQ(out, c.text) << c.name;
+    }
+}
+
+TEST(PSSyntaxSfnts, LongBlocksSplitAfterEvery65504Bytes)
+{
+    for (const size_t size : {size_t{65504}, size_t{65505}, size_t{65504 * 2 + 7}}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 7 + i / 256);
+        std::string out;
+        PSSyntax::appendSfntsStrings(out, bytes);
+        std::vector<size_t> lengths;
+        const std::string read = readSfntsStrings(out, lengths);
+        // Every split string is exactly 65504 bytes; the data reads back, zero padded to words.
+        ASSERT_EQ(lengths.size(), size / 65504 + 1) << size;
+        for (size_t i = 0; i + 1 < lengths.size(); ++i)
+            EXPECT_EQ(lengths[i], 65504u) << size;
+        EXPECT_EQ(lengths.back() % 2, 1u) << size;
+        EXPECT_EQ(read.substr(0, size), bytes) << size;
+        EXPECT_EQ(read.size(), (size + 3) / 4 * 4) << size;
+        EXPECT_EQ(out.find(">\n<"), 1 + 65504 * 2 + 65504 / 32 - 1) << size;
     }
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/ByteArray.h"
+#include "core/Object.h"
+#include "fonts/FontProgram.h"
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Drawing::PS {
+
+// A TrueType font rebuilt as Type 42 fonts of 256 glyph ids each under one Type 0 composite font
+// (FMapType 2): a two-byte code selects the descendant with its first byte and the glyph with
+// its second, so a glyph's code is its id. The tables a Type 42 font needs are copied into one
+// shared /sfnts array; glyf and loca are rebuilt glyph by glyph, so that no string splits a glyph.
+class TTFToType42 : public Core::Object {
+public:
+    // The program's subset for `glyphIds`. A subset that cannot be made or read is replaced by the
+    // whole font (same ids), with warning 41007.
+    TTFToType42(const Fonts::FontProgram& program, const std::set<int>& glyphIds);
+    // The font bytes as they are.
+    explicit TTFToType42(Core::ByteArray fontData);
+
+    // Whether the table directory and the tables a Type 42 font needs lie inside the data.
+    bool parsedOk() const noexcept { return parsed; }
+    int getNumGlyphs() const noexcept { return numGlyphs; }
+
+    // The whole font program: "<key>_sfnts", the descendants "<key>_00", "<key>_01", … and the
+    // composite "<key>_font", each line ending in LF. Data that did not parse raises
+    // Core::Exception 41001 before anything is made.
+    std::string fontText(const std::string& fontKey) const;
+
+private:
+    struct Table {
+        uint32_t tag = 0;
+        uint32_t checksum = 0;
+        uint32_t offset = 0;
+        uint32_t length = 0;
+    };
+
+    void parse();
+    const Table* findTable(uint32_t tag) const;
+    void appendSfnts(std::string& out, const std::string& fontKey) const;
+    void appendDescendant(std::string& out, const std::string& fontKey, int index) const;
+    void appendComposite(std::string& out, const std::string& fontKey) const;
+
+    Core::ByteArray fontData;
+    std::vector<Table> tables;
+    int numGlyphs = 0;
+    int locaFormat = 0;
+    std::array<int, 4> fontBBox{};
+    bool parsed = false;
+};
+
+} // namespace Drawing::PS
