@@ -33,8 +33,8 @@ inline SmartPtr<Drawing::Stroke> strokeOf(float width, Core::Vector<float> dashe
     return stroke;
 }
 
-// A path of points joined by lines and closed.
-inline SmartPtr<Drawing::Path> polygon(const std::vector<Drawing::XPointF>& points)
+// A path of points joined by lines, left open.
+inline SmartPtr<Drawing::Path> openPolyline(const std::vector<Drawing::XPointF>& points)
 {
     SmartPtr<Drawing::Path> path(new Drawing::Path);
     for (size_t i = 0; i < points.size(); ++i) {
@@ -43,6 +43,13 @@ inline SmartPtr<Drawing::Path> polygon(const std::vector<Drawing::XPointF>& poin
         else
             path->lineTo(points[i].x, points[i].y);
     }
+    return path;
+}
+
+// A path of points joined by lines and closed.
+inline SmartPtr<Drawing::Path> polygon(const std::vector<Drawing::XPointF>& points)
+{
+    SmartPtr<Drawing::Path> path = openPolyline(points);
     path->close();
     return path;
 }
