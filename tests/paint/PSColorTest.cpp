@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <vector>
 
 using namespace Drawing;
 using namespace Drawing::PS;
@@ -155,6 +157,10 @@ TEST(PSColorSpot, SeparationBlockInksFullyAndScalesTheSubstituteByTheTint)
          "[/Separation \n/Blue\n/DeviceRGB\n"
          "{ dup 1 mul 1 exch sub exch dup 1 mul 1 exch sub exch 0 mul 1 exch sub}\n"
          "] setcolorspace\n1 setcolor\n"},
+        {"a tint is the operand of setcolor",
+         SmartPtr<Color>(new SpotColor(Core::String("Gold"), ColorSubstitute::fromCMYK(0, 0.2, 0.8, 0.1), 0.25f)),
+         "[/Separation \n/Gold\n/DeviceCMYK\n{ dup 0 mul exch dup 0.2 mul exch dup 0.8 mul exch 0.1 mul}\n"
+         "] setcolorspace\n0.25 setcolor\n"},
         {"no substitute: nothing", spot("Unknown", ColorSubstitute()), ""},
     };
     for (const auto& c : cases)
@@ -261,6 +267,38 @@ std::string fileBytes(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The plates Ghostscript's tiffsep device makes of `postScript`, by plate name ("Cyan", an ink's
+// name), uncompressed at 72 dpi, and what it said. Plates of one page share their layout.
+struct Separations {
+    int status = 0;
+    std::string log;
+    std::map<std::string, std::string> plates;
+};
+
+Separations separate(const std::string& postScript, const std::vector<std::string>& plateNames)
+{
+    char pattern[] = "/tmp/kvps-sep-XXXXXX";
+    Separations result;
+    if (!::mkdtemp(pattern))
+        return result;
+    const fs::path directory(pattern);
+    {
+        std::ofstream(directory / "in.ps", std::ios::binary) << postScript;
+    }
+    const std::string command =
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=tiffsep -sCompression=none -r72 -sOutputFile='"
+        + (directory / "p.tif").string() + "' '" + (directory / "in.ps").string() + "' > '"
+        + (directory / "log.txt").string() + "' 2>&1";
+    result.status = std::system(command.c_str());
+    result.log = fileBytes(directory / "log.txt");
+    for (const std::string& name : plateNames) {
+        if (fs::exists(directory / ("p(" + name + ").tif")))
+            result.plates[name] = fileBytes(directory / ("p(" + name + ").tif"));
+    }
+    fs::remove_all(directory);
+    return result;
+}
+
 } // namespace
 
 TEST(PSColorSeparation, SpotColourWithASpaceInksAPlateOfExactlyItsName)
@@ -274,31 +312,18 @@ TEST(PSColorSeparation, SpotColourWithASpaceInksAPlateOfExactlyItsName)
             brushOf(new SpotColor(Core::String("Cool (Grey) 5"), ColorSubstitute::fromCMYK(0, 0, 0, 0.5))));
         document.drawRectangle(70, 70, 20, 20, 0, 0);
     });
-    char pattern[] = "/tmp/kvps-sep-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path directory(pattern);
-    {
-        std::ofstream(directory / "in.ps", std::ios::binary) << bytes;
-    }
-    const std::string command =
-        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=tiffsep -sCompression=none -r72 -sOutputFile='"
-        + (directory / "p.tif").string() + "' '" + (directory / "in.ps").string() + "' > '"
-        + (directory / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string log = fileBytes(directory / "log.txt");
-    const std::string plate = fileBytes(directory / "p(Brand Blue).tif");
-    const std::string otherPlate = fileBytes(directory / "p(Cool (Grey) 5).tif");
-    const std::string blank = fileBytes(directory / "p(Cyan).tif");
-    const bool escapedPlate = fs::exists(directory / "p(Brand#20Blue).tif");
-    fs::remove_all(directory);
+    Separations result = separate(bytes, {"Brand Blue", "Cool (Grey) 5", "Cyan", "Brand#20Blue"});
+    const std::string& plate = result.plates["Brand Blue"];
+    const std::string& otherPlate = result.plates["Cool (Grey) 5"];
+    const std::string& blank = result.plates["Cyan"];
 
-    EXPECT_EQ(status, 0) << log;
-    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-    EXPECT_FALSE(escapedPlate);
+    EXPECT_EQ(result.status, 0) << result.log;
+    EXPECT_EQ(result.log.find("Error"), std::string::npos) << result.log;
+    EXPECT_EQ(result.plates.count("Brand#20Blue"), 0u);
     ASSERT_FALSE(plate.empty()) << "no plate named Brand Blue";
     ASSERT_FALSE(otherPlate.empty()) << "no plate named Cool (Grey) 5";
     ASSERT_EQ(plate.size(), blank.size());
-    // Uncompressed plates of one page share their layout: the inked square is where they differ.
+    // The inked square is where a plate differs from the blank one.
     const auto inked = [&](const std::string& separation) {
         size_t count = 0;
         for (size_t i = 0; i < separation.size(); ++i)
@@ -307,4 +332,43 @@ TEST(PSColorSeparation, SpotColourWithASpaceInksAPlateOfExactlyItsName)
     };
     EXPECT_EQ(inked(plate), 50u * 50u);
     EXPECT_EQ(inked(otherPlate), 20u * 20u);
+}
+
+// Full and half tint of one ink side by side: the half square carries half the full one's ink
+// on the ink's own plate.
+TEST(PSColorSeparation, HalfTintInksItsPlateAtHalf)
+{
+    const std::string bytes = kvpsTest::pageBytes(PSSettings(), SizeF(100, 100), [](PSDocument& document) {
+        document.setTransform(Matrix());
+        document.setStroke(nullptr);
+        document.setFill(brushOf(new SpotColor(Core::String("Ink"), ColorSubstitute::fromRGB(0, 0, 255))));
+        document.drawRectangle(10, 10, 30, 30, 0, 0);
+        document.setFill(brushOf(new SpotColor(Core::String("Ink"), ColorSubstitute::fromRGB(0, 0, 255), 0.5f)));
+        document.drawRectangle(60, 10, 30, 30, 0, 0);
+    });
+    Separations result = separate(bytes, {"Ink", "Cyan"});
+    EXPECT_EQ(result.status, 0) << result.log;
+    EXPECT_EQ(result.log.find("Error"), std::string::npos) << result.log;
+    const std::string& plate = result.plates["Ink"];
+    const std::string& blank = result.plates["Cyan"];
+    ASSERT_FALSE(plate.empty()) << "no plate named Ink";
+    ASSERT_EQ(plate.size(), blank.size());
+    // The squares are where the plate differs from the blank one: one sample value for each.
+    std::map<int, size_t> inkedValues;
+    int paper = -1;
+    for (size_t i = 0; i < plate.size(); ++i) {
+        if (plate[i] == blank[i])
+            continue;
+        ++inkedValues[static_cast<uint8_t>(plate[i])];
+        paper = static_cast<uint8_t>(blank[i]);
+    }
+    ASSERT_EQ(inkedValues.size(), 2u) << "two squares of one value each";
+    int full = inkedValues.begin()->first;
+    int half = inkedValues.rbegin()->first;
+    if (std::abs(half - paper) > std::abs(full - paper))
+        std::swap(full, half);
+    EXPECT_EQ(inkedValues[full], 30u * 30u);
+    EXPECT_EQ(inkedValues[half], 30u * 30u);
+    ASSERT_GT(std::abs(full - paper), 200) << "full tint inks the plate fully";
+    EXPECT_NEAR(half, (full + paper) / 2.0, 3) << "full " << full << ", paper " << paper;
 }
