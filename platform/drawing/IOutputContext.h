@@ -37,7 +37,8 @@ public:
     // An empty stroke or fill means none.
     virtual void setStroke(SmartPtr<Stroke> stroke) = 0;
     virtual void setFill(SmartPtr<Brush> fill) = 0;
-    // Every path of the list clips, in page space; an empty list removes the clip.
+    // Every path of the list clips, in page space, by its own fill mode (Path::getFillMode);
+    // an empty list removes the clip.
     virtual void setClip(const Core::Vector<SmartPtr<Path>>& paths) = 0;
     // From user space to page space.
     virtual void setTransform(const Matrix& matrix) = 0;

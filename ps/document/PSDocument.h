@@ -17,6 +17,7 @@
 #include "drawing/ResourceManager.h"
 #include "image/PSImageEncodeType.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -122,9 +123,11 @@ protected:
     // Checks a filled or stroked shape and writes its pending page-level state; false when there
     // is nothing to paint (pending state then stays pending).
     bool prepareShape();
+    // Whether a clip path replaces the clip in force or narrows it.
+    enum class ClipStep : uint8_t { Replace, Narrow };
     // One clip path, already in the space it clips in: the "rect" form for an axis-parallel
-    // rectangle, the path otherwise.
-    void writeClipShape(const SmartPtr<Path>& path);
+    // rectangle, the path otherwise; then the clip operator of its step and fill mode.
+    void writeClipShape(const SmartPtr<Path>& path, ClipStep step);
     // Makes `brush` the current paint: a colour operator, a separation, a gradient or a pattern.
     void writeBrush(SmartPtr<Brush> brush);
     // The paint check of checkPrimitive: PSDrawingCheck's, and a pattern's cell and matrix.

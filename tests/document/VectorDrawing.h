@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,21 @@ inline SmartPtr<Drawing::Path> polygon(const std::vector<Drawing::XPointF>& poin
     SmartPtr<Drawing::Path> path = openPolyline(points);
     path->close();
     return path;
+}
+
+// A five-pointed star around (cx, cy) with its points `radius` away, traced in one stroke from
+// point to point, so that its middle pentagon is enclosed twice: inside by the non-zero rule,
+// outside by the even-odd rule.
+inline SmartPtr<Drawing::Path> pentagram(float cx, float cy, float radius)
+{
+    std::vector<Drawing::XPointF> points;
+    for (int i = 0; i < 5; ++i) {
+        // Every second point, starting at the top (page space: y grows downwards).
+        const double angle = (-90.0 + 144.0 * i) * 3.14159265358979323846 / 180.0;
+        points.emplace_back(cx + radius * static_cast<float>(std::cos(angle)),
+                            cy + radius * static_cast<float>(std::sin(angle)));
+    }
+    return polygon(points);
 }
 
 inline SmartPtr<Drawing::Path> rectanglePath(float x, float y, float width, float height)
