@@ -28,6 +28,7 @@ namespace Drawing::PS {
 class PSFontResource;
 class PSGradient;
 class PSPatternBrush;
+class PSImageLayout;
 class PSLine;
 
 // Writes `text` (UTF-8) to `stream` in one write; an empty text writes nothing.
@@ -64,6 +65,9 @@ public:
     // Places the image with one user unit per pixel at (x, y): the caller's transform scales it.
     // `width` and `height` do not enter the output; `index` only enters the resource key.
     void drawImage(SmartPtr<Image> image, float x, float y, float width, float height, int index) override;
+    // The mask's stencil call reads the same resource as a one-bit image of its key; a gradient or
+    // pattern fill is made the current colour before it, which imagemask paints with.
+    void drawImageMask(SmartPtr<Image> mask, float x, float y, bool paintsSetSamples, int variant) override;
     void draw3DObject(SmartPtr<Object3D> object, float x, float y, float width, float height) override;
     void drawMediaObject(SmartPtr<MediaObject> object, float x, float y, float width, float height) override;
     SmartPtr<IOutputContext> createDocumentFragment(float width, float height) override;
@@ -134,6 +138,9 @@ protected:
     void requireWritablePaint(const SmartPtr<Brush>& brush);
 
     // -- images --
+    // The image's placement at (x, y), one user unit per pixel, and its registration: the name of
+    // the resource it is drawn from ("Img_" and its key).
+    std::string placeImage(const SmartPtr<Image>& image, const PSImageLayout& layout, float x, float y, int variant);
     // Writes every registered image as a resource; a null stream means the output stream.
     void writeImageResource(ImageEncodeType encodeType, SmartPtr<Core::IO::Stream> stream);
 

@@ -31,6 +31,52 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     handleRepeatableParams(PrimitivePlacement);
     const PSSaveLevel level(content);
     writeTransform();
+    const std::string name = placeImage(image, layout, x, y, index);
+    PSLine call;
+    if (layout.getKind() == ColorSpaceOneBit) {
+        call.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" 1 [");
+        call.integer(layout.getWidth()).text(" 0 0 ").integer(layout.getHeight()).text(" 0 0]");
+        call.text("{").text(name).text("} image");
+    } else {
+        call.text(name).text(" execform");
+    }
+    writeLn(scriptStream, call);
+}
+
+void PSDocument::drawImageMask(SmartPtr<Image> mask, float x, float y, bool paintsSetSamples, int variant)
+{
+    if (!mask)
+        Core::throwNullPointer("the stencil mask to draw");
+    Core::NumberFormat::requireFinite(x, "the stencil mask position");
+    Core::NumberFormat::requireFinite(y, "the stencil mask position");
+    const PSImageLayout layout(*mask);
+    if (layout.getKind() != ColorSpaceOneBit)
+        Core::raise(Core::InvalidArgumentException("a stencil mask is a one-bit image"), __FILE__, __LINE__);
+    const SmartPtr<Brush>& fill = graphicsState->getFill();
+    // Opacity is not expressed otherwise: a fully transparent fill paints nothing.
+    if (layout.isEmpty() || !fill || fill->getOpacity() == 0)
+        return;
+    checkPrimitive(PrimitivePlacement);
+
+    handleRepeatableParams(PrimitivePlacement);
+    const PSSaveLevel level(content);
+    writeTransform();
+    // A solid colour is in force at page level. Other paint becomes the current colour here, in
+    // user space as for a filled shape, before the placement scales the space to the pixels.
+    if (fill->getBrushType() != BrushTypeSolid)
+        writeBrush(fill);
+    const std::string name = placeImage(mask, layout, x, y, variant);
+    PSLine call;
+    call.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).character(' ');
+    call.text(paintsSetSamples ? "true [" : "false [");
+    call.integer(layout.getWidth()).text(" 0 0 ").integer(layout.getHeight()).text(" 0 0]");
+    call.text("{").text(name).text("} imagemask");
+    writeLn(scriptStream, call);
+}
+
+std::string PSDocument::placeImage(const SmartPtr<Image>& image, const PSImageLayout& layout, float x, float y,
+                                   int variant)
+{
     // One user unit per pixel: the caller's transform scales the image.
     PSLine translate;
     translate.shortest(std::trunc(x) + 0.0f).character(' ').shortest(std::trunc(y) + 0.0f).text(" translate");
@@ -39,18 +85,9 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     scale.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" scale");
     writeLn(scriptStream, scale);
 
-    const Core::String key = PSImageKey::of(*image, index);
+    const Core::String key = PSImageKey::of(*image, variant);
     registry->addImage(key, image);
-    const std::string name = Core::Encoder::convertStringToMultibyte(key);
-    PSLine call;
-    if (layout.getKind() == ColorSpaceOneBit) {
-        call.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" 1 [");
-        call.integer(layout.getWidth()).text(" 0 0 ").integer(layout.getHeight()).text(" 0 0]");
-        call.text("{Img_").text(name).text("} image");
-    } else {
-        call.text("Img_").text(name).text(" execform");
-    }
-    writeLn(scriptStream, call);
+    return "Img_" + Core::Encoder::convertStringToMultibyte(key);
 }
 
 void PSDocument::writeImageResource(ImageEncodeType encodeType, SmartPtr<Core::IO::Stream> stream)
