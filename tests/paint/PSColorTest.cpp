@@ -6,12 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <vector>
+#include <algorithm>
 
 using namespace Drawing;
 using namespace Drawing::PS;
@@ -257,49 +252,11 @@ TEST(PSColorRender, CentreOfAFilledShapeShowsItsColour)
     }
 }
 
-namespace {
-
-namespace fs = std::filesystem;
-
-std::string fileBytes(const fs::path& file)
+// The square of each ink is where its plate is inked.
+size_t inkedSamples(const kvpsTest::Plate& plate)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return static_cast<size_t>(std::count_if(plate.ink.begin(), plate.ink.end(), [](uint8_t ink) { return ink != 0; }));
 }
-
-// The plates Ghostscript's tiffsep device makes of `postScript`, by plate name ("Cyan", an ink's
-// name), uncompressed at 72 dpi, and what it said. Plates of one page share their layout.
-struct Separations {
-    int status = 0;
-    std::string log;
-    std::map<std::string, std::string> plates;
-};
-
-Separations separate(const std::string& postScript, const std::vector<std::string>& plateNames)
-{
-    char pattern[] = "/tmp/kvps-sep-XXXXXX";
-    Separations result;
-    if (!::mkdtemp(pattern))
-        return result;
-    const fs::path directory(pattern);
-    {
-        std::ofstream(directory / "in.ps", std::ios::binary) << postScript;
-    }
-    const std::string command =
-        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=tiffsep -sCompression=none -r72 -sOutputFile='"
-        + (directory / "p.tif").string() + "' '" + (directory / "in.ps").string() + "' > '"
-        + (directory / "log.txt").string() + "' 2>&1";
-    result.status = std::system(command.c_str());
-    result.log = fileBytes(directory / "log.txt");
-    for (const std::string& name : plateNames) {
-        if (fs::exists(directory / ("p(" + name + ").tif")))
-            result.plates[name] = fileBytes(directory / ("p(" + name + ").tif"));
-    }
-    fs::remove_all(directory);
-    return result;
-}
-
-} // namespace
 
 TEST(PSColorSeparation, SpotColourWithASpaceInksAPlateOfExactlyItsName)
 {
@@ -312,26 +269,14 @@ TEST(PSColorSeparation, SpotColourWithASpaceInksAPlateOfExactlyItsName)
             brushOf(new SpotColor(Core::String("Cool (Grey) 5"), ColorSubstitute::fromCMYK(0, 0, 0, 0.5))));
         document.drawRectangle(70, 70, 20, 20, 0, 0);
     });
-    Separations result = separate(bytes, {"Brand Blue", "Cool (Grey) 5", "Cyan", "Brand#20Blue"});
-    const std::string& plate = result.plates["Brand Blue"];
-    const std::string& otherPlate = result.plates["Cool (Grey) 5"];
-    const std::string& blank = result.plates["Cyan"];
-
-    EXPECT_EQ(result.status, 0) << result.log;
-    EXPECT_EQ(result.log.find("Error"), std::string::npos) << result.log;
+    const kvpsTest::SeparationResult result = kvpsTest::separate(bytes);
+    ASSERT_EQ(result.error, "");
     EXPECT_EQ(result.plates.count("Brand#20Blue"), 0u);
-    ASSERT_FALSE(plate.empty()) << "no plate named Brand Blue";
-    ASSERT_FALSE(otherPlate.empty()) << "no plate named Cool (Grey) 5";
-    ASSERT_EQ(plate.size(), blank.size());
-    // The inked square is where a plate differs from the blank one.
-    const auto inked = [&](const std::string& separation) {
-        size_t count = 0;
-        for (size_t i = 0; i < separation.size(); ++i)
-            count += separation[i] != blank[i];
-        return count;
-    };
-    EXPECT_EQ(inked(plate), 50u * 50u);
-    EXPECT_EQ(inked(otherPlate), 20u * 20u);
+    ASSERT_EQ(result.plates.count("Brand Blue"), 1u) << "no plate named Brand Blue";
+    ASSERT_EQ(result.plates.count("Cool (Grey) 5"), 1u) << "no plate named Cool (Grey) 5";
+    EXPECT_EQ(inkedSamples(result.plates.at("Brand Blue")), 50u * 50u);
+    EXPECT_EQ(inkedSamples(result.plates.at("Cool (Grey) 5")), 20u * 20u);
+    EXPECT_EQ(inkedSamples(result.plates.at("Cyan")), 0u);
 }
 
 // Full and half tint of one ink side by side: the half square carries half the full one's ink
@@ -346,29 +291,12 @@ TEST(PSColorSeparation, HalfTintInksItsPlateAtHalf)
         document.setFill(brushOf(new SpotColor(Core::String("Ink"), ColorSubstitute::fromRGB(0, 0, 255), 0.5f)));
         document.drawRectangle(60, 10, 30, 30, 0, 0);
     });
-    Separations result = separate(bytes, {"Ink", "Cyan"});
-    EXPECT_EQ(result.status, 0) << result.log;
-    EXPECT_EQ(result.log.find("Error"), std::string::npos) << result.log;
-    const std::string& plate = result.plates["Ink"];
-    const std::string& blank = result.plates["Cyan"];
-    ASSERT_FALSE(plate.empty()) << "no plate named Ink";
-    ASSERT_EQ(plate.size(), blank.size());
-    // The squares are where the plate differs from the blank one: one sample value for each.
-    std::map<int, size_t> inkedValues;
-    int paper = -1;
-    for (size_t i = 0; i < plate.size(); ++i) {
-        if (plate[i] == blank[i])
-            continue;
-        ++inkedValues[static_cast<uint8_t>(plate[i])];
-        paper = static_cast<uint8_t>(blank[i]);
-    }
-    ASSERT_EQ(inkedValues.size(), 2u) << "two squares of one value each";
-    int full = inkedValues.begin()->first;
-    int half = inkedValues.rbegin()->first;
-    if (std::abs(half - paper) > std::abs(full - paper))
-        std::swap(full, half);
-    EXPECT_EQ(inkedValues[full], 30u * 30u);
-    EXPECT_EQ(inkedValues[half], 30u * 30u);
-    ASSERT_GT(std::abs(full - paper), 200) << "full tint inks the plate fully";
-    EXPECT_NEAR(half, (full + paper) / 2.0, 3) << "full " << full << ", paper " << paper;
+    const kvpsTest::SeparationResult result = kvpsTest::separate(bytes);
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.plates.count("Ink"), 1u) << "no plate named Ink";
+    const kvpsTest::Plate& plate = result.plates.at("Ink");
+    EXPECT_EQ(plate.inkAt(25, 25), 255) << "full tint";
+    EXPECT_NEAR(plate.inkAt(75, 25), 127.5, 2) << "half tint";
+    EXPECT_EQ(plate.inkAt(50, 25), 0) << "between the squares";
+    EXPECT_EQ(inkedSamples(plate), 2u * 30u * 30u);
 }
