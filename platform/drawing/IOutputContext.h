@@ -51,7 +51,8 @@ public:
     // room put between glyphs; `rightToLeft` is the base direction of the text.
     virtual void drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft) = 0;
     // Places the image at (x, y). Equal image identifiers drawn with the same `variant` may
-    // share one resource; a different variant keeps them apart.
+    // share one resource; a different variant keeps them apart. A JpegImage is passed on as its
+    // JPEG data.
     virtual void drawImage(SmartPtr<Image> image, float x, float y, float width, float height, int variant) = 0;
     // Paints the current fill through a stencil: a one-bit image (ColorSpaceOneBit) placed as
     // drawImage places images, whose samples of 1 paint when `paintsSetSamples` is true and whose

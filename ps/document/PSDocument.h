@@ -63,7 +63,8 @@ public:
     void setFont(SmartPtr<Font> font) override;
     void drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft) override;
     // Places the image with one user unit per pixel at (x, y): the caller's transform scales it.
-    // `width` and `height` do not enter the output; `index` only enters the resource key.
+    // `width` and `height` do not enter the output; `index` only enters the resource key. The
+    // resource of a JpegImage holds its JPEG bytes, read through DCTDecode.
     void drawImage(SmartPtr<Image> image, float x, float y, float width, float height, int index) override;
     // The mask's stencil call reads the same resource as a one-bit image of its key; a gradient or
     // pattern fill is made the current colour before it, which imagemask paints with.
