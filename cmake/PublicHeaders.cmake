@@ -28,6 +28,7 @@ set(KVPS_PLATFORM_PUBLIC_HEADERS
   drawing/IOutputContext.h
   drawing/Image.h
   drawing/IndexedColorSpace.h
+  drawing/JpegImage.h
   drawing/LinearGradientBrush.h
   drawing/Matrix.h
   drawing/MediaObject.h

@@ -35,4 +35,8 @@ void drawImagePage(Drawing::PS::PSDocument& document);
 // filled with tiling patterns.
 void drawPaintPage(Drawing::PS::PSDocument& document);
 
+// What a renderer of real documents asks for: an even-odd clip, a stencil mask in a spot colour
+// over a gradient, line joins, spot tints and a JPEG photograph passed through.
+void drawRealDocumentPage(Drawing::PS::PSDocument& document);
+
 } // namespace Showcase

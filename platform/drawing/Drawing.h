@@ -16,6 +16,7 @@
 #include "drawing/IOutputContext.h"
 #include "drawing/Image.h"
 #include "drawing/IndexedColorSpace.h"
+#include "drawing/JpegImage.h"
 #include "drawing/LinearGradientBrush.h"
 #include "drawing/Matrix.h"
 #include "drawing/MediaObject.h"

@@ -37,7 +37,8 @@ public:
     // An empty stroke or fill means none.
     virtual void setStroke(SmartPtr<Stroke> stroke) = 0;
     virtual void setFill(SmartPtr<Brush> fill) = 0;
-    // Every path of the list clips, in page space; an empty list removes the clip.
+    // Every path of the list clips, in page space, by its own fill mode (Path::getFillMode);
+    // an empty list removes the clip.
     virtual void setClip(const Core::Vector<SmartPtr<Path>>& paths) = 0;
     // From user space to page space.
     virtual void setTransform(const Matrix& matrix) = 0;
@@ -50,8 +51,16 @@ public:
     // room put between glyphs; `rightToLeft` is the base direction of the text.
     virtual void drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft) = 0;
     // Places the image at (x, y). Equal image identifiers drawn with the same `variant` may
-    // share one resource; a different variant keeps them apart.
+    // share one resource; a different variant keeps them apart. A JpegImage is passed on as its
+    // JPEG data.
     virtual void drawImage(SmartPtr<Image> image, float x, float y, float width, float height, int variant) = 0;
+    // Paints the current fill through a stencil: a one-bit image (ColorSpaceOneBit) placed as
+    // drawImage places images, whose samples of 1 paint when `paintsSetSamples` is true and whose
+    // samples of 0 paint when it is false; where the stencil does not paint, what is below stays
+    // visible. Any fill paints through it: solid, spot, gradient or pattern. Without a fill, or
+    // with a fully transparent one, nothing is painted. Masks are shared by identifier and
+    // `variant` as images are. An image of another kind raises InvalidArgumentException.
+    virtual void drawImageMask(SmartPtr<Image> mask, float x, float y, bool paintsSetSamples, int variant) = 0;
     virtual void draw3DObject(SmartPtr<Object3D> object, float x, float y, float width, float height) = 0;
     virtual void drawMediaObject(SmartPtr<MediaObject> object, float x, float y, float width, float height) = 0;
     // A sub-document of the given size whose drawing can be placed, once or many times, with

@@ -12,6 +12,13 @@ const PathCommand& Path::getCommandAt(int index) const
     return commands[static_cast<size_t>(index)];
 }
 
+void Path::setFillMode(FillMode mode)
+{
+    if (mode != FillModeNonZero && mode != FillModeEvenOdd)
+        Core::raise(Core::InvalidArgumentException("a path's fill mode is non-zero or even-odd"), __FILE__, __LINE__);
+    fillMode = mode;
+}
+
 void Path::moveTo(float x, float y)
 {
     commands.push_back(PathCommand{.type = PathCommand::MoveTo, .x = x, .y = y});

@@ -18,6 +18,7 @@
 #include "drawing/ResourceManager.h"
 #include "image/PSImageEncodeType.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ namespace Drawing::PS {
 class PSFontResource;
 class PSGradient;
 class PSPatternBrush;
+class PSImageLayout;
 class PSLine;
 
 // Writes `text` (UTF-8) to `stream` in one write; an empty text writes nothing.
@@ -63,8 +65,12 @@ public:
     void setFont(SmartPtr<Font> font) override;
     void drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft) override;
     // Places the image with one user unit per pixel at (x, y): the caller's transform scales it.
-    // `width` and `height` do not enter the output; `index` only enters the resource key.
+    // `width` and `height` do not enter the output; `index` only enters the resource key. The
+    // resource of a JpegImage holds its JPEG bytes, read through DCTDecode.
     void drawImage(SmartPtr<Image> image, float x, float y, float width, float height, int index) override;
+    // The mask's stencil call reads the same resource as a one-bit image of its key; a gradient or
+    // pattern fill is made the current colour before it, which imagemask paints with.
+    void drawImageMask(SmartPtr<Image> mask, float x, float y, bool paintsSetSamples, int variant) override;
     void draw3DObject(SmartPtr<Object3D> object, float x, float y, float width, float height) override;
     void drawMediaObject(SmartPtr<MediaObject> object, float x, float y, float width, float height) override;
     SmartPtr<IOutputContext> createDocumentFragment(float width, float height) override;
@@ -122,9 +128,11 @@ protected:
     // Checks a filled or stroked shape and writes its pending page-level state; false when there
     // is nothing to paint (pending state then stays pending).
     bool prepareShape();
+    // Whether a clip path replaces the clip in force or narrows it.
+    enum class ClipStep : uint8_t { Replace, Narrow };
     // One clip path, already in the space it clips in: the "rect" form for an axis-parallel
-    // rectangle, the path otherwise.
-    void writeClipShape(const SmartPtr<Path>& path);
+    // rectangle, the path otherwise; then the clip operator of its step and fill mode.
+    void writeClipShape(const SmartPtr<Path>& path, ClipStep step);
     // Makes `brush` the current paint: a colour operator, a separation, a gradient or a pattern.
     void writeBrush(SmartPtr<Brush> brush);
     // The paint check of checkPrimitive: PSDrawingCheck's, and a pattern's cell and matrix.
@@ -133,6 +141,11 @@ protected:
     // -- images --
     // How this document's images are encoded: Flate and ASCII85 at level 3, ASCII85 at level 2.
     static ImageEncodeType imageEncodeTypeFor(const PSSettings& settings) noexcept;
+    // Registers the image (encoding it now) before the first byte of its placement; the name of
+    // the resource it is drawn from ("Img_" and its key).
+    std::string registerImage(const SmartPtr<Image>& image, int variant);
+    // The image's placement at (x, y), one user unit per pixel.
+    void placeImage(const PSImageLayout& layout, float x, float y);
 
     // -- fragments, gradients, patterns --
 public:

@@ -28,17 +28,16 @@ void PSDocument::writeClip()
             continue;
         const SmartPtr<Path> flipped = path->clone();
         flipped->transform(flip);
-        writeClipShape(flipped);
         // The first path written replaces the clip in force; the others narrow it. A skipped
         // entry must not turn the next one into an intersection with the old clip.
-        writeLn(scriptStream, std::string_view(written ? "h2" : "h"));
+        writeClipShape(flipped, written ? ClipStep::Narrow : ClipStep::Replace);
         written = true;
     }
     if (!written)
         writeLn(scriptStream, std::string_view("ic"));
 }
 
-void PSDocument::writeClipShape(const SmartPtr<Path>& path)
+void PSDocument::writeClipShape(const SmartPtr<Path>& path, ClipStep step)
 {
     RectF rect;
     if (isAxisRectangle(*path, rect)) {
@@ -49,6 +48,14 @@ void PSDocument::writeClipShape(const SmartPtr<Path>& path)
     } else {
         writePath(path);
     }
+    // The prolog's "h" (- -> -: initclip clip) and "h2" (- -> -: clip) serve the non-zero rule.
+    // The even-odd rule, rare in comparison, writes the operators themselves: procedures of its
+    // own would change the prolog, and so the bytes, of every file.
+    const bool evenOdd = path->getFillMode() == FillModeEvenOdd;
+    if (step == ClipStep::Replace)
+        writeLn(scriptStream, std::string_view(evenOdd ? "initclip eoclip" : "h"));
+    else
+        writeLn(scriptStream, std::string_view(evenOdd ? "eoclip" : "h2"));
 }
 
 } // namespace Drawing::PS

@@ -96,8 +96,7 @@ void PSDocumentFragment::writeClip()
             continue;
         if (!content.isClipLevelOpen())
             content.openClipLevel();
-        writeClipShape(path);
-        writeLn(scriptStream, std::string_view("h2"));
+        writeClipShape(path, ClipStep::Narrow);
     }
     if (!restored)
         return;

@@ -26,14 +26,66 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     if (layout.isEmpty())
         return;
     checkPrimitive(PrimitivePlacement);
-    // Encoded now, before the first byte of the page: an image that cannot be encoded is refused
-    // with the page as it was, and the document need not hold the pixels.
-    const Core::String key = PSImageKey::of(*image, index);
-    registry->addImage(key, image);
+    const std::string name = registerImage(image, index);
 
     handleRepeatableParams(PrimitivePlacement);
     const PSSaveLevel level(content);
     writeTransform();
+    placeImage(layout, x, y);
+    PSLine call;
+    if (layout.getKind() == ColorSpaceOneBit) {
+        call.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" 1 [");
+        call.integer(layout.getWidth()).text(" 0 0 ").integer(layout.getHeight()).text(" 0 0]");
+        call.text("{").text(name).text("} image");
+    } else {
+        call.text(name).text(" execform");
+    }
+    writeLn(scriptStream, call);
+}
+
+void PSDocument::drawImageMask(SmartPtr<Image> mask, float x, float y, bool paintsSetSamples, int variant)
+{
+    if (!mask)
+        Core::throwNullPointer("the stencil mask to draw");
+    Core::NumberFormat::requireFinite(x, "the stencil mask position");
+    Core::NumberFormat::requireFinite(y, "the stencil mask position");
+    const PSImageLayout layout(*mask);
+    if (layout.getKind() != ColorSpaceOneBit)
+        Core::raise(Core::InvalidArgumentException("a stencil mask is a one-bit image"), __FILE__, __LINE__);
+    const SmartPtr<Brush>& fill = graphicsState->getFill();
+    // Opacity is not expressed otherwise: a fully transparent fill paints nothing.
+    if (layout.isEmpty() || !fill || fill->getOpacity() == 0)
+        return;
+    checkPrimitive(PrimitivePlacement);
+    const std::string name = registerImage(mask, variant);
+
+    handleRepeatableParams(PrimitivePlacement);
+    const PSSaveLevel level(content);
+    writeTransform();
+    // A solid colour is in force at page level. Other paint becomes the current colour here, in
+    // user space as for a filled shape, before the placement scales the space to the pixels.
+    if (fill->getBrushType() != BrushTypeSolid)
+        writeBrush(fill);
+    placeImage(layout, x, y);
+    PSLine call;
+    call.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).character(' ');
+    call.text(paintsSetSamples ? "true [" : "false [");
+    call.integer(layout.getWidth()).text(" 0 0 ").integer(layout.getHeight()).text(" 0 0]");
+    call.text("{").text(name).text("} imagemask");
+    writeLn(scriptStream, call);
+}
+
+// Encoded now, before the first byte of the page: an image that cannot be encoded is refused
+// with the page as it was, and the document need not hold the pixels.
+std::string PSDocument::registerImage(const SmartPtr<Image>& image, int variant)
+{
+    const Core::String key = PSImageKey::of(*image, variant);
+    registry->addImage(key, image);
+    return "Img_" + Core::Encoder::convertStringToMultibyte(key);
+}
+
+void PSDocument::placeImage(const PSImageLayout& layout, float x, float y)
+{
     // One user unit per pixel: the caller's transform scales the image.
     PSLine translate;
     translate.shortest(std::trunc(x) + 0.0f).character(' ').shortest(std::trunc(y) + 0.0f).text(" translate");
@@ -42,16 +94,6 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     scale.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" scale");
     writeLn(scriptStream, scale);
 
-    const std::string name = Core::Encoder::convertStringToMultibyte(key);
-    PSLine call;
-    if (layout.getKind() == ColorSpaceOneBit) {
-        call.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" 1 [");
-        call.integer(layout.getWidth()).text(" 0 0 ").integer(layout.getHeight()).text(" 0 0]");
-        call.text("{Img_").text(name).text("} image");
-    } else {
-        call.text("Img_").text(name).text(" execform");
-    }
-    writeLn(scriptStream, call);
 }
 
 ImageEncodeType PSDocument::imageEncodeTypeFor(const PSSettings& settings) noexcept

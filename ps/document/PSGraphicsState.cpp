@@ -44,7 +44,7 @@ bool pathsEqual(const SmartPtr<Path>& a, const SmartPtr<Path>& b)
 {
     if (a == b)
         return true;
-    if (!a || !b || a->getCommandCount() != b->getCommandCount())
+    if (!a || !b || a->getFillMode() != b->getFillMode() || a->getCommandCount() != b->getCommandCount())
         return false;
     for (int i = 0; i < a->getCommandCount(); ++i) {
         if (!commandsEqual(a->getCommandAt(i), b->getCommandAt(i)))

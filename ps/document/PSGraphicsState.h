@@ -11,7 +11,7 @@
 
 namespace Drawing::PS {
 
-// Two paths are equal when their commands match one by one, exactly.
+// Two paths are equal when their fill modes are and their commands match one by one, exactly.
 bool pathsEqual(const SmartPtr<Path>& a, const SmartPtr<Path>& b);
 bool pathListsEqual(const Core::Vector<SmartPtr<Path>>& a, const Core::Vector<SmartPtr<Path>>& b);
 // True for an axis-parallel rectangle traced as a move, four lines that return to the start and a

@@ -1,5 +1,6 @@
 #include "document/PSStrokeParameters.h"
 
+#include "core/Exception.h"
 #include "syntax/PSLine.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace Drawing::PS {
 bool PSStrokeParameters::Entry::matches(const Stroke& stroke) const
 {
     return valid && stroke.getThickness() == thickness && stroke.getDashArray() == dashes
-           && stroke.getDashOffset() == dashOffset && stroke.getDashCap() == cap
+           && stroke.getDashOffset() == dashOffset && stroke.getDashCap() == cap && stroke.getLineJoin() == join
            && stroke.getMiterLimit() == miterLimit;
 }
 
@@ -44,6 +45,19 @@ std::string_view PSStrokeParameters::textFor(const Stroke& stroke)
         // A triangular cap has no PostScript form: the interpreter's cap stays.
         break;
     }
+    switch (stroke.getLineJoin()) {
+    case LineJoinMiter:
+        line.text("0 j\r\n");
+        break;
+    case LineJoinRound:
+        line.text("1 j\r\n");
+        break;
+    case LineJoinBevel:
+        line.text("2 j\r\n");
+        break;
+    default:
+        Core::raise(Core::UnreacheableCodeException("a line join outside 0 to 2"), __FILE__, __LINE__);
+    }
     line.shortest(stroke.getMiterLimit()).text(" M\r\n");
 
     Entry& entry = entries[nextReplaced];
@@ -53,6 +67,7 @@ std::string_view PSStrokeParameters::textFor(const Stroke& stroke)
     entry.dashes = lengths;
     entry.dashOffset = stroke.getDashOffset();
     entry.cap = stroke.getDashCap();
+    entry.join = stroke.getLineJoin();
     entry.miterLimit = stroke.getMiterLimit();
     entry.valid = true;
     return entry.text;

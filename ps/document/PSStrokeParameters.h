@@ -9,13 +9,17 @@
 
 namespace Drawing::PS {
 
-// The lines that set a stroke's width, dashes, cap and miter limit. A page alternates between a
+// The lines that set a stroke's width, dashes, cap, join and miter limit. A page alternates between a
 // few strokes many times, and these numbers are among the costliest to write, so the texts of
 // the last few strokes are kept and reused while their values stay the same.
 class PSStrokeParameters {
 public:
-    // " {w} w", "[{d} ...] {offset} d" when dashed, "{cap} J" (none for a triangular cap) and
-    // "{m} M", each ended by CR LF. Dashes that are all 0 are a solid line.
+    // " {w} w", "[{d} ...] {offset} d" when dashed, "{cap} J" (none for a triangular cap),
+    // "{join} j" and "{m} M", each ended by CR LF. Dashes that are all 0 are a solid line. The
+    // join is written with every stroke, as the cap is, even the default miter: the join in force
+    // where the script runs is not known (a page taken into another document, a pattern cell
+    // painted in the state it was made in), so leaving it out would draw whatever that one is.
+    // The join must be 0 to 2 (PSDrawingCheck::requireWritableStroke).
     std::string_view textFor(const Stroke& stroke);
 
 private:
@@ -27,6 +31,7 @@ private:
         Core::Vector<float> dashes;
         float dashOffset = 0;
         int cap = 0;
+        int join = 0;
         float miterLimit = 0;
         std::string text;
     };

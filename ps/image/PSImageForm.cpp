@@ -45,21 +45,28 @@ void PSImageForm::writeLine(const SmartPtr<Core::IO::Stream>& stream, std::strin
     line.writeLineTo(*stream);
 }
 
-void PSImageForm::writeHead(const SmartPtr<Core::IO::Stream>& stream, std::string_view key,
-                            const PSImageSamples& samples)
+void PSImageForm::writeHead(const SmartPtr<Core::IO::Stream>& stream, std::string_view key, int width, int height)
 {
     PSLine name;
     name.text("/Img_").text(key).text(" <<");
     name.writeLineTo(*stream);
     writeLine(stream, "/FormType 1");
     PSLine box;
-    box.text("/BBox [0 0 ").integer(samples.getWidth()).character(' ').integer(samples.getHeight()).character(']');
+    box.text("/BBox [0 0 ").integer(width).character(' ').integer(height).character(']');
     box.writeLineTo(*stream);
 }
 
 void PSImageForm::writeColorSpace(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples)
 {
-    switch (samples.getKind()) {
+    if (samples.getKind() == ColorSpaceIndexed)
+        writeIndexedSpace(stream, samples);
+    else
+        writeDeviceColorSpace(stream, samples.getKind());
+}
+
+void PSImageForm::writeDeviceColorSpace(const SmartPtr<Core::IO::Stream>& stream, int kind)
+{
+    switch (kind) {
     case ColorSpaceCMYK:
         writeLine(stream, "/DeviceCMYK setcolorspace");
         break;
@@ -69,9 +76,6 @@ void PSImageForm::writeColorSpace(const SmartPtr<Core::IO::Stream>& stream, cons
     case ColorSpaceGray:
         writeLine(stream, "/DeviceGray setcolorspace");
         break;
-    case ColorSpaceIndexed:
-        writeIndexedSpace(stream, samples);
-        break;
     default:
         Core::raise(Core::UnreacheableCodeException("a one-bit image has no form"), __FILE__, __LINE__);
     }
@@ -79,32 +83,40 @@ void PSImageForm::writeColorSpace(const SmartPtr<Core::IO::Stream>& stream, cons
 
 void PSImageForm::writeImageDictionary(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples)
 {
-    writeLine(stream, "<<\n/ImageType 1");
-    PSLine size;
-    size.text("/Width ").integer(samples.getWidth()).text("\n/Height ").integer(samples.getHeight()).character(' ');
-    size.writeLineTo(*stream);
-    writeLine(stream, "/BitsPerComponent 8");
+    std::string_view decodeLine;
     switch (samples.getKind()) {
     case ColorSpaceCMYK:
-        writeLine(stream, "/Decode [0 1 0 1 0 1 0 1]");
+        decodeLine = "/Decode [0 1 0 1 0 1 0 1]";
         break;
     case ColorSpaceRGB:
-        writeLine(stream, "/Decode [0 1 0 1 0 1]");
+        decodeLine = "/Decode [0 1 0 1 0 1]";
         break;
     case ColorSpaceGray:
-        writeLine(stream, "/Decode [0 1]");
+        decodeLine = "/Decode [0 1]";
         break;
     default:
-        writeLine(stream, "/Decode [0 255]");
+        decodeLine = "/Decode [0 255]";
         break;
     }
+    writeImageDictionary(stream, samples.getWidth(), samples.getHeight(), decodeLine);
+}
+
+void PSImageForm::writeImageDictionary(const SmartPtr<Core::IO::Stream>& stream, int width, int height,
+                                       std::string_view decodeLine)
+{
+    writeLine(stream, "<<\n/ImageType 1");
+    PSLine size;
+    size.text("/Width ").integer(width).text("\n/Height ").integer(height).character(' ');
+    size.writeLineTo(*stream);
+    writeLine(stream, "/BitsPerComponent 8");
+    writeLine(stream, decodeLine);
     writeLine(stream, "/Interpolate false");
 }
 
-void PSImageForm::writeEnd(const SmartPtr<Core::IO::Stream>& stream, const PSImageSamples& samples)
+void PSImageForm::writeEnd(const SmartPtr<Core::IO::Stream>& stream, int width, int height)
 {
     PSLine matrix;
-    matrix.text("/ImageMatrix [").integer(samples.getWidth()).text(" 0 0 ").integer(samples.getHeight());
+    matrix.text("/ImageMatrix [").integer(width).text(" 0 0 ").integer(height);
     matrix.text(" 0 0]");
     matrix.writeLineTo(*stream);
     PSLine end;

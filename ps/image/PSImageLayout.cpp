@@ -28,6 +28,15 @@ PSImageLayout::PSImageLayout(const Image& image)
     height = size.height;
     components = componentCountOfKind(kind);
     pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+    // The one place that tells JPEG data from samples; the writers ask the layout.
+    jpeg = dynamic_cast<const JpegImage*>(&image);
+    if (jpeg) {
+        if (jpeg->getJpegData().size() > maximumSampleBytes)
+            Core::raise(Core::InvalidArgumentException("the JPEG data is more than a PostScript interpreter holds"),
+                        __FILE__, __LINE__);
+        sampleBytes = jpeg->getJpegData().size();
+        return;
+    }
     const uint64_t needed = kind == ColorSpaceOneBit
                                 ? static_cast<uint64_t>(oneBitRowBytes(width)) * static_cast<uint64_t>(height)
                                 : static_cast<uint64_t>(pixelCount) * static_cast<uint64_t>(components);

@@ -2,6 +2,7 @@
 
 #include "drawing/Image.h"
 #include "drawing/IndexedColorSpace.h"
+#include "drawing/JpegImage.h"
 
 #include <cstddef>
 
@@ -11,7 +12,8 @@ namespace Drawing::PS {
 // before any of it is written, so no writer reads past the data it was given.
 //
 // Kinds CMYK, RGB, grey and indexed carry one byte per component; a one-bit image carries rows of
-// eight pixels per byte, most significant bit first, each row starting on a new byte.
+// eight pixels per byte, most significant bit first, each row starting on a new byte. A JPEG image
+// (JpegImage, grey, RGB or CMYK) carries its JPEG data: its sample bytes are those.
 class PSImageLayout {
 public:
     // Raises Exception 41004 for a missing colour space or a kind the file cannot carry,
@@ -32,6 +34,8 @@ public:
     size_t getSampleBytes() const noexcept { return sampleBytes; }
     // The palette of an indexed image, null otherwise.
     const IndexedColorSpace* getIndexedSpace() const noexcept { return indexedSpace; }
+    // The image as JPEG data, null for samples.
+    const JpegImage* getJpeg() const noexcept { return jpeg; }
 
     // The longest string an interpreter must support.
     static constexpr size_t maximumStringBytes = 65535;
@@ -47,6 +51,7 @@ private:
     size_t pixelCount = 0;
     size_t sampleBytes = 0;
     const IndexedColorSpace* indexedSpace = nullptr;
+    const JpegImage* jpeg = nullptr;
 };
 
 } // namespace Drawing::PS

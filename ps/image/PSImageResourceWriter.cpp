@@ -78,38 +78,68 @@ void PSImageResourceWriter::writeProcedures()
     PSImageForm::writeLine(stream, createDataArray);
 }
 
-void PSImageResourceWriter::writeDataArray(const std::string& name, const PSImageSamples& samples)
+void PSImageResourceWriter::writeDataArray(const std::string& name, const uint8_t* data, size_t size,
+                                           ImageEncodeType type)
 {
     PSLine dataName;
     dataName.text("/ImageData_").text(name).character('\n');
     dataName.writeLineTo(*stream);
     PSLine chain;
-    chain.text(filterChain(encodeType)).integer(static_cast<int64_t>(samples.size())).text(" CreateDataArray");
+    chain.text(filterChain(type)).integer(static_cast<int64_t>(size)).text(" CreateDataArray");
     chain.writeLineTo(*stream);
-    const bool ascii85 = encodeType == ImageEncodeType::ASCII85 || encodeType == ImageEncodeType::FlateASCII85;
-    const bool compressed = encodeType == ImageEncodeType::FlateHex || encodeType == ImageEncodeType::FlateASCII85;
-    PSImageDataWriter::write(stream, samples.data(), samples.size(),
-                             ascii85 ? PSImageDataWriter::ASCII85 : PSImageDataWriter::Hexadecimal, compressed);
+    const bool ascii85 = type == ImageEncodeType::ASCII85 || type == ImageEncodeType::FlateASCII85;
+    const bool compressed = type == ImageEncodeType::FlateHex || type == ImageEncodeType::FlateASCII85;
+    PSImageDataWriter::write(stream, data, size, ascii85 ? PSImageDataWriter::ASCII85 : PSImageDataWriter::Hexadecimal,
+                             compressed);
     PSImageForm::writeLine(stream, "def");
+}
+
+void PSImageResourceWriter::writeJpeg(const std::string& name, const JpegImage& jpeg, const PSImageLayout& layout)
+{
+    const std::vector<uint8_t>& data = jpeg.getJpegData();
+    writeDataArray(name, data.data(), data.size(), ImageEncodeType::ASCII85);
+    PSImageForm::writeHead(stream, name, layout.getWidth(), layout.getHeight());
+    PSImageForm::writeLine(stream, "/Matrix [1 0 0 1 0 0]\n/PaintProc\n{\npop\nuserdict /i 0 put");
+    PSImageForm::writeDeviceColorSpace(stream, layout.getKind());
+    PSLine decode;
+    decode.text("/Decode [");
+    for (size_t i = 0; i < jpeg.getDecode().size(); ++i)
+        (i == 0 ? decode : decode.character(' ')).shortest(jpeg.getDecode()[i]);
+    decode.character(']');
+    PSImageForm::writeImageDictionary(stream, layout.getWidth(), layout.getHeight(), decode.view());
+    // - -> string: the strings of the array in turn, then the empty string, which ends the
+    // filter's data: DCTDecode may read past the image's last byte.
+    PSLine source;
+    source.text("/DataSource {\ni ImageData_").text(name).text(" length lt\n{ ImageData_").text(name);
+    source.text(" i get /i i 1 add store } { () } ifelse\n} bind /DCTDecode filter");
+    source.writeLineTo(*stream);
+    PSImageForm::writeEnd(stream, layout.getWidth(), layout.getHeight());
 }
 
 void PSImageResourceWriter::write(const Core::String& key, SmartPtr<Image> image)
 {
-    const PSImageSamples samples(std::move(image));
-    if (samples.getLayout().isEmpty())
-        return;
     const std::string name = Core::Encoder::convertStringToMultibyte(key);
+    {
+        const PSImageLayout layout(*image);
+        if (layout.isEmpty())
+            return;
+        if (const JpegImage* jpeg = layout.getJpeg()) {
+            writeJpeg(name, *jpeg, layout);
+            return;
+        }
+    }
+    const PSImageSamples samples(std::move(image));
     if (samples.getKind() == ColorSpaceOneBit && samples.size() <= PSImageLayout::maximumStringBytes) {
         PSImageForm::writeOneBitString(stream, name, samples);
         return;
     }
-    writeDataArray(name, samples);
+    writeDataArray(name, samples.data(), samples.size(), encodeType);
     if (samples.getKind() == ColorSpaceOneBit) {
         writeOneBitProcedure(stream, name);
         return;
     }
 
-    PSImageForm::writeHead(stream, name, samples);
+    PSImageForm::writeHead(stream, name, samples.getWidth(), samples.getHeight());
     PSImageForm::writeLine(stream, "/Matrix [1 0 0 1 0 0]\n/PaintProc\n{\npop\nuserdict /i 0 put");
     PSImageForm::writeColorSpace(stream, samples);
     PSImageForm::writeImageDictionary(stream, samples);
@@ -118,7 +148,7 @@ void PSImageResourceWriter::write(const Core::String& key, SmartPtr<Image> image
     source.text("ImageData_").text(name).text(" i get");
     source.writeLineTo(*stream);
     PSImageForm::writeLine(stream, "/i i 1 add store} bind");
-    PSImageForm::writeEnd(stream, samples);
+    PSImageForm::writeEnd(stream, samples.getWidth(), samples.getHeight());
 }
 
 } // namespace Drawing::PS

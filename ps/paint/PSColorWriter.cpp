@@ -66,8 +66,8 @@ void appendCMYKTintTransform(PSLine& line, const ColorSubstitute& substitute)
     }
 }
 
-// The tint written is 1, full ink on the separation's own plate; the tint transform shows the
-// substitute on a device without that plate.
+// The colour's tint is the operand of setcolor: that share of ink on the separation's own plate,
+// and on a device without that plate the tint transform shows the substitute at that tint.
 void appendSpotColor(PSLine& line, const Color& color)
 {
     const auto& spot = static_cast<const SpotColor&>(color);
@@ -81,7 +81,7 @@ void appendSpotColor(PSLine& line, const Color& color)
         appendRGBTintTransform(line, substitute);
     else
         appendCMYKTintTransform(line, substitute);
-    line.text("}\n] setcolorspace\n1 setcolor\n");
+    line.text("}\n] setcolorspace\n").shortest(spot.getTint()).text(" setcolor\n");
 }
 
 } // namespace

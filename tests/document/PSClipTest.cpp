@@ -23,6 +23,12 @@ std::string clipBytes(const Core::Vector<SmartPtr<Path>>& clip)
     });
 }
 
+SmartPtr<Path> evenOdd(SmartPtr<Path> path)
+{
+    path->setFillMode(FillModeEvenOdd);
+    return path;
+}
+
 SmartPtr<Path> curvedPath()
 {
     SmartPtr<Path> path(new Path);
@@ -54,6 +60,13 @@ TEST(PSClipBytes, ClipListsAreWrittenAtPageLevelInPostScriptSpace)
          {nullptr, rectanglePath(10, 20, 100, 50)},
          "10 772 100 50 rect\r\nh\r\n"},
         {"only null entries", {nullptr, nullptr}, "ic\r\n"},
+        {"even-odd rectangle", {evenOdd(rectanglePath(10, 20, 100, 50))}, "10 772 100 50 rect\r\ninitclip eoclip\r\n"},
+        {"even-odd after non-zero narrows with eoclip",
+         {rectanglePath(10, 20, 100, 50), evenOdd(curvedPath())},
+         "10 772 100 50 rect\r\nh\r\n0 842 m\r\n10 842 20 832 20 822 c\r\ncp\r\neoclip\r\n"},
+        {"non-zero after even-odd narrows with h2",
+         {evenOdd(rectanglePath(10, 20, 100, 50)), rectanglePath(0, 0, 50.5f, 842)},
+         "10 772 100 50 rect\r\ninitclip eoclip\r\n0 0 50.5 842 rect\r\nh2\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(clipBytes(c.clip), c.bytes + filledSquare) << c.name;
@@ -74,6 +87,66 @@ TEST(PSClipBytes, AnUnchangedClipIsNotWrittenAgainAndTheCallerKeepsItsPath)
     EXPECT_EQ(bytes, "10 772 100 50 rect\r\nh\r\n" + filledSquare + filledSquare + "10 771 100 51 rect\r\nh\r\n"
                          + filledSquare);
     EXPECT_EQ(path->getCommandAt(0).y, 20) << "the clip is flipped on a copy";
+}
+
+// The same path with another rule is another clip: it is written again.
+TEST(PSClipBytes, AChangedFillModeIsAChangedClip)
+{
+    const std::string bytes = drawn([&](PSDocument& document) {
+        document.setStroke(nullptr);
+        document.setClip({rectanglePath(10, 20, 100, 50)});
+        document.drawRectangle(0, 0, 1, 1, 0, 0);
+        document.setClip({evenOdd(rectanglePath(10, 20, 100, 50))});
+        document.drawRectangle(0, 0, 1, 1, 0, 0);
+        document.setClip({evenOdd(rectanglePath(10, 20, 100, 50))});
+        document.drawRectangle(0, 0, 1, 1, 0, 0);
+        document.setClip({rectanglePath(10, 20, 100, 50)});
+        document.drawRectangle(0, 0, 1, 1, 0, 0);
+    });
+    const std::string rect = "10 772 100 50 rect\r\n";
+    EXPECT_EQ(bytes, rect + "h\r\n" + filledSquare + rect + "initclip eoclip\r\n" + filledSquare + filledSquare + rect
+                         + "h\r\n" + filledSquare);
+}
+
+// A pentagram clips a page-wide fill: its middle stays unpainted only under the even-odd rule,
+// in the document and in a fragment alike.
+TEST(PSClipRender, StarLeavesItsHoleOnlyWithTheEvenOddRule)
+{
+    const struct {
+        const char* name;
+        FillMode mode;
+        bool inFragment;
+        bool hole;
+    } cases[] = {
+        {"non-zero", FillModeNonZero, false, false},
+        {"even-odd", FillModeEvenOdd, false, true},
+        {"non-zero in a fragment", FillModeNonZero, true, false},
+        {"even-odd in a fragment", FillModeEvenOdd, true, true},
+    };
+    for (const auto& c : cases) {
+        const kvpsTest::Raster page = kvpsTest::rendered([&](PSDocument& document) {
+            SmartPtr<Path> star = kvpsTest::pentagram(100, 100, 80);
+            star->setFillMode(c.mode);
+            if (!c.inFragment) {
+                document.setStroke(nullptr);
+                document.setFill(rgb(0, 0, 0));
+                document.setClip({star});
+                document.drawRectangle(0, 0, 200, 200, 0, 0);
+                return;
+            }
+            SmartPtr<IOutputContext> fragment = document.createDocumentFragment(200, 200);
+            fragment->setStroke(nullptr);
+            fragment->setFill(rgb(0, 0, 0));
+            fragment->setClip({star});
+            fragment->drawRectangle(0, 0, 200, 200, 0, 0);
+            document.drawDocumentFragment(fragment);
+        });
+        ASSERT_GT(page.width, 0) << c.name;
+        EXPECT_TRUE(kvpsTest::inkEverywhere(page, 98, 36, 4, 8)) << c.name << ": the top point";
+        EXPECT_TRUE(kvpsTest::inkEverywhere(page, 35, 76, 8, 4)) << c.name << ": the left point";
+        EXPECT_FALSE(page.hasInk(5, 5, 30, 30)) << c.name << ": outside the star";
+        EXPECT_EQ(!page.hasInk(90, 90, 20, 20), c.hole) << c.name << ": " << kvpsTest::colourAt(page, 100, 100);
+    }
 }
 
 TEST(PSClipRender, ClipKeepsTheFillOutOfTheRestOfThePage)

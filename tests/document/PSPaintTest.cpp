@@ -20,16 +20,22 @@ TEST(PSPaintStroke, ParametersAreWrittenBeforeTheStroke)
     mitred->setMiterLimit(4);
     SmartPtr<Stroke> offset = strokeOf(0.25f, {0.5f, 1, 2}, LineCapSquare);
     offset->setDashOffset(1.25f);
+    SmartPtr<Stroke> round = strokeOf(1);
+    round->setLineJoin(LineJoinRound);
+    SmartPtr<Stroke> bevel = strokeOf(1);
+    bevel->setLineJoin(LineJoinBevel);
     const struct {
         const char* name;
         SmartPtr<Stroke> stroke;
         const char* parameters;
     } cases[] = {
-        {"default", SmartPtr<Stroke>(new Stroke), " 1 w\r\n0 J\r\n10 M\r\ns\r\n"},
-        {"dashed 3 2", strokeOf(1, {3, 2}), " 1 w\r\n[3 2 ] 0 d\r\n0 J\r\n10 M\r\ns\r\n"},
-        {"round cap, miter 4", mitred, " 1.5 w\r\n1 J\r\n4 M\r\ns\r\n"},
-        {"square cap, dash offset", offset, " 0.25 w\r\n[0.5 1 2 ] 1.25 d\r\n2 J\r\n10 M\r\ns\r\n"},
-        {"triangle cap has no operator", strokeOf(2, {}, LineCapTriangle), " 2 w\r\n10 M\r\ns\r\n"},
+        {"default", SmartPtr<Stroke>(new Stroke), " 1 w\r\n0 J\r\n0 j\r\n10 M\r\ns\r\n"},
+        {"dashed 3 2", strokeOf(1, {3, 2}), " 1 w\r\n[3 2 ] 0 d\r\n0 J\r\n0 j\r\n10 M\r\ns\r\n"},
+        {"round cap, miter 4", mitred, " 1.5 w\r\n1 J\r\n0 j\r\n4 M\r\ns\r\n"},
+        {"square cap, dash offset", offset, " 0.25 w\r\n[0.5 1 2 ] 1.25 d\r\n2 J\r\n0 j\r\n10 M\r\ns\r\n"},
+        {"triangle cap has no operator", strokeOf(2, {}, LineCapTriangle), " 2 w\r\n0 j\r\n10 M\r\ns\r\n"},
+        {"round join", round, " 1 w\r\n0 J\r\n1 j\r\n10 M\r\ns\r\n"},
+        {"bevel join", bevel, " 1 w\r\n0 J\r\n2 j\r\n10 M\r\ns\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(drawn([&](PSDocument& document) {
@@ -41,7 +47,25 @@ TEST(PSPaintStroke, ParametersAreWrittenBeforeTheStroke)
     }
 }
 
-TEST(PSPaintStroke, UnknownCapIsRefusedBeforeAnythingIsWritten)
+// Regression: the join was never written, so every stroke was drawn with the interpreter's join.
+// Strokes alike but for their join do not share the cached parameter text.
+TEST(PSPaintStroke, JoinIsWrittenAndStrokesDifferingOnlyInJoinKeepTheirOwn)
+{
+    SmartPtr<Stroke> round = strokeOf(1);
+    round->setLineJoin(LineJoinRound);
+    const std::string bytes = drawn([&](PSDocument& document) {
+        document.setStroke(strokeOf(1));
+        document.drawLine(0, 0, 10, 0);
+        document.setStroke(round);
+        document.drawLine(0, 0, 10, 0);
+        document.setStroke(strokeOf(1));
+        document.drawLine(0, 0, 10, 0);
+    });
+    const std::string miterLine = lineFrame + " 1 w\r\n0 J\r\n0 j\r\n10 M\r\ns\r\nQ\r\n";
+    EXPECT_EQ(bytes, miterLine + lineFrame + " 1 w\r\n0 J\r\n1 j\r\n10 M\r\ns\r\nQ\r\n" + miterLine);
+}
+
+TEST(PSPaintStroke, UnknownCapOrJoinIsRefusedBeforeAnythingIsWritten)
 {
     std::string bytes = drawn([](PSDocument& document) {
         document.setFill(rgb(255, 0, 0));
@@ -49,6 +73,10 @@ TEST(PSPaintStroke, UnknownCapIsRefusedBeforeAnythingIsWritten)
         EXPECT_THROW(document.drawLine(0, 0, 10, 0), Core::UnreacheableCodeException);
         EXPECT_THROW(document.drawRectangle(0, 0, 10, 10, 0, 0), Core::UnreacheableCodeException);
         EXPECT_THROW(document.drawEllipse(5, 5, 5, 5), Core::UnreacheableCodeException);
+        SmartPtr<Stroke> badJoin = strokeOf(1);
+        badJoin->setLineJoin(3);
+        document.setStroke(badJoin);
+        EXPECT_THROW(document.drawLine(0, 0, 10, 0), Core::UnreacheableCodeException);
     });
     EXPECT_EQ(bytes, "");
 }
@@ -61,7 +89,7 @@ TEST(PSPaintStroke, ColourIsComparedWithTheColourInForce)
     const std::string redLine = "1 0 0 rg\r\n";
     const std::string blueLine = "0 0 1 rg\r\n";
     const std::string filledRect = "q\r\n[1 0 0 -1 0 842] cm\r\n0 0 5 5 rect\r\nf\r\nQ\r\n";
-    const std::string params = " 1 w\r\n0 J\r\n10 M\r\n";
+    const std::string params = " 1 w\r\n0 J\r\n0 j\r\n10 M\r\n";
     const struct {
         const char* name;
         kvpsTest::Draw draw;
@@ -127,7 +155,7 @@ TEST(PSPaintFill, FillModesAndTransparentFills)
         {"even-odd", evenOdd, nullptr, "0 g\r\n" + rect + "f*\r\nQ\r\n"},
         {"unknown mode paints nothing", unknownMode, nullptr, "0 g\r\n" + rect + "Q\r\n"},
         {"transparent fill, stroke still drawn", transparent, SmartPtr<Stroke>(new Stroke),
-         "0 g\r\n" + rect + "q\r\nQ\r\n 1 w\r\n0 J\r\n10 M\r\ns\r\nQ\r\n"},
+         "0 g\r\n" + rect + "q\r\nQ\r\n 1 w\r\n0 J\r\n0 j\r\n10 M\r\ns\r\nQ\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(drawn([&](PSDocument& document) {
@@ -158,6 +186,36 @@ TEST(PSPaintRender, StrokeWidthAndDashGap)
     EXPECT_TRUE(kvpsTest::inkEverywhere(page, 12, 98.5f, 170, 3)) << "inside the 4-point line";
     EXPECT_FALSE(page.hasInk(12, 90, 170, 7.5f)) << "above the 4-point line";
     EXPECT_FALSE(page.hasInk(12, 103, 170, 7)) << "below the 4-point line";
+}
+
+// A right angle stroked 20 wide with its corner at (100, 100): the miter fills the outer square
+// corner, the round join reaches 10 from the corner, the bevel cuts the diagonal.
+TEST(PSPaintRender, EachJoinShapesTheOuterCorner)
+{
+    const struct {
+        const char* name;
+        int join;
+        bool farCorner;
+        bool nearCorner;
+    } cases[] = {
+        {"miter", LineJoinMiter, true, true},
+        {"round", LineJoinRound, false, true},
+        {"bevel", LineJoinBevel, false, false},
+    };
+    for (const auto& c : cases) {
+        const kvpsTest::Raster page = kvpsTest::rendered([&](PSDocument& document) {
+            document.setFill(nullptr);
+            SmartPtr<Stroke> stroke = strokeOf(20, {}, LineCapFlat, rgb(0, 0, 0));
+            stroke->setLineJoin(c.join);
+            document.setStroke(stroke);
+            document.drawPath(kvpsTest::openPolyline({{40, 100}, {100, 100}, {100, 160}}));
+        });
+        ASSERT_GT(page.width, 0) << c.name;
+        EXPECT_TRUE(kvpsTest::inkEverywhere(page, 102, 96, 4, 2)) << c.name << ": inside every join";
+        EXPECT_EQ(page.hasInk(109, 91, 1, 1), c.farCorner) << c.name << ", " << kvpsTest::colourAt(page, 109, 91);
+        EXPECT_EQ(page.hasInk(106, 93, 1, 1), c.nearCorner) << c.name << ", " << kvpsTest::colourAt(page, 106, 93);
+        EXPECT_FALSE(page.hasInk(111, 80, 10, 10)) << c.name << ": beyond the miter";
+    }
 }
 
 TEST(PSPaintRender, StrokeShowsItsOwnColourWhateverFillWasSetAndRemoved)

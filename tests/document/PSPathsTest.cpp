@@ -110,8 +110,8 @@ TEST(PSPathsIsRectangle, OnlyAxisParallelClosedRectangles)
 TEST(PSPathsPrimitives, LinesRectanglesAndPathsInTheirFrames)
 {
     const SmartPtr<Brush> red = rgb(255, 0, 0);
-    const std::string stroke = " 1 w\r\n0 J\r\n10 M\r\ns\r\n";
-    const std::string dashed = " 1 w\r\n[3 2 ] 0 d\r\n0 J\r\n10 M\r\ns\r\n";
+    const std::string stroke = " 1 w\r\n0 J\r\n0 j\r\n10 M\r\ns\r\n";
+    const std::string dashed = " 1 w\r\n[3 2 ] 0 d\r\n0 J\r\n0 j\r\n10 M\r\ns\r\n";
     const struct {
         const char* name;
         kvpsTest::Draw draw;
@@ -124,7 +124,7 @@ TEST(PSPathsPrimitives, LinesRectanglesAndPathsInTheirFrames)
              d.setStroke(strokeOf(3, {}, LineCapRound));
              d.drawLine(5, 5, 5, 5);
          },
-         frame + "5 5 m\r\n5 5 l\r\n 3 w\r\n1 J\r\n10 M\r\ns\r\nQ\r\n"},
+         frame + "5 5 m\r\n5 5 l\r\n 3 w\r\n1 J\r\n0 j\r\n10 M\r\ns\r\nQ\r\n"},
         {"no stroke: no line",
          [](PSDocument& d) {
              d.setStroke(nullptr);
@@ -209,7 +209,7 @@ TEST(PSPathsPrimitives, EllipseIsFourCurvesThroughItsExtremes)
         for (size_t k = 1; k <= 3; ++k)
             expected += plain(points[i + k].x) + " " + plain(points[i + k].y) + (k < 3 ? " " : " c\r\n");
     }
-    expected += "cp\r\nq\r\nf\r\nQ\r\n 1 w\r\n0 J\r\n10 M\r\ns\r\nQ\r\n";
+    expected += "cp\r\nq\r\nf\r\nQ\r\n 1 w\r\n0 J\r\n0 j\r\n10 M\r\ns\r\nQ\r\n";
     EXPECT_EQ(bytes, expected);
     // The extremes, in the order the curves reach them.
     for (const char* end : {" 50 70 c\r\n", " 30 60 c\r\n", " 50 50 c\r\n", " 70 60 c\r\n"})

@@ -67,7 +67,7 @@ std::string selection(int id)
 }
 
 const std::string textStart = lines({"q", "[1 0 0 -1 0 842] cm", "72 100 m"});
-const std::string defaultStroke = lines({" 1 w", "0 J", "10 M", "s"});
+const std::string defaultStroke = lines({" 1 w", "0 J", "0 j", "10 M", "s"});
 
 // Shapes Hebrew runs into command lines, as a resource for complex scripts does.
 class ShapingResource : public PSStdAdobeFontResource {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,8 +34,8 @@ inline SmartPtr<Drawing::Stroke> strokeOf(float width, Core::Vector<float> dashe
     return stroke;
 }
 
-// A path of points joined by lines and closed.
-inline SmartPtr<Drawing::Path> polygon(const std::vector<Drawing::XPointF>& points)
+// A path of points joined by lines, left open.
+inline SmartPtr<Drawing::Path> openPolyline(const std::vector<Drawing::XPointF>& points)
 {
     SmartPtr<Drawing::Path> path(new Drawing::Path);
     for (size_t i = 0; i < points.size(); ++i) {
@@ -43,8 +44,30 @@ inline SmartPtr<Drawing::Path> polygon(const std::vector<Drawing::XPointF>& poin
         else
             path->lineTo(points[i].x, points[i].y);
     }
+    return path;
+}
+
+// A path of points joined by lines and closed.
+inline SmartPtr<Drawing::Path> polygon(const std::vector<Drawing::XPointF>& points)
+{
+    SmartPtr<Drawing::Path> path = openPolyline(points);
     path->close();
     return path;
+}
+
+// A five-pointed star around (cx, cy) with its points `radius` away, traced in one stroke from
+// point to point, so that its middle pentagon is enclosed twice: inside by the non-zero rule,
+// outside by the even-odd rule.
+inline SmartPtr<Drawing::Path> pentagram(float cx, float cy, float radius)
+{
+    std::vector<Drawing::XPointF> points;
+    for (int i = 0; i < 5; ++i) {
+        // Every second point, starting at the top (page space: y grows downwards).
+        const double angle = (-90.0 + 144.0 * i) * 3.14159265358979323846 / 180.0;
+        points.emplace_back(cx + radius * static_cast<float>(std::cos(angle)),
+                            cy + radius * static_cast<float>(std::sin(angle)));
+    }
+    return polygon(points);
 }
 
 inline SmartPtr<Drawing::Path> rectanglePath(float x, float y, float width, float height)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 using namespace Drawing;
 
@@ -48,6 +49,19 @@ TEST(DrawingColor, ConversionsToRGB)
          Core::make<SpotColor>("Ink", ColorSubstitute::fromCMYK(0, 0.5, 1, 0.25)),
          {191, 96, 0}},
         {"spot without substitute", Core::make<SpotColor>("Ink", ColorSubstitute()), {0, 0, 0}},
+        // 255 - 0.5 (255 - 10) = 132.5, rounded away from zero
+        {"spot at half tint: RGB substitute halfway to paper",
+         Core::make<SpotColor>("Ink", ColorSubstitute::fromRGB(10, 255, 0), 0.5f),
+         {133, 255, 128}},
+        {"spot at half tint: CMYK substitute with half the inks",
+         Core::make<SpotColor>("Ink", ColorSubstitute::fromCMYK(0, 1, 1, 0), 0.5f),
+         {255, 128, 128}},
+        {"spot at tint 0 is paper",
+         Core::make<SpotColor>("Ink", ColorSubstitute::fromRGB(0, 0, 0), 0.0f),
+         {255, 255, 255}},
+        {"spot without substitute at quarter tint",
+         Core::make<SpotColor>("Ink", ColorSubstitute(), 0.25f),
+         {191, 191, 191}},
         {"RGB stays", Core::make<RGBColor>(1, 2, 3), {1, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -91,6 +105,12 @@ TEST(DrawingColor, LuminanceGreyAndCMYKForms)
         EXPECT_NEAR(cmyk->getK(), c.cmyk[3], 1e-12) << c.name;
     }
 
+    const SmartPtr<CMYKColor> quarter =
+        Core::make<SpotColor>("Ink", ColorSubstitute::fromCMYK(0.4, 0, 1, 0.8), 0.25f)->toCMYK();
+    EXPECT_DOUBLE_EQ(quarter->getC(), 0.1);
+    EXPECT_DOUBLE_EQ(quarter->getY(), 0.25);
+    EXPECT_DOUBLE_EQ(quarter->getK(), 0.2);
+
     EXPECT_THROW(CMYKColor(0, 1.5, 0, 0), Core::InvalidArgumentException);
     EXPECT_THROW(ColorSubstitute::fromCMYK(0, 0, -0.1, 0), Core::InvalidArgumentException);
 }
@@ -108,6 +128,18 @@ public:
 };
 
 } // namespace
+
+TEST(DrawingColor, SpotTintIsPartOfTheColourAndMustLieBetweenZeroAndOne)
+{
+    const ColorSubstitute red = ColorSubstitute::fromRGB(255, 0, 0);
+    EXPECT_EQ(SpotColor("Ink", red).getTint(), 1.0f);
+    EXPECT_TRUE(SpotColor("Ink", red).equals(SpotColor("Ink", red, 1.0f)));
+    EXPECT_FALSE(SpotColor("Ink", red, 0.5f).equals(SpotColor("Ink", red, 0.25f)));
+    EXPECT_EQ(Core::make<SpotColor>("Ink", red, 0.5f)->clone().dynamicCast<SpotColor>()->getTint(), 0.5f);
+    for (const float tint :
+         {2.0f, -0.01f, 1.0001f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        EXPECT_THROW(SpotColor("Ink", red, tint), Core::InvalidArgumentException) << tint;
+}
 
 TEST(DrawingColorSpace, KindsAndComponentCounts)
 {

@@ -98,3 +98,17 @@ TEST(DrawingPath, CloneIsIndependentAndTransformMapsEveryPoint)
     EXPECT_THROW(path->getCommandAt(4), Core::InvalidArgumentException);
     EXPECT_THROW(path->getCommandAt(-1), Core::InvalidArgumentException);
 }
+
+TEST(DrawingPath, FillModeIsNonZeroUntilSetAndTravelsWithTheClone)
+{
+    auto path = Core::make<Path>();
+    EXPECT_EQ(path->getFillMode(), Drawing::FillModeNonZero);
+    path->setFillMode(Drawing::FillModeEvenOdd);
+    const SmartPtr<Path> copy = path->clone();
+    copy->transform(Drawing::Matrix(2, 0, 0, 2, 0, 0));
+    EXPECT_EQ(copy->getFillMode(), Drawing::FillModeEvenOdd);
+    copy->setFillMode(Drawing::FillModeNonZero);
+    EXPECT_EQ(path->getFillMode(), Drawing::FillModeEvenOdd);
+    EXPECT_THROW(path->setFillMode(static_cast<Drawing::FillMode>(2)), Core::InvalidArgumentException);
+    EXPECT_EQ(path->getFillMode(), Drawing::FillModeEvenOdd);
+}

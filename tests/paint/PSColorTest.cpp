@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 using namespace Drawing;
 using namespace Drawing::PS;
@@ -155,6 +152,10 @@ TEST(PSColorSpot, SeparationBlockInksFullyAndScalesTheSubstituteByTheTint)
          "[/Separation \n/Blue\n/DeviceRGB\n"
          "{ dup 1 mul 1 exch sub exch dup 1 mul 1 exch sub exch 0 mul 1 exch sub}\n"
          "] setcolorspace\n1 setcolor\n"},
+        {"a tint is the operand of setcolor",
+         SmartPtr<Color>(new SpotColor(Core::String("Gold"), ColorSubstitute::fromCMYK(0, 0.2, 0.8, 0.1), 0.25f)),
+         "[/Separation \n/Gold\n/DeviceCMYK\n{ dup 0 mul exch dup 0.2 mul exch dup 0.8 mul exch 0.1 mul}\n"
+         "] setcolorspace\n0.25 setcolor\n"},
         {"no substitute: nothing", spot("Unknown", ColorSubstitute()), ""},
     };
     for (const auto& c : cases)
@@ -251,17 +252,11 @@ TEST(PSColorRender, CentreOfAFilledShapeShowsItsColour)
     }
 }
 
-namespace {
-
-namespace fs = std::filesystem;
-
-std::string fileBytes(const fs::path& file)
+// The square of each ink is where its plate is inked.
+size_t inkedSamples(const kvpsTest::Plate& plate)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return static_cast<size_t>(std::count_if(plate.ink.begin(), plate.ink.end(), [](uint8_t ink) { return ink != 0; }));
 }
-
-} // namespace
 
 TEST(PSColorSeparation, SpotColourWithASpaceInksAPlateOfExactlyItsName)
 {
@@ -274,37 +269,34 @@ TEST(PSColorSeparation, SpotColourWithASpaceInksAPlateOfExactlyItsName)
             brushOf(new SpotColor(Core::String("Cool (Grey) 5"), ColorSubstitute::fromCMYK(0, 0, 0, 0.5))));
         document.drawRectangle(70, 70, 20, 20, 0, 0);
     });
-    char pattern[] = "/tmp/kvps-sep-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path directory(pattern);
-    {
-        std::ofstream(directory / "in.ps", std::ios::binary) << bytes;
-    }
-    const std::string command =
-        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=tiffsep -sCompression=none -r72 -sOutputFile='"
-        + (directory / "p.tif").string() + "' '" + (directory / "in.ps").string() + "' > '"
-        + (directory / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string log = fileBytes(directory / "log.txt");
-    const std::string plate = fileBytes(directory / "p(Brand Blue).tif");
-    const std::string otherPlate = fileBytes(directory / "p(Cool (Grey) 5).tif");
-    const std::string blank = fileBytes(directory / "p(Cyan).tif");
-    const bool escapedPlate = fs::exists(directory / "p(Brand#20Blue).tif");
-    fs::remove_all(directory);
+    const kvpsTest::SeparationResult result = kvpsTest::separate(bytes);
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.plates.count("Brand#20Blue"), 0u);
+    ASSERT_EQ(result.plates.count("Brand Blue"), 1u) << "no plate named Brand Blue";
+    ASSERT_EQ(result.plates.count("Cool (Grey) 5"), 1u) << "no plate named Cool (Grey) 5";
+    EXPECT_EQ(inkedSamples(result.plates.at("Brand Blue")), 50u * 50u);
+    EXPECT_EQ(inkedSamples(result.plates.at("Cool (Grey) 5")), 20u * 20u);
+    EXPECT_EQ(inkedSamples(result.plates.at("Cyan")), 0u);
+}
 
-    EXPECT_EQ(status, 0) << log;
-    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-    EXPECT_FALSE(escapedPlate);
-    ASSERT_FALSE(plate.empty()) << "no plate named Brand Blue";
-    ASSERT_FALSE(otherPlate.empty()) << "no plate named Cool (Grey) 5";
-    ASSERT_EQ(plate.size(), blank.size());
-    // Uncompressed plates of one page share their layout: the inked square is where they differ.
-    const auto inked = [&](const std::string& separation) {
-        size_t count = 0;
-        for (size_t i = 0; i < separation.size(); ++i)
-            count += separation[i] != blank[i];
-        return count;
-    };
-    EXPECT_EQ(inked(plate), 50u * 50u);
-    EXPECT_EQ(inked(otherPlate), 20u * 20u);
+// Full and half tint of one ink side by side: the half square carries half the full one's ink
+// on the ink's own plate.
+TEST(PSColorSeparation, HalfTintInksItsPlateAtHalf)
+{
+    const std::string bytes = kvpsTest::pageBytes(PSSettings(), SizeF(100, 100), [](PSDocument& document) {
+        document.setTransform(Matrix());
+        document.setStroke(nullptr);
+        document.setFill(brushOf(new SpotColor(Core::String("Ink"), ColorSubstitute::fromRGB(0, 0, 255))));
+        document.drawRectangle(10, 10, 30, 30, 0, 0);
+        document.setFill(brushOf(new SpotColor(Core::String("Ink"), ColorSubstitute::fromRGB(0, 0, 255), 0.5f)));
+        document.drawRectangle(60, 10, 30, 30, 0, 0);
+    });
+    const kvpsTest::SeparationResult result = kvpsTest::separate(bytes);
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.plates.count("Ink"), 1u) << "no plate named Ink";
+    const kvpsTest::Plate& plate = result.plates.at("Ink");
+    EXPECT_EQ(plate.inkAt(25, 25), 255) << "full tint";
+    EXPECT_NEAR(plate.inkAt(75, 25), 127.5, 2) << "half tint";
+    EXPECT_EQ(plate.inkAt(50, 25), 0) << "between the squares";
+    EXPECT_EQ(inkedSamples(plate), 2u * 30u * 30u);
 }

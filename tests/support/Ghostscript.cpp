@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +91,59 @@ bool readPpm(const fs::path& file, Raster& raster)
 }
 
 // Ghostscript exits 0 after some failures; its messages tell.
+uint32_t littleEndian(const std::string& bytes, size_t at, size_t size)
+{
+    uint32_t value = 0;
+    for (size_t i = size; i-- > 0;)
+        value = (value << 8) | static_cast<uint8_t>(at + i < bytes.size() ? bytes[at + i] : 0);
+    return value;
+}
+
+// The samples of an uncompressed 8-bit grey TIFF, as tiffsep writes its plates (little-endian,
+// one IFD, strips of whole rows); the samples are stored with 255 for no ink.
+bool readPlate(const fs::path& file, Plate& plate)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 8 || bytes.compare(0, 4, std::string("II*\0", 4)) != 0)
+        return false;
+    const size_t directory = littleEndian(bytes, 4, 4);
+    const size_t entries = littleEndian(bytes, directory, 2);
+    uint32_t stripCount = 0, stripOffsets = 0, rowsPerStrip = 0, compression = 1, bits = 0;
+    for (size_t i = 0; i < entries; ++i) {
+        const size_t entry = directory + 2 + 12 * i;
+        const uint32_t tag = littleEndian(bytes, entry, 2);
+        const uint32_t type = littleEndian(bytes, entry + 2, 2);
+        const uint32_t value = littleEndian(bytes, entry + 8, type == 3 ? 2 : 4);
+        if (tag == 256)
+            plate.width = static_cast<int>(value);
+        else if (tag == 257)
+            plate.height = static_cast<int>(value);
+        else if (tag == 258)
+            bits = value;
+        else if (tag == 259)
+            compression = value;
+        else if (tag == 273) {
+            stripCount = littleEndian(bytes, entry + 4, 4);
+            stripOffsets = littleEndian(bytes, entry + 8, 4);
+        } else if (tag == 278)
+            rowsPerStrip = value;
+    }
+    if (bits != 8 || compression != 1 || stripCount == 0 || rowsPerStrip == 0 || plate.width <= 0)
+        return false;
+    const size_t width = static_cast<size_t>(plate.width);
+    plate.ink.clear();
+    for (uint32_t strip = 0; strip < stripCount; ++strip) {
+        const size_t offset = stripCount == 1 ? stripOffsets : littleEndian(bytes, stripOffsets + 4 * strip, 4);
+        const size_t rows = std::min<size_t>(rowsPerStrip, static_cast<size_t>(plate.height) - strip * rowsPerStrip);
+        if (offset + rows * width > bytes.size())
+            return false;
+        for (size_t k = 0; k < rows * width; ++k)
+            plate.ink.push_back(static_cast<uint8_t>(255 - static_cast<uint8_t>(bytes[offset + k])));
+    }
+    return plate.ink.size() == width * static_cast<size_t>(plate.height);
+}
+
 std::string failureIn(const std::string& output)
 {
     for (const char* sign : {"Error", "error:", "Substituting font", "Unrecoverable", "Can't find"}) {
@@ -182,6 +237,51 @@ RenderResult render(std::string_view postScript, int dpi, const std::vector<std:
             return result;
         }
         result.pages.push_back(std::move(raster));
+    }
+    return result;
+}
+
+int Plate::inkAt(float x, float y) const
+{
+    const float scale = static_cast<float>(dpi) / 72.0f;
+    const int column = static_cast<int>(x * scale);
+    const int row = static_cast<int>(y * scale);
+    if (column < 0 || row < 0 || column >= width || row >= height)
+        return -1;
+    return ink[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)];
+}
+
+SeparationResult separate(std::string_view postScript, int dpi)
+{
+    SeparationResult result;
+    ScratchDirectory scratch;
+    const fs::path input = scratch.path / "input.ps";
+    {
+        std::ofstream out(input, std::ios::binary);
+        out.write(postScript.data(), static_cast<std::streamsize>(postScript.size()));
+    }
+    std::string output;
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -dLastPage=1 -sDEVICE=tiffsep -sCompression=none -r"
+                                + std::to_string(dpi) + " -sOutputFile=" + quoted((scratch.path / "p.tif").string())
+                                + " " + quoted(input.string());
+    const int status = run(command, output);
+    const std::string sign = failureIn(output);
+    if (status != 0 || !sign.empty()) {
+        result.error =
+            "Ghostscript failed (exit " + std::to_string(status) + (sign.empty() ? "" : ", " + sign) + "):\n" + output;
+        return result;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch.path)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("p(", 0) != 0 || name.size() < 7 || name.compare(name.size() - 5, 5, ").tif") != 0)
+            continue;
+        Plate plate;
+        plate.dpi = dpi;
+        if (!readPlate(entry.path(), plate)) {
+            result.error = "unreadable plate " + name;
+            return result;
+        }
+        result.plates[name.substr(2, name.size() - 7)] = std::move(plate);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,27 @@ struct RenderResult {
 // a substituted font makes `error` carry Ghostscript's message. `extraArguments` go before the
 // input file.
 RenderResult render(std::string_view postScript, int dpi = 72, const std::vector<std::string>& extraArguments = {});
+
+// One colorant's plate of a rendered page: 0 where it has no ink, 255 where it is fully inked.
+struct Plate {
+    int width = 0;
+    int height = 0;
+    int dpi = 72;
+    std::vector<uint8_t> ink;
+
+    // The ink at a point of the drawing library's page space: points, origin top left.
+    int inkAt(float x, float y) const;
+};
+
+struct SeparationResult {
+    // By colorant name: "Cyan", "Magenta", "Yellow", "Black" and each spot colour's own name.
+    std::map<std::string, Plate> plates;
+    // Non-empty when Ghostscript failed or a plate could not be read.
+    std::string error;
+};
+
+// Renders the first page of PostScript into its plates with Ghostscript's tiffsep device.
+SeparationResult separate(std::string_view postScript, int dpi = 72);
 
 // render() that reports a failure of the running test with Ghostscript's message.
 std::vector<Raster> renderOrFail(std::string_view postScript, int dpi = 72);
