@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev
   fonts-urw-base35 fonts-dejavu-core
   ghostscript psutils
+  libpoppler-private-dev
 )
 
 missing=()
