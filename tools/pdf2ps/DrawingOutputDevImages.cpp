@@ -64,13 +64,16 @@ std::string DrawingOutputDev::imageIdentifier(Object* ref, const std::vector<uin
     return "pdf-inline-" + std::to_string(width) + "x" + std::to_string(height) + "-" + hashOf(samples);
 }
 
-// Poppler's image space is the unit square, row 0 at its top (y = 1); the drawing library puts
-// row 0 at the smaller y, so the square is flipped first.
+// Poppler's image space is the unit square, row 0 at its top (y = 1). The drawing library puts
+// one user unit per pixel, row 0 at the smaller y: pixel (i, j) goes to (i / w, 1 - j / h).
 void DrawingOutputDev::drawInUnitSquare(GfxState* state, const SmartPtr<Image>& image)
 {
+    const PixelSize size = image->getPixelSize();
+    const Matrix pixelsToUnitSquare(1.0f / static_cast<float>(size.width), 0, 0,
+                                    -1.0f / static_cast<float>(size.height), 0, 1);
     applyClip();
-    target->setTransform(compose(Matrix(1, 0, 0, -1, 0, 1), userToSheet(*state)));
-    target->drawImage(image, 0, 0, 1, 1, 0);
+    target->setTransform(compose(pixelsToUnitSquare, userToSheet(*state)));
+    target->drawImage(image, 0, 0, static_cast<float>(size.width), static_cast<float>(size.height), 0);
 }
 
 void DrawingOutputDev::drawRaster(GfxState* state, Object* ref, Stream* stream, int width, int height,

@@ -1,6 +1,7 @@
 #include "GfxColorConverter.h"
 
 #include "drawing/CMYKColor.h"
+#include "drawing/ColorSpace.h"
 #include "drawing/ColorSubstitute.h"
 #include "drawing/GrayScaleColor.h"
 #include "drawing/RGBColor.h"
@@ -137,12 +138,15 @@ SmartPtr<Color> GfxColorConverter::separation(GfxSeparationColorSpace* space, co
     const double fullTint = 1;
     const SmartPtr<Color> alternate =
         throughFunction(space->getAlt(), space->getFunc(), &fullTint, SpotUse::AlternateOnly);
+    // The substitute in the alternate's own kind only, so that an interpreter without the ink
+    // shows what the PDF's alternate shows (its CMYK is not the plain conversion to RGB).
     ColorSubstitute substitute;
-    if (alternate) {
-        const SmartPtr<RGBColor> rgb = alternate->toRGB();
-        substitute.setRGB(rgb->getR(), rgb->getG(), rgb->getB());
+    if (alternate && alternate->getColorSpaceKind() == Drawing::ColorSpaceCMYK) {
         const SmartPtr<CMYKColor> cmyk = alternate->toCMYK();
         substitute.setCMYK(cmyk->getC(), cmyk->getM(), cmyk->getY(), cmyk->getK());
+    } else if (alternate) {
+        const SmartPtr<RGBColor> rgb = alternate->toRGB();
+        substitute.setRGB(rgb->getR(), rgb->getG(), rgb->getB());
     }
     return Core::make<SpotColor>(Core::String(name), substitute);
 }

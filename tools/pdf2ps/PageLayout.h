@@ -23,10 +23,16 @@ class PageLayout {
 public:
     explicit PageLayout(PaperChoice paper) : paper(paper) {}
 
+    // Whether the next page's own box has an area (poppler gives a page without one a default
+    // box, which the PDF did not ask for).
+    void setNextBoxUsable(bool usable) noexcept { nextBoxUsable = usable; }
     PagePlacement place(double pageWidth, double pageHeight, Warnings& warnings);
 
 private:
+    PagePlacement fit(const Drawing::SizeF& page, const Drawing::Matrix& toPage) const;
+
     PaperChoice paper;
+    bool nextBoxUsable = true;
     Drawing::SizeF previousPage{595, 842};
 };
 

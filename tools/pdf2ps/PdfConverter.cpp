@@ -13,7 +13,9 @@
 #include "document/PSPrintingOptions.h"
 #include "document/PSSettings.h"
 
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -102,6 +104,28 @@ std::unique_ptr<PDFDoc> openDocument(const ConverterOptions& options)
     return document;
 }
 
+// Whether the page's own media box (when it has one) encloses an area.
+bool hasUsableBox(PDFDoc& document, int pageNumber)
+{
+    Page* page = document.getPage(pageNumber);
+    if (!page)
+        return false;
+    const Object pageObject = document.getXRef()->fetch(page->getRef());
+    const Object box = pageObject.isDict() ? pageObject.dictLookup("MediaBox") : Object();
+    if (!box.isArray())
+        return true;
+    if (box.arrayGetLength() != 4)
+        return false;
+    std::array<double, 4> corners{};
+    for (int index = 0; index < 4; ++index) {
+        const Object corner = box.arrayGet(index);
+        if (!corner.isNum())
+            return false;
+        corners[static_cast<size_t>(index)] = corner.getNum();
+    }
+    return std::abs(corners[2] - corners[0]) >= 1 && std::abs(corners[3] - corners[1]) >= 1;
+}
+
 } // namespace
 
 void PdfConverter::run()
@@ -130,6 +154,7 @@ void PdfConverter::run()
         for (int page = first; page <= last; ++page) {
             if (progress)
                 *progress << "\rpage " << page << "/" << last << std::flush;
+            layout.setNextBoxUsable(hasUsableBox(*document, page));
             document->displayPage(&device, page, 72, 72, 0, options.noCrop, true, true);
         }
         if (progress)

@@ -25,11 +25,18 @@ std::string StandardFontSubstitute::baseName(const GfxFont& font)
 SmartPtr<Drawing::Font> StandardFontSubstitute::forFont(const GfxFont& font, float size)
 {
     const std::string name = baseName(font);
+    // The name decides where it tells; the flags only for names it does not know (some
+    // writers mark every font serif).
     const char* family = "Helvetica";
-    if (font.isFixedWidth() || contains(name, "Courier") || contains(name, "Mono"))
+    if (contains(name, "Courier") || contains(name, "Mono"))
         family = "Courier";
-    else if (!contains(name, "Sans")
-             && (font.isSerif() || contains(name, "Times") || contains(name, "Serif") || contains(name, "Roman")))
+    else if (contains(name, "Helvetica") || contains(name, "Arial") || contains(name, "Sans"))
+        family = "Helvetica";
+    else if (contains(name, "Times") || contains(name, "Serif") || contains(name, "Roman"))
+        family = "Times";
+    else if (font.isFixedWidth())
+        family = "Courier";
+    else if (font.isSerif())
         family = "Times";
     const bool bold = font.isBold() || contains(name, "Bold") || contains(name, "Black") || contains(name, "Heavy");
     const bool italic = font.isItalic() || contains(name, "Italic") || contains(name, "Oblique");

@@ -1,0 +1,246 @@
+// Each PDF written here holds one feature; Ghostscript renders it and the converter's
+// PostScript of it, and the two pages must share their ink.
+
+#include "pdf2ps/ConverterRun.h"
+#include "pdf2ps/MinimalPdf.h"
+#include "pdf2ps/PageComparison.h"
+#include "support/Ghostscript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+namespace kvpsTest {
+
+namespace {
+
+MinimalPdf onePage(const std::string& content, const std::string& resources = "")
+{
+    MinimalPdf pdf;
+    pdf.addPage({content, resources});
+    return pdf;
+}
+
+MinimalPdf filledRectangles()
+{
+    return onePage(
+        "1 0 0 rg 10 10 80 50 re f\n0.4 g 110 10 80 50 re f\n0 1 0 0 k 10 110 80 50 re f\n"
+        "0 0 1 rg 110 110 m 190 110 l 150 190 l h f\n");
+}
+
+MinimalPdf strokedPaths()
+{
+    return onePage(
+        "0 0 1 RG 6 w 1 J 20 20 m 100 150 l 180 30 l S\n"
+        "1 0 0 RG 3 w [9 5] 0 d 20 180 m 180 180 l S\n"
+        "0 0.5 0 RG 2 w [] 0 d 40 100 m 60 60 100 140 160 100 c S\n");
+}
+
+MinimalPdf clips()
+{
+    return onePage(
+        "q 50 50 100 100 re W n 1 0 0 rg 0 0 200 200 re f Q\n"
+        "q 20 20 m 60 20 l 40 60 l h W n 0 0 1 rg 0 0 200 200 re f Q\n"
+        "0 g 160 160 30 30 re f\n");
+}
+
+MinimalPdf evenOddFill()
+{
+    return onePage("0.8 0.4 0 rg 100 180 m 40 20 l 190 120 l 10 120 l 160 20 l h f*\n");
+}
+
+MinimalPdf images()
+{
+    MinimalPdf pdf;
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            rgb.push_back(static_cast<unsigned char>(60 * x));
+            rgb.push_back(static_cast<unsigned char>(60 * y));
+            rgb.push_back(200);
+        }
+    }
+    const int image = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Filter /ASCIIHexDecode",
+        hexOf(rgb));
+    const int indexed = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace [/Indexed "
+        "/DeviceRGB 1 <ff000000ff00>] /BitsPerComponent 8 /Filter /ASCIIHexDecode",
+        hexOf({0, 1, 1, 0}));
+    const int mask = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 8 /Height 2 /ImageMask true "
+        "/BitsPerComponent 1 /Filter /ASCIIHexDecode",
+        hexOf({0x0f, 0xf0}));
+    pdf.addPage(
+        {"q 80 0 0 80 10 110 cm /Im1 Do Q\nq 80 0 0 80 110 110 cm /Im2 Do Q\n"
+         "0 0.6 0 rg q 180 0 0 40 10 20 cm /Im3 Do Q\n"
+         "q 40 0 0 40 80 70 cm BI /W 2 /H 2 /CS /G /BPC 8 /F /AHx ID 00ff8040> EI Q\n",
+         "/XObject << /Im1 " + std::to_string(image) + " 0 R /Im2 " + std::to_string(indexed) + " 0 R /Im3 "
+             + std::to_string(mask) + " 0 R >>"});
+    return pdf;
+}
+
+MinimalPdf text()
+{
+    return onePage(
+        "BT /F1 24 Tf 20 150 Td (Hello PDF) Tj ET\n"
+        "BT /F2 18 Tf 1 0 0 rg 20 100 Td 2 Tr 0 0 1 RG (Bold text) Tj ET\n"
+        "BT /F3 14 Tf 0 g 0.7 0.7 -0.7 0.7 60 20 Tm (Turned) Tj ET\n",
+        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
+        "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >> "
+        "/F3 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>");
+}
+
+MinimalPdf shadings()
+{
+    return onePage("q 10 110 180 80 re W n /Sh1 sh Q\nq 10 10 180 90 re W n /Sh2 sh Q\n",
+                   "/Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [30 0 170 0] /Extend [true true] "
+                   "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> "
+                   "/Sh2 << /ShadingType 3 /ColorSpace /DeviceGray /Coords [100 55 10 100 55 40] /Extend [false false] "
+                   "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.8] /N 1 >> >> >>");
+}
+
+MinimalPdf separationColours()
+{
+    MinimalPdf pdf;
+    // (cyan, magenta) -> (cyan, magenta, 0, 0)
+    const int function = pdf.addStream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]", "{ 0 0 }");
+    pdf.addPage(
+        {"/CS0 cs 1 scn 10 10 80 80 re f 0.5 scn 110 10 80 80 re f\n"
+         "/CS1 cs 0.2 0.9 scn 10 110 80 80 re f\n",
+         "/ColorSpace << /CS0 [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] "
+         "/C0 [0 0 0 0] /C1 [0 1 0.5 0] /N 1 >>] /CS1 [/DeviceN [/Cyan /Magenta] /DeviceCMYK "
+             + std::to_string(function) + " 0 R] >>"});
+    return pdf;
+}
+
+MinimalPdf tilingPattern()
+{
+    MinimalPdf pdf;
+    const int pattern = pdf.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 "
+        "/YStep 20 /Resources << >>",
+        "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f");
+    pdf.addPage({"/Pattern cs /P1 scn 20 20 160 160 re f\n", "/Pattern << /P1 " + std::to_string(pattern) + " 0 R >>"});
+    return pdf;
+}
+
+MinimalPdf rotatedPage()
+{
+    MinimalPdf pdf;
+    pdf.addPage({"1 0 0 rg 10 10 60 30 re f 0 0 1 rg 150 60 40 30 re f\n", "", "0 0 200 100", 90});
+    pdf.addPage({"0 0.5 0 rg 10 10 30 30 re f\n", "", "0 0 150 120", 270});
+    return pdf;
+}
+
+struct RenderCase {
+    const char* name;
+    std::function<MinimalPdf()> make;
+};
+
+void PrintTo(const RenderCase& renderCase, std::ostream* out)
+{
+    *out << renderCase.name;
+}
+
+class ConverterRenderTest : public testing::TestWithParam<RenderCase> {};
+
+TEST_P(ConverterRenderTest, ConvertedPagesShareTheInkOfThePdf)
+{
+    const TemporaryFolder folder;
+    const std::string pdf = GetParam().make().bytes();
+    writeFile(folder.file("in.pdf"), pdf);
+    const ConverterResult run = runConverter({"-q", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    const std::vector<Raster> reference = renderOrFail(pdf);
+    const std::vector<Raster> converted = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(reference.size(), converted.size());
+    for (size_t page = 0; page < reference.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        // The fixture holds its feature: the PDF's own page is not blank.
+        EXPECT_LT(sharedInk(reference[page], Raster{reference[page].width, reference[page].height, 72,
+                                                    std::vector<uint8_t>(reference[page].rgb.size(), 255)}),
+                  0.5);
+        EXPECT_GE(sharedInk(reference[page], converted[page]), 0.99);
+    }
+    // KVPS_KEEP_FAILED=<directory> keeps the input and output of a failed case there.
+    const char* keep = std::getenv("KVPS_KEEP_FAILED");
+    if (keep && HasFailure()) {
+        const std::string name = std::string(keep) + "/" + GetParam().name;
+        std::filesystem::copy_file(folder.file("in.pdf"), name + ".pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(folder.file("out.ps"), name + ".ps",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, ConverterRenderTest,
+                         testing::Values(RenderCase{"FilledRectangles", filledRectangles},
+                                         RenderCase{"StrokedPaths", strokedPaths}, RenderCase{"Clips", clips},
+                                         RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"Images", images},
+                                         RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
+                                         RenderCase{"SeparationColours", separationColours},
+                                         RenderCase{"TilingPattern", tilingPattern},
+                                         RenderCase{"RotatedPages", rotatedPage}),
+                         [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+TEST(ConverterPages, PageWithoutUsableBoxTakesThePreviousSizeAndWarns)
+{
+    const TemporaryFolder folder;
+    MinimalPdf pdf;
+    pdf.addPage({"1 0 0 rg 0 0 50 50 re f\n", "", "0 0 300 150"});
+    pdf.addPage({"0 0 1 rg 0 0 50 50 re f\n", "", "0 0 0 0"});
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    EXPECT_NE(run.messages.find("page without a usable box"), std::string::npos) << run.messages;
+    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].width, 300);
+    EXPECT_EQ(pages[1].height, 150);
+}
+
+TEST(ConverterPages, PaperOptionFitsTurnsAndCentresThePage)
+{
+    const TemporaryFolder folder;
+    MinimalPdf pdf;
+    // A landscape page twice as wide as A4: turned, then shrunk to the sheet's height.
+    pdf.addPage({"1 0 0 rg 0 0 1684 595 re f\n", "", "0 0 1684 595"});
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run =
+        runConverter({"-q", "-paper", "A4", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].width, 595);
+    EXPECT_EQ(pages[0].height, 842);
+    // 842 / 1684 = 0.5: the page becomes 297.5 wide and 842 high, centred across.
+    EXPECT_TRUE(near(pages[0].at(297, 421), Rgb{255, 0, 0}, 8));
+    EXPECT_TRUE(near(pages[0].at(160, 421), Rgb{255, 0, 0}, 8));
+    EXPECT_TRUE(near(pages[0].at(140, 421), Rgb{255, 255, 255}, 8));
+    EXPECT_TRUE(near(pages[0].at(455, 421), Rgb{255, 255, 255}, 8));
+}
+
+TEST(ConverterPages, PageRangeConvertsOnlyTheChosenPages)
+{
+    const TemporaryFolder folder;
+    MinimalPdf pdf;
+    for (const char* colour : {"1 0 0", "0 1 0", "0 0 1"})
+        pdf.addPage({std::string(colour) + " rg 0 0 200 200 re f\n", ""});
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run =
+        runConverter({"-q", "-f", "2", "-l", "3", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(near(pages[0].at(100, 100), Rgb{0, 255, 0}));
+    EXPECT_TRUE(near(pages[1].at(100, 100), Rgb{0, 0, 255}));
+}
+
+} // namespace
+
+} // namespace kvpsTest
