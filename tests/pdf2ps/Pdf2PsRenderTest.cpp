@@ -104,6 +104,39 @@ MinimalPdf shadings()
                    "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.8] /N 1 >> >> >>");
 }
 
+// Shadings the library has no brush for: poppler's own approximation draws them.
+MinimalPdf otherShadings()
+{
+    MinimalPdf pdf;
+    // (x, y) -> (x, y, 0.5)
+    const int function = pdf.addStream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", "{ 0.5 }");
+    pdf.addPage({"q 10 110 80 80 re W n /Sh1 sh Q\nq 10 10 180 90 re W n /Sh2 sh Q\n",
+                 "/Shading << /Sh1 << /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] "
+                 "/Matrix [80 0 0 80 10 110] /Function "
+                     + std::to_string(function)
+                     + " 0 R >> "
+                       "/Sh2 << /ShadingType 3 /ColorSpace /DeviceRGB /Coords [60 40 5 100 55 45] /Extend [true true] "
+                       "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0 1] /N 1 >> >> >>"});
+    return pdf;
+}
+
+MinimalPdf softMaskedImage()
+{
+    MinimalPdf pdf;
+    const int mask = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Filter /ASCIIHexDecode",
+        hexOf({255, 0, 0, 255}));
+    const int image = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Filter /ASCIIHexDecode /SMask "
+            + std::to_string(mask) + " 0 R",
+        hexOf({255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 200, 0}));
+    pdf.addPage({"0 0 1 rg 0 90 200 20 re f q 160 0 0 160 20 20 cm /Im1 Do Q\n",
+                 "/XObject << /Im1 " + std::to_string(image) + " 0 R >>"});
+    return pdf;
+}
+
 MinimalPdf separationColours()
 {
     MinimalPdf pdf;
@@ -178,15 +211,15 @@ TEST_P(ConverterRenderTest, ConvertedPagesShareTheInkOfThePdf)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Features, ConverterRenderTest,
-                         testing::Values(RenderCase{"FilledRectangles", filledRectangles},
-                                         RenderCase{"StrokedPaths", strokedPaths}, RenderCase{"Clips", clips},
-                                         RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"Images", images},
-                                         RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
-                                         RenderCase{"SeparationColours", separationColours},
-                                         RenderCase{"TilingPattern", tilingPattern},
-                                         RenderCase{"RotatedPages", rotatedPage}),
-                         [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Features, ConverterRenderTest,
+    testing::Values(RenderCase{"FilledRectangles", filledRectangles}, RenderCase{"StrokedPaths", strokedPaths},
+                    RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"Images", images},
+                    RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
+                    RenderCase{"OtherShadings", otherShadings}, RenderCase{"SoftMaskedImage", softMaskedImage},
+                    RenderCase{"SeparationColours", separationColours}, RenderCase{"TilingPattern", tilingPattern},
+                    RenderCase{"RotatedPages", rotatedPage}),
+    [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 
 TEST(ConverterPages, PageWithoutUsableBoxTakesThePreviousSizeAndWarns)
 {

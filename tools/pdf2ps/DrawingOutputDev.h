@@ -31,8 +31,9 @@ class Warnings;
 //
 // Capabilities the drawing library does not have yet fall back here, each at one named place:
 // glyph runs (drawGlyphRun), even-odd clips (clipPathsForTarget), stencil masks (drawStencil),
-// spot tints (GfxColorConverter::separation), JPEG pass-through (drawImage). Line joins are
-// passed on and take effect once the library writes them.
+// spot tints (GfxColorConverter::separation), JPEG pass-through (drawRaster), the raster
+// fallback for compositing and focal shadings (drawFocalShading). Line joins are passed on and
+// take effect once the library writes them.
 class DrawingOutputDev : public OutputDev {
 public:
     DrawingOutputDev(SmartPtr<Drawing::IOutputContext> target, PageLayout& layout, Warnings& warnings);
@@ -111,11 +112,31 @@ private:
     void applyClip();
     SmartPtr<Drawing::Brush> fillBrush(GfxState* state);
     SmartPtr<Drawing::Stroke> strokeFor(GfxState* state, double lineWidth);
+    // A mask's samples, 255 where the image shows, at the mask's own size.
+    struct ImageMask {
+        std::vector<uint8_t> coverage;
+        int width;
+        int height;
+    };
+    // A clip added for one drawing call, removed however the call ends.
+    class ExtraClip {
+    public:
+        ExtraClip(DrawingOutputDev& device, SmartPtr<Drawing::Path> pagePath);
+        ~ExtraClip();
+        ExtraClip(const ExtraClip&) = delete;
+        ExtraClip& operator=(const ExtraClip&) = delete;
+
+    private:
+        DrawingOutputDev& device;
+        bool active;
+    };
+    Drawing::Matrix pixelsToSheet(const GfxState& state, int width, int height) const;
     void drawRaster(GfxState* state, Object* ref, Stream* stream, int width, int height, GfxImageColorMap& colorMap,
-                    std::vector<uint8_t> alpha);
+                    const ImageMask* mask);
     void drawStencil(GfxState* state, Stream* stream, int width, int height, bool invert);
     void drawInUnitSquare(GfxState* state, const SmartPtr<Drawing::Image>& image);
     void drawGlyphRun(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
+    void drawFocalShading(GfxState* state, GfxRadialShading& shading);
     void paintShading(GfxState* state, const SmartPtr<Drawing::Brush>& brush, const SmartPtr<Drawing::Path>& area);
     std::string imageIdentifier(Object* ref, const std::vector<uint8_t>& samples, int width, int height) const;
 

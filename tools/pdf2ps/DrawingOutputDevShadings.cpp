@@ -11,6 +11,7 @@
 #include "drawing/LinearGradientBrush.h"
 #include "drawing/Path.h"
 #include "drawing/RadialGradientBrush.h"
+#include "drawing/SolidColorBrush.h"
 #include "drawing/Stroke.h"
 
 #include <algorithm>
@@ -108,6 +109,44 @@ void DrawingOutputDev::paintShading(GfxState* state, const SmartPtr<Brush>& brus
     });
 }
 
+void DrawingOutputDev::drawFocalShading(GfxState* state, GfxRadialShading& shading)
+{
+    double x0, y0, r0, x1, y1, r1;
+    shading.getCoords(&x0, &y0, &r0, &x1, &y1, &r1);
+    const auto radiusAt = [&](double s) { return r0 + s * (r1 - r0); };
+    const auto centreAt = [&](double s) { return Point{x0 + s * (x1 - x0), y0 + s * (y1 - y0)}; };
+    // An extended end goes on until its circle covers the clip box, or shrinks to a point.
+    const auto extendedEnd = [&](double from, double direction) {
+        double s = from;
+        for (int step = 0; step < 64 && radiusAt(s) < reachOfClipBox(*state, centreAt(s)); ++step) {
+            const double next = s + direction;
+            if (radiusAt(next) < 0)
+                return r1 == r0 ? s : -r0 / (r1 - r0);
+            s = next;
+        }
+        return s;
+    };
+    const double sMin = shading.getExtend0() ? extendedEnd(0, -1) : 0;
+    const double sMax = shading.getExtend1() ? extendedEnd(1, 1) : 1;
+    // 256 circles keep neighbouring colours within about 1/255 for a shading over [0, 1].
+    const int steps = std::clamp(static_cast<int>(std::ceil((sMax - sMin) * 256)), 1, 1024);
+    for (int step = 0; step <= steps; ++step) {
+        const double s = sMin + (sMax - sMin) * step / steps;
+        const double radius = r0 + s * (r1 - r0);
+        if (radius < 0)
+            continue;
+        const double t = shading.getDomain0() + std::clamp(s, 0.0, 1.0) * (shading.getDomain1() - shading.getDomain0());
+        GfxColor color;
+        shading.getColor(t, &color);
+        const SmartPtr<Color> converted = GfxColorConverter::convertProcess(shading.getColorSpace(), color);
+        if (!converted)
+            return;
+        auto disc = Core::make<Path>();
+        addCircle(*disc, centreAt(s), radius, false);
+        paintShading(state, Core::make<SolidColorBrush>(converted), disc);
+    }
+}
+
 bool DrawingOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double)
 {
     double x0, y0, x1, y1;
@@ -143,14 +182,17 @@ bool DrawingOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading
     return true;
 }
 
-// Concentric shadings only: a focal one returns false and poppler draws it with its own
-// approximation (the raster fallback plugs in here).
+// A concentric shading is a radial gradient brush over its ring; a focal one (centres apart)
+// is drawn as circles of growing s, each painted over the last, as the shading is defined (the
+// raster fallback plugs in here).
 bool DrawingOutputDev::radialShadedFill(GfxState* state, GfxRadialShading* shading, double, double)
 {
     double x0, y0, r0, x1, y1, r1;
     shading->getCoords(&x0, &y0, &r0, &x1, &y1, &r1);
-    if (std::abs(x0 - x1) > 1e-6 || std::abs(y0 - y1) > 1e-6)
-        return false;
+    if (std::abs(x0 - x1) > 1e-6 || std::abs(y0 - y1) > 1e-6) {
+        drawFocalShading(state, *shading);
+        return true;
+    }
     const double outer = std::max(r0, r1);
     const Point centre{x0, y0};
     const double reach = reachOfClipBox(*state, centre) + 1;
