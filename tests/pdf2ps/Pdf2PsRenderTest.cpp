@@ -151,14 +151,28 @@ MinimalPdf separationColours()
     return pdf;
 }
 
-MinimalPdf tilingPattern()
+MinimalPdf tilingPatterns()
 {
     MinimalPdf pdf;
-    const int pattern = pdf.addStream(
+    const int plain = pdf.addStream(
         "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 "
         "/YStep 20 /Resources << >>",
         "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f");
-    pdf.addPage({"/Pattern cs /P1 scn 20 20 160 160 re f\n", "/Pattern << /P1 " + std::to_string(pattern) + " 0 R >>"});
+    // A cell box away from the origin, under a scaling and shifting pattern matrix.
+    const int moved = pdf.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [5 5 17 17] /XStep 12 "
+        "/YStep 12 /Matrix [1.5 0 0 1.5 3 7] /Resources << >>",
+        "0 0.6 0 rg 5 5 6 6 re f 0 0 0 rg 11 5 3 12 re f");
+    // Uncoloured: poppler repeats the cell itself, in the colour given with it.
+    const int uncoloured = pdf.addStream(
+        "/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
+        "/YStep 10 /Resources << >>",
+        "0 0 5 5 re f");
+    pdf.addPage(
+        {"/Pattern cs /P1 scn 10 110 80 80 re f\n/Pattern cs /P2 scn 110 110 80 80 re f\n"
+         "/CS0 cs 0.8 0.3 0.1 /P3 scn 10 10 180 80 re f\n",
+         "/Pattern << /P1 " + std::to_string(plain) + " 0 R /P2 " + std::to_string(moved) + " 0 R /P3 "
+             + std::to_string(uncoloured) + " 0 R >> /ColorSpace << /CS0 [/Pattern /DeviceRGB] >>"});
     return pdf;
 }
 
@@ -217,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"Images", images},
                     RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
                     RenderCase{"OtherShadings", otherShadings}, RenderCase{"SoftMaskedImage", softMaskedImage},
-                    RenderCase{"SeparationColours", separationColours}, RenderCase{"TilingPattern", tilingPattern},
+                    RenderCase{"SeparationColours", separationColours}, RenderCase{"TilingPatterns", tilingPatterns},
                     RenderCase{"RotatedPages", rotatedPage}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 

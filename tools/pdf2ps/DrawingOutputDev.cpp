@@ -23,8 +23,9 @@ namespace Pdf2Ps {
 // poppler declares a Matrix of its own at global scope.
 using Drawing::Matrix;
 
-DrawingOutputDev::DrawingOutputDev(SmartPtr<IOutputContext> target, PageLayout& layout, Warnings& warnings)
-    : target(std::move(target)), layout(layout), warnings(warnings)
+DrawingOutputDev::DrawingOutputDev(SmartPtr<IOutputContext> target, PDFDoc& document, PageLayout& layout,
+                                   Warnings& warnings)
+    : target(std::move(target)), document(document), layout(layout), warnings(warnings)
 {}
 
 DrawingOutputDev::~DrawingOutputDev() = default;

@@ -36,13 +36,16 @@ class Warnings;
 // take effect once the library writes them.
 class DrawingOutputDev : public OutputDev {
 public:
-    DrawingOutputDev(SmartPtr<Drawing::IOutputContext> target, PageLayout& layout, Warnings& warnings);
+    // `document` is where pattern cells find their content.
+    DrawingOutputDev(SmartPtr<Drawing::IOutputContext> target, PDFDoc& document, PageLayout& layout,
+                     Warnings& warnings);
     ~DrawingOutputDev() override;
 
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return true; }
     bool interpretType3Chars() override { return true; }
     bool useShadedFills(int type) override { return type == 2 || type == 3; }
+    bool useTilingPatternFill() override { return true; }
     bool useDrawForm() override { return false; }
 
     void startPage(int pageNumber, GfxState* state, XRef* xref) override;
@@ -58,6 +61,9 @@ public:
     void eoClip(GfxState* state) override;
     void clipToStrokePath(GfxState* state) override;
 
+    bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* pattern,
+                           const double* patternToDevice, int firstColumn, int firstRow, int lastColumn, int lastRow,
+                           double xStep, double yStep) override;
     bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override;
     bool axialShadedSupportExtend(GfxState*, GfxAxialShading*) override { return true; }
     bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin, double sMax) override;
@@ -141,6 +147,7 @@ private:
     std::string imageIdentifier(Object* ref, const std::vector<uint8_t>& samples, int width, int height) const;
 
     SmartPtr<Drawing::IOutputContext> target;
+    PDFDoc& document;
     PageLayout& layout;
     Warnings& warnings;
     Drawing::Matrix pageToSheet;

@@ -150,7 +150,7 @@ void PdfConverter::run()
             target->setPrintingOptions(printing);
         }
         PageLayout layout(options.paper);
-        DrawingOutputDev device(target, layout, warnings);
+        DrawingOutputDev device(target, *document, layout, warnings);
         for (int page = first; page <= last; ++page) {
             if (progress)
                 *progress << "\rpage " << page << "/" << last << std::flush;
