@@ -187,6 +187,8 @@ MinimalPdf rotatedPage()
 struct RenderCase {
     const char* name;
     std::function<MinimalPdf()> make;
+    // Besides -q, IN and OUT.
+    std::vector<std::string> options = {};
 };
 
 void PrintTo(const RenderCase& renderCase, std::ostream* out)
@@ -201,7 +203,10 @@ TEST_P(ConverterRenderTest, ConvertedPagesShareTheInkOfThePdf)
     const TemporaryFolder folder;
     const std::string pdf = GetParam().make().bytes();
     writeFile(folder.file("in.pdf"), pdf);
-    const ConverterResult run = runConverter({"-q", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    std::vector<std::string> arguments = GetParam().options;
+    for (const std::string& file : {std::string("-q"), folder.file("in.pdf").string(), folder.file("out.ps").string()})
+        arguments.push_back(file);
+    const ConverterResult run = runConverter(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.messages;
     const std::vector<Raster> reference = renderOrFail(pdf);
     const std::vector<Raster> converted = renderOrFail(readFile(folder.file("out.ps")));
@@ -232,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
                     RenderCase{"OtherShadings", otherShadings}, RenderCase{"SoftMaskedImage", softMaskedImage},
                     RenderCase{"SeparationColours", separationColours}, RenderCase{"TilingPatterns", tilingPatterns},
-                    RenderCase{"RotatedPages", rotatedPage}),
+                    RenderCase{"RotatedPages", rotatedPage}, RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}},
+                    RenderCase{"ImagesAtLevel2", images, {"-level2"}},
+                    RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 
 TEST(ConverterPages, PageWithoutUsableBoxTakesThePreviousSizeAndWarns)

@@ -9,6 +9,7 @@
 
 #include "core/Exception.h"
 #include "core/FileStream.h"
+#include "core/Log.h"
 #include "document/PSDocument.h"
 #include "document/PSPrintingOptions.h"
 #include "document/PSSettings.h"
@@ -45,21 +46,27 @@ void reportPopplerMessage(ErrorCategory category, Goffset, const char* message)
     }
 }
 
-// Routes poppler's messages to the warnings while it lives.
-class PopplerMessages {
+// Routes poppler's messages and the library's log to the warnings while it lives.
+class MessageRouting {
 public:
-    explicit PopplerMessages(Warnings& warnings)
+    explicit MessageRouting(Warnings& warnings)
     {
         popplerWarnings = &warnings;
         setErrorCallback(reportPopplerMessage);
+        previousSink = Core::Log::setSink(
+            [&warnings](int, const Core::String& text) { warnings.warn("PostScript writer", text.toUTF8()); });
     }
-    ~PopplerMessages()
+    ~MessageRouting()
     {
+        Core::Log::setSink(previousSink);
         setErrorCallback(nullptr);
         popplerWarnings = nullptr;
     }
-    PopplerMessages(const PopplerMessages&) = delete;
-    PopplerMessages& operator=(const PopplerMessages&) = delete;
+    MessageRouting(const MessageRouting&) = delete;
+    MessageRouting& operator=(const MessageRouting&) = delete;
+
+private:
+    Core::Log::Sink previousSink;
 };
 
 bool startsLikePdf(const std::string& path)
@@ -130,7 +137,7 @@ bool hasUsableBox(PDFDoc& document, int pageNumber)
 
 void PdfConverter::run()
 {
-    PopplerMessages messages(warnings);
+    MessageRouting messages(warnings);
     const std::unique_ptr<PDFDoc> document = openDocument(options);
     const int pageCount = document->getNumPages();
     const int first = std::min(options.firstPage, pageCount);
