@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kvpsTest {
 
@@ -152,6 +155,51 @@ TEST(ConverterOutput, OutputDefaultsToTheInputWithPsExtension)
     const ConverterResult run = runConverter({"-q", folder.file("doc.pdf").string()});
     ASSERT_EQ(run.exitCode, 0) << run.messages;
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"doc.pdf", "doc.ps"}));
+}
+
+// Many pages of many shapes: a conversion that takes long enough to be interrupted.
+MinimalPdf longDocument()
+{
+    MinimalPdf pdf;
+    std::string content;
+    for (int shape = 0; shape < 400; ++shape)
+        content += std::to_string(shape % 7 / 7.0) + " g " + std::to_string(shape % 20 * 10) + " "
+                   + std::to_string(shape / 20 * 10) + " 9 9 re f\n";
+    for (int page = 0; page < 400; ++page)
+        pdf.addPage({content, ""});
+    return pdf;
+}
+
+TEST(ConverterOutput, TerminationMidwayRemovesTheTemporaryFileAndKeepsTheOldOutput)
+{
+    const TemporaryFolder folder;
+    writeFile(folder.file("in.pdf"), longDocument().bytes());
+    writeFile(folder.file("out.ps"), "old output");
+    const std::vector<std::string> before = folder.entries();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string input = folder.file("in.pdf").string();
+        const std::string output = folder.file("out.ps").string();
+        ::execl(KVPS_PDF2PS_PROGRAM, KVPS_PDF2PS_PROGRAM, "-q", input.c_str(), output.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The temporary file beside the output shows that the conversion is under way.
+    bool started = false;
+    for (int attempt = 0; attempt < 10000 && !started; ++attempt) {
+        started = folder.entries().size() > before.size();
+        if (!started)
+            ::usleep(1000);
+    }
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_EQ(folder.entries(), before);
+    EXPECT_EQ(readFile(folder.file("out.ps")), "old output");
 }
 
 TEST(ConverterOutput, UsageWithoutInputExitsWith99)

@@ -29,10 +29,28 @@ extern "C" void removeTemporaryAndExit(int signalNumber)
     ::_exit(128 + signalNumber);
 }
 
+// SIGINT and SIGTERM wait while the temporary file is made and registered, so that neither
+// can end the program between the two and leave the file behind.
+class HeldSignals {
+public:
+    HeldSignals()
+    {
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        ::sigprocmask(SIG_BLOCK, &held, &previous);
+    }
+    ~HeldSignals() { ::sigprocmask(SIG_SETMASK, &previous, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t held;
+    sigset_t previous;
+};
+
 void watchSignals(const std::string& path)
 {
-    if (path.size() >= pathToRemoveOnSignal.size())
-        throw ConversionFailure(ExitCode::OutputNotWritable, "output path too long: " + path);
     std::memcpy(pathToRemoveOnSignal.data(), path.c_str(), path.size() + 1);
     std::signal(SIGINT, removeTemporaryAndExit);
     std::signal(SIGTERM, removeTemporaryAndExit);
@@ -59,17 +77,20 @@ std::string temporaryPattern(const std::string& destination)
 OutputFile::OutputFile(const std::string& destination) : destination(destination)
 {
     std::string pattern = temporaryPattern(destination);
+    if (pattern.size() >= pathToRemoveOnSignal.size())
+        throw ConversionFailure(ExitCode::OutputNotWritable, "output path too long: " + destination);
+    const HeldSignals held;
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0)
         throw ConversionFailure(ExitCode::OutputNotWritable,
                                 "cannot write " + destination + ": " + std::strerror(errno));
     temporaryPath = pattern;
+    watchSignals(temporaryPath);
     // mkstemp makes the file private; the output gets the permissions any new file would.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(descriptor, 0666 & ~mask);
     file = Core::make<Core::IO::FileStream>(Core::IO::FileDescriptor(descriptor), Core::String(temporaryPath));
-    watchSignals(temporaryPath);
 }
 
 OutputFile::~OutputFile()
