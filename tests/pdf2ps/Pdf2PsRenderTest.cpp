@@ -104,6 +104,23 @@ MinimalPdf shadings()
                    "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.8] /N 1 >> >> >>");
 }
 
+// Type 3 glyphs are ordinary drawing; invisible text (mode 3) paints nothing.
+MinimalPdf typeThreeAndInvisibleText()
+{
+    MinimalPdf pdf;
+    const int square = pdf.addStream("", "12 0 0 0 10 10 d1 0 0 10 10 re f 2 2 m 8 8 l S");
+    pdf.addPage(
+        {"BT /T3 20 Tf 20 100 Td 1 0 0 rg (ABA) Tj ET\n"
+         "BT /F1 30 Tf 3 Tr 20 40 Td (hidden) Tj ET\n",
+         "/Font << /T3 << /Type /Font /Subtype /Type3 /FontBBox [0 0 10 10] /FontMatrix [0.1 0 0 0.1 0 0] "
+         "/CharProcs << /sq "
+             + std::to_string(square)
+             + " 0 R >> /Encoding << /Type /Encoding /Differences [65 /sq 66 /sq] >> /FirstChar 65 "
+               "/LastChar 66 /Widths [12 15] /Resources << >> >> "
+               "/F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>"});
+    return pdf;
+}
+
 // Shadings the library has no brush for: poppler's own approximation draws them.
 MinimalPdf otherShadings()
 {
@@ -237,7 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
                     RenderCase{"OtherShadings", otherShadings}, RenderCase{"SoftMaskedImage", softMaskedImage},
                     RenderCase{"SeparationColours", separationColours}, RenderCase{"TilingPatterns", tilingPatterns},
-                    RenderCase{"RotatedPages", rotatedPage}, RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}},
+                    RenderCase{"RotatedPages", rotatedPage},
+                    RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
+                    RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}},
                     RenderCase{"ImagesAtLevel2", images, {"-level2"}},
                     RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });

@@ -108,7 +108,9 @@ SmartPtr<Brush> DrawingOutputDev::fillBrush(GfxState* state)
 
 SmartPtr<Stroke> DrawingOutputDev::strokeFor(GfxState* state, double lineWidth)
 {
-    const SmartPtr<Color> color = GfxColorConverter::convert(state->getStrokeColorSpace(), *state->getStrokeColor());
+    const SmartPtr<Color> color =
+        inShapeGlyph ? GfxColorConverter::convert(state->getFillColorSpace(), *state->getFillColor())
+                     : GfxColorConverter::convert(state->getStrokeColorSpace(), *state->getStrokeColor());
     if (!color)
         return nullptr;
     auto brush = Core::make<SolidColorBrush>(color);

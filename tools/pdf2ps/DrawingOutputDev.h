@@ -72,6 +72,10 @@ public:
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* unicode, int unicodeLength) override;
 
+    // A d1 glyph is a shape: whatever it paints takes the text's fill colour.
+    void type3D1(GfxState*, double, double, double, double, double, double) override { inShapeGlyph = true; }
+    void endType3Char(GfxState*) override { inShapeGlyph = false; }
+
     void drawImageMask(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert,
                        bool interpolate, bool inlineImage) override;
     void drawImage(GfxState* state, Object* ref, Stream* stream, int width, int height, GfxImageColorMap* colorMap,
@@ -158,6 +162,7 @@ private:
     // expressed).
     std::vector<bool> groupIsSoftMask;
     int softMaskGroupDepth = 0;
+    bool inShapeGlyph = false;
     SmartPtr<Drawing::Font> currentFont;
     const GfxFont* currentFontSource = nullptr;
     double currentFontSize = 0;
