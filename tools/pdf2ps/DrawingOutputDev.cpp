@@ -93,31 +93,31 @@ void DrawingOutputDev::eoFill(GfxState* state)
     paintPath(state, PathPaint::EvenOddFill);
 }
 
-SmartPtr<Brush> DrawingOutputDev::fillBrush(GfxState* state)
+SmartPtr<Brush> DrawingOutputDev::solidBrush(GfxColorSpace* space, const GfxColor& color, double opacity)
 {
-    const SmartPtr<Color> color = GfxColorConverter::convert(state->getFillColorSpace(), *state->getFillColor());
-    if (!color)
+    const SmartPtr<Color> converted = GfxColorConverter::convert(space, color);
+    if (!converted)
         return nullptr;
-    auto brush = Core::make<SolidColorBrush>(color);
-    const double opacity = state->getFillOpacity();
+    auto brush = Core::make<SolidColorBrush>(converted);
+    // The library paints opaque or not at all; what lies between needs compositing.
     if (opacity > 0 && opacity < 1)
         warnings.warn("transparency drawn opaque", "compositing needs the raster fallback, not built yet");
     brush->setOpacity(opacity <= 0 ? 0.0f : 1.0f);
     return brush;
 }
 
+SmartPtr<Brush> DrawingOutputDev::fillBrush(GfxState* state)
+{
+    return solidBrush(state->getFillColorSpace(), *state->getFillColor(), state->getFillOpacity());
+}
+
 SmartPtr<Stroke> DrawingOutputDev::strokeFor(GfxState* state, double lineWidth)
 {
-    const SmartPtr<Color> color =
-        inShapeGlyph ? GfxColorConverter::convert(state->getFillColorSpace(), *state->getFillColor())
-                     : GfxColorConverter::convert(state->getStrokeColorSpace(), *state->getStrokeColor());
-    if (!color)
+    const SmartPtr<Brush> brush =
+        inShapeGlyph ? solidBrush(state->getFillColorSpace(), *state->getFillColor(), state->getStrokeOpacity())
+                     : solidBrush(state->getStrokeColorSpace(), *state->getStrokeColor(), state->getStrokeOpacity());
+    if (!brush)
         return nullptr;
-    auto brush = Core::make<SolidColorBrush>(color);
-    const double opacity = state->getStrokeOpacity();
-    if (opacity > 0 && opacity < 1)
-        warnings.warn("transparency drawn opaque", "compositing needs the raster fallback, not built yet");
-    brush->setOpacity(opacity <= 0 ? 0.0f : 1.0f);
     auto stroke = Core::make<Stroke>();
     stroke->setBrush(brush);
     stroke->setThickness(static_cast<float>(std::max(0.0, lineWidth)));

@@ -120,6 +120,7 @@ private:
     void addClip(GfxState* state, ClipRule rule);
     Core::Vector<SmartPtr<Drawing::Path>> clipPathsForTarget();
     void applyClip();
+    SmartPtr<Drawing::Brush> solidBrush(GfxColorSpace* space, const GfxColor& color, double opacity);
     SmartPtr<Drawing::Brush> fillBrush(GfxState* state);
     SmartPtr<Drawing::Stroke> strokeFor(GfxState* state, double lineWidth);
     // A mask's samples, 255 where the image shows, at the mask's own size.
