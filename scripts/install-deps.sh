@@ -11,6 +11,7 @@ packages=(
   fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   fonts-droid-fallback fonts-lohit-deva
   ghostscript psutils
+  libpoppler-private-dev
 )
 
 missing=()

@@ -1,0 +1,319 @@
+// Each PDF written here holds one feature; Ghostscript renders it and the converter's
+// PostScript of it, and the two pages must share their ink.
+
+#include "pdf2ps/ConverterRun.h"
+#include "pdf2ps/MinimalPdf.h"
+#include "pdf2ps/PageComparison.h"
+#include "support/Ghostscript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+namespace kvpsTest {
+
+namespace {
+
+MinimalPdf onePage(const std::string& content, const std::string& resources = "")
+{
+    MinimalPdf pdf;
+    pdf.addPage({content, resources});
+    return pdf;
+}
+
+MinimalPdf filledRectangles()
+{
+    return onePage(
+        "1 0 0 rg 10 10 80 50 re f\n0.4 g 110 10 80 50 re f\n0 1 0 0 k 10 110 80 50 re f\n"
+        "0 0 1 rg 110 110 m 190 110 l 150 190 l h f\n");
+}
+
+MinimalPdf strokedPaths()
+{
+    return onePage(
+        "0 0 1 RG 6 w 1 J 20 20 m 100 150 l 180 30 l S\n"
+        "1 0 0 RG 3 w [9 5] 0 d 20 180 m 180 180 l S\n"
+        "0 0.5 0 RG 2 w [] 0 d 40 100 m 60 60 100 140 160 100 c S\n");
+}
+
+MinimalPdf clips()
+{
+    return onePage(
+        "q 50 50 100 100 re W n 1 0 0 rg 0 0 200 200 re f Q\n"
+        "q 20 20 m 60 20 l 40 60 l h W n 0 0 1 rg 0 0 200 200 re f Q\n"
+        "0 g 160 160 30 30 re f\n");
+}
+
+MinimalPdf evenOddFill()
+{
+    return onePage("0.8 0.4 0 rg 100 180 m 40 20 l 190 120 l 10 120 l 160 20 l h f*\n");
+}
+
+MinimalPdf images()
+{
+    MinimalPdf pdf;
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            rgb.push_back(static_cast<unsigned char>(60 * x));
+            rgb.push_back(static_cast<unsigned char>(60 * y));
+            rgb.push_back(200);
+        }
+    }
+    const int image = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Filter /ASCIIHexDecode",
+        hexOf(rgb));
+    const int indexed = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace [/Indexed "
+        "/DeviceRGB 1 <ff000000ff00>] /BitsPerComponent 8 /Filter /ASCIIHexDecode",
+        hexOf({0, 1, 1, 0}));
+    const int mask = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 8 /Height 2 /ImageMask true "
+        "/BitsPerComponent 1 /Filter /ASCIIHexDecode",
+        hexOf({0x0f, 0xf0}));
+    pdf.addPage(
+        {"q 80 0 0 80 10 110 cm /Im1 Do Q\nq 80 0 0 80 110 110 cm /Im2 Do Q\n"
+         "0 0.6 0 rg q 180 0 0 40 10 20 cm /Im3 Do Q\n"
+         "q 40 0 0 40 80 70 cm BI /W 2 /H 2 /CS /G /BPC 8 /F /AHx ID 00ff8040> EI Q\n",
+         "/XObject << /Im1 " + std::to_string(image) + " 0 R /Im2 " + std::to_string(indexed) + " 0 R /Im3 "
+             + std::to_string(mask) + " 0 R >>"});
+    return pdf;
+}
+
+MinimalPdf text()
+{
+    return onePage(
+        "BT /F1 24 Tf 20 150 Td (Hello PDF) Tj ET\n"
+        "BT /F2 18 Tf 1 0 0 rg 20 100 Td 2 Tr 0 0 1 RG (Bold text) Tj ET\n"
+        "BT /F3 14 Tf 0 g 0.7 0.7 -0.7 0.7 60 20 Tm (Turned) Tj ET\n",
+        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
+        "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >> "
+        "/F3 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >>");
+}
+
+MinimalPdf shadings()
+{
+    return onePage("q 10 110 180 80 re W n /Sh1 sh Q\nq 10 10 180 90 re W n /Sh2 sh Q\n",
+                   "/Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [30 0 170 0] /Extend [true true] "
+                   "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> "
+                   "/Sh2 << /ShadingType 3 /ColorSpace /DeviceGray /Coords [100 55 10 100 55 40] /Extend [false false] "
+                   "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.8] /N 1 >> >> >>");
+}
+
+// Type 3 glyphs are ordinary drawing; invisible text (mode 3) paints nothing.
+MinimalPdf typeThreeAndInvisibleText()
+{
+    MinimalPdf pdf;
+    const int square = pdf.addStream("", "12 0 0 0 10 10 d1 0 0 10 10 re f 2 2 m 8 8 l S");
+    pdf.addPage(
+        {"BT /T3 20 Tf 20 100 Td 1 0 0 rg (ABA) Tj ET\n"
+         "BT /F1 30 Tf 3 Tr 20 40 Td (hidden) Tj ET\n",
+         "/Font << /T3 << /Type /Font /Subtype /Type3 /FontBBox [0 0 10 10] /FontMatrix [0.1 0 0 0.1 0 0] "
+         "/CharProcs << /sq "
+             + std::to_string(square)
+             + " 0 R >> /Encoding << /Type /Encoding /Differences [65 /sq 66 /sq] >> /FirstChar 65 "
+               "/LastChar 66 /Widths [12 15] /Resources << >> >> "
+               "/F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>"});
+    return pdf;
+}
+
+// Shadings the library has no brush for: poppler's own approximation draws them.
+MinimalPdf otherShadings()
+{
+    MinimalPdf pdf;
+    // (x, y) -> (x, y, 0.5)
+    const int function = pdf.addStream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", "{ 0.5 }");
+    pdf.addPage({"q 10 110 80 80 re W n /Sh1 sh Q\nq 10 10 180 90 re W n /Sh2 sh Q\n",
+                 "/Shading << /Sh1 << /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] "
+                 "/Matrix [80 0 0 80 10 110] /Function "
+                     + std::to_string(function)
+                     + " 0 R >> "
+                       "/Sh2 << /ShadingType 3 /ColorSpace /DeviceRGB /Coords [60 40 5 100 55 45] /Extend [true true] "
+                       "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0 1] /N 1 >> >> >>"});
+    return pdf;
+}
+
+MinimalPdf softMaskedImage()
+{
+    MinimalPdf pdf;
+    const int mask = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Filter /ASCIIHexDecode",
+        hexOf({255, 0, 0, 255}));
+    const int image = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Filter /ASCIIHexDecode /SMask "
+            + std::to_string(mask) + " 0 R",
+        hexOf({255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 200, 0}));
+    pdf.addPage({"0 0 1 rg 0 90 200 20 re f q 160 0 0 160 20 20 cm /Im1 Do Q\n",
+                 "/XObject << /Im1 " + std::to_string(image) + " 0 R >>"});
+    return pdf;
+}
+
+MinimalPdf separationColours()
+{
+    MinimalPdf pdf;
+    // (cyan, magenta) -> (cyan, magenta, 0, 0)
+    const int function = pdf.addStream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]", "{ 0 0 }");
+    pdf.addPage(
+        {"/CS0 cs 1 scn 10 10 80 80 re f 0.5 scn 110 10 80 80 re f\n"
+         "/CS1 cs 0.2 0.9 scn 10 110 80 80 re f\n",
+         "/ColorSpace << /CS0 [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] "
+         "/C0 [0 0 0 0] /C1 [0 1 0.5 0] /N 1 >>] /CS1 [/DeviceN [/Cyan /Magenta] /DeviceCMYK "
+             + std::to_string(function) + " 0 R] >>"});
+    return pdf;
+}
+
+MinimalPdf tilingPatterns()
+{
+    MinimalPdf pdf;
+    const int plain = pdf.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 "
+        "/YStep 20 /Resources << >>",
+        "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f");
+    // A cell box away from the origin, under a scaling and shifting pattern matrix.
+    const int moved = pdf.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [5 5 17 17] /XStep 12 "
+        "/YStep 12 /Matrix [1.5 0 0 1.5 3 7] /Resources << >>",
+        "0 0.6 0 rg 5 5 6 6 re f 0 0 0 rg 11 5 3 12 re f");
+    // Uncoloured: poppler repeats the cell itself, in the colour given with it.
+    const int uncoloured = pdf.addStream(
+        "/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
+        "/YStep 10 /Resources << >>",
+        "0 0 5 5 re f");
+    pdf.addPage(
+        {"/Pattern cs /P1 scn 10 110 80 80 re f\n/Pattern cs /P2 scn 110 110 80 80 re f\n"
+         "/CS0 cs 0.8 0.3 0.1 /P3 scn 10 10 180 80 re f\n",
+         "/Pattern << /P1 " + std::to_string(plain) + " 0 R /P2 " + std::to_string(moved) + " 0 R /P3 "
+             + std::to_string(uncoloured) + " 0 R >> /ColorSpace << /CS0 [/Pattern /DeviceRGB] >>"});
+    return pdf;
+}
+
+MinimalPdf rotatedPage()
+{
+    MinimalPdf pdf;
+    pdf.addPage({"1 0 0 rg 10 10 60 30 re f 0 0 1 rg 150 60 40 30 re f\n", "", "0 0 200 100", 90});
+    pdf.addPage({"0 0.5 0 rg 10 10 30 30 re f\n", "", "0 0 150 120", 270});
+    return pdf;
+}
+
+struct RenderCase {
+    const char* name;
+    std::function<MinimalPdf()> make;
+    // Besides -q, IN and OUT.
+    std::vector<std::string> options = {};
+};
+
+void PrintTo(const RenderCase& renderCase, std::ostream* out)
+{
+    *out << renderCase.name;
+}
+
+class ConverterRenderTest : public testing::TestWithParam<RenderCase> {};
+
+TEST_P(ConverterRenderTest, ConvertedPagesShareTheInkOfThePdf)
+{
+    const TemporaryFolder folder;
+    const std::string pdf = GetParam().make().bytes();
+    writeFile(folder.file("in.pdf"), pdf);
+    std::vector<std::string> arguments = GetParam().options;
+    for (const std::string& file : {std::string("-q"), folder.file("in.pdf").string(), folder.file("out.ps").string()})
+        arguments.push_back(file);
+    const ConverterResult run = runConverter(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    const std::vector<Raster> reference = renderOrFail(pdf);
+    const std::vector<Raster> converted = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(reference.size(), converted.size());
+    for (size_t page = 0; page < reference.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        // The fixture holds its feature: the PDF's own page is not blank.
+        EXPECT_LT(sharedInk(reference[page], Raster{reference[page].width, reference[page].height, 72,
+                                                    std::vector<uint8_t>(reference[page].rgb.size(), 255)}),
+                  0.5);
+        EXPECT_GE(sharedInk(reference[page], converted[page]), 0.99);
+    }
+    // KVPS_KEEP_FAILED=<directory> keeps the input and output of a failed case there.
+    const char* keep = std::getenv("KVPS_KEEP_FAILED");
+    if (keep && HasFailure()) {
+        const std::string name = std::string(keep) + "/" + GetParam().name;
+        std::filesystem::copy_file(folder.file("in.pdf"), name + ".pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(folder.file("out.ps"), name + ".ps",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Features, ConverterRenderTest,
+    testing::Values(RenderCase{"FilledRectangles", filledRectangles}, RenderCase{"StrokedPaths", strokedPaths},
+                    RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"Images", images},
+                    RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
+                    RenderCase{"OtherShadings", otherShadings}, RenderCase{"SoftMaskedImage", softMaskedImage},
+                    RenderCase{"SeparationColours", separationColours}, RenderCase{"TilingPatterns", tilingPatterns},
+                    RenderCase{"RotatedPages", rotatedPage},
+                    RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
+                    RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}},
+                    RenderCase{"ImagesAtLevel2", images, {"-level2"}},
+                    RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}}),
+    [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+TEST(ConverterPages, PageWithoutUsableBoxTakesThePreviousSizeAndWarns)
+{
+    const TemporaryFolder folder;
+    MinimalPdf pdf;
+    pdf.addPage({"1 0 0 rg 0 0 50 50 re f\n", "", "0 0 300 150"});
+    pdf.addPage({"0 0 1 rg 0 0 50 50 re f\n", "", "0 0 0 0"});
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    EXPECT_NE(run.messages.find("page without a usable box"), std::string::npos) << run.messages;
+    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].width, 300);
+    EXPECT_EQ(pages[1].height, 150);
+}
+
+TEST(ConverterPages, PaperOptionFitsTurnsAndCentresThePage)
+{
+    const TemporaryFolder folder;
+    MinimalPdf pdf;
+    // A landscape page twice as wide as A4: turned, then shrunk to the sheet's height.
+    pdf.addPage({"1 0 0 rg 0 0 1684 595 re f\n", "", "0 0 1684 595"});
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run =
+        runConverter({"-q", "-paper", "A4", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].width, 595);
+    EXPECT_EQ(pages[0].height, 842);
+    // 842 / 1684 = 0.5: the page becomes 297.5 wide and 842 high, centred across.
+    EXPECT_TRUE(near(pages[0].at(297, 421), Rgb{255, 0, 0}, 8));
+    EXPECT_TRUE(near(pages[0].at(160, 421), Rgb{255, 0, 0}, 8));
+    EXPECT_TRUE(near(pages[0].at(140, 421), Rgb{255, 255, 255}, 8));
+    EXPECT_TRUE(near(pages[0].at(455, 421), Rgb{255, 255, 255}, 8));
+}
+
+TEST(ConverterPages, PageRangeConvertsOnlyTheChosenPages)
+{
+    const TemporaryFolder folder;
+    MinimalPdf pdf;
+    for (const char* colour : {"1 0 0", "0 1 0", "0 0 1"})
+        pdf.addPage({std::string(colour) + " rg 0 0 200 200 re f\n", ""});
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run =
+        runConverter({"-q", "-f", "2", "-l", "3", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(near(pages[0].at(100, 100), Rgb{0, 255, 0}));
+    EXPECT_TRUE(near(pages[1].at(100, 100), Rgb{0, 0, 255}));
+}
+
+} // namespace
+
+} // namespace kvpsTest

@@ -1,0 +1,245 @@
+#include "DrawingOutputDev.h"
+
+#include "GfxColorConverter.h"
+#include "GfxPathConverter.h"
+#include "PageLayout.h"
+#include "Warnings.h"
+
+#include "core/Exception.h"
+#include "drawing/Brush.h"
+#include "drawing/Font.h"
+#include "drawing/IOutputContext.h"
+#include "drawing/Path.h"
+#include "drawing/SolidColorBrush.h"
+#include "drawing/Stroke.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Drawing;
+
+namespace Pdf2Ps {
+
+// poppler declares a Matrix of its own at global scope.
+using Drawing::Matrix;
+
+DrawingOutputDev::DrawingOutputDev(SmartPtr<IOutputContext> target, PDFDoc& document, PageLayout& layout,
+                                   Warnings& warnings)
+    : target(std::move(target)), document(document), layout(layout), warnings(warnings)
+{}
+
+DrawingOutputDev::~DrawingOutputDev() = default;
+
+void DrawingOutputDev::reportSkippedObject(const Core::InvalidArgumentException& refused)
+{
+    warnings.warn("object with unusable numbers skipped", refused.getMessage().toUTF8());
+}
+
+void DrawingOutputDev::startPage(int, GfxState* state, XRef*)
+{
+    const PagePlacement placement = layout.place(state->getPageWidth(), state->getPageHeight(), warnings);
+    pageToSheet = placement.pageToSheet;
+    clips.clear();
+    savedClips.clear();
+    groupIsSoftMask.clear();
+    softMaskGroupDepth = 0;
+    clipChanged = false;
+    target->startPage(placement.sheet);
+}
+
+void DrawingOutputDev::endPage()
+{
+    target->endPage();
+}
+
+void DrawingOutputDev::saveState(GfxState*)
+{
+    savedClips.push_back(clips);
+}
+
+void DrawingOutputDev::restoreState(GfxState*)
+{
+    if (savedClips.empty())
+        return;
+    // Clips are only appended within a save level, so the saved list is a prefix of the current one.
+    clipChanged = clipChanged || savedClips.back().size() != clips.size();
+    clips = std::move(savedClips.back());
+    savedClips.pop_back();
+}
+
+void DrawingOutputDev::updateBlendMode(GfxState* state)
+{
+    if (state->getBlendMode() != gfxBlendNormal)
+        warnings.warn("blend mode drawn as Normal", "compositing needs the raster fallback, not built yet");
+}
+
+Matrix DrawingOutputDev::userToSheet(const GfxState& state) const
+{
+    return compose(convertMatrix(state.getCTM()), pageToSheet);
+}
+
+void DrawingOutputDev::stroke(GfxState* state)
+{
+    paintPath(state, PathPaint::Stroke);
+}
+
+void DrawingOutputDev::fill(GfxState* state)
+{
+    paintPath(state, PathPaint::Fill);
+}
+
+void DrawingOutputDev::eoFill(GfxState* state)
+{
+    paintPath(state, PathPaint::EvenOddFill);
+}
+
+SmartPtr<Brush> DrawingOutputDev::solidBrush(GfxColorSpace* space, const GfxColor& color, double opacity)
+{
+    const SmartPtr<Color> converted = GfxColorConverter::convert(space, color);
+    if (!converted)
+        return nullptr;
+    auto brush = Core::make<SolidColorBrush>(converted);
+    // The library paints opaque or not at all; what lies between needs compositing.
+    if (opacity > 0 && opacity < 1)
+        warnings.warn("transparency drawn opaque", "compositing needs the raster fallback, not built yet");
+    brush->setOpacity(opacity <= 0 ? 0.0f : 1.0f);
+    return brush;
+}
+
+SmartPtr<Brush> DrawingOutputDev::fillBrush(GfxState* state)
+{
+    return solidBrush(state->getFillColorSpace(), *state->getFillColor(), state->getFillOpacity());
+}
+
+SmartPtr<Stroke> DrawingOutputDev::strokeFor(GfxState* state, double lineWidth)
+{
+    const SmartPtr<Brush> brush =
+        inShapeGlyph ? solidBrush(state->getFillColorSpace(), *state->getFillColor(), state->getStrokeOpacity())
+                     : solidBrush(state->getStrokeColorSpace(), *state->getStrokeColor(), state->getStrokeOpacity());
+    if (!brush)
+        return nullptr;
+    auto stroke = Core::make<Stroke>();
+    stroke->setBrush(brush);
+    stroke->setThickness(static_cast<float>(std::max(0.0, lineWidth)));
+    double dashStart = 0;
+    const std::vector<double>& dashes = state->getLineDash(&dashStart);
+    // A pattern of zero length, or with a negative entry, draws solid.
+    const bool usableDashes = !dashes.empty()
+                              && std::all_of(dashes.begin(), dashes.end(), [](double d) { return d >= 0; })
+                              && std::any_of(dashes.begin(), dashes.end(), [](double d) { return d > 0; });
+    if (usableDashes) {
+        Core::Vector<float> lengths;
+        for (const double length : dashes)
+            lengths.push_back(static_cast<float>(length));
+        stroke->setDashArray(std::move(lengths));
+        stroke->setDashOffset(static_cast<float>(dashStart));
+    }
+    static constexpr int capOf[] = {LineCapFlat, LineCapRound, LineCapSquare};
+    stroke->setDashCap(capOf[std::clamp(state->getLineCap(), 0, 2)]);
+    // Passed on now; the library draws it once it writes line joins.
+    static constexpr int joinOf[] = {LineJoinMiter, LineJoinRound, LineJoinBevel};
+    stroke->setLineJoin(joinOf[std::clamp(state->getLineJoin(), 0, 2)]);
+    stroke->setMiterLimit(static_cast<float>(std::max(1.0, state->getMiterLimit())));
+    return stroke;
+}
+
+void DrawingOutputDev::paintPath(GfxState* state, PathPaint paint)
+{
+    drawObject([&] {
+        const SmartPtr<Path> path = convertPath(*state->getPath());
+        if (!path)
+            return;
+        SmartPtr<Brush> brush;
+        SmartPtr<Stroke> stroke;
+        if (paint == PathPaint::Stroke) {
+            stroke = strokeFor(state, state->getLineWidth());
+            if (!stroke)
+                return;
+        } else {
+            brush = fillBrush(state);
+            if (!brush)
+                return;
+            brush->setFillMode(paint == PathPaint::EvenOddFill ? FillModeEvenOdd : FillModeNonZero);
+        }
+        applyClip();
+        target->setTransform(userToSheet(*state));
+        target->setFill(brush);
+        target->setStroke(stroke);
+        target->drawPath(path);
+    });
+}
+
+void DrawingOutputDev::addClip(GfxState* state, ClipRule rule)
+{
+    SmartPtr<Path> path = convertPath(*state->getPath());
+    if (!path) {
+        // Nothing (or nothing finite) to clip to: what follows is clipped away entirely.
+        path = Core::make<Path>();
+        path->moveTo(0, 0);
+        path->lineTo(0, 0);
+        path->close();
+    }
+    path->transform(userToSheet(*state));
+    clips.push_back({path, rule});
+    clipChanged = true;
+}
+
+void DrawingOutputDev::clip(GfxState* state)
+{
+    addClip(state, ClipRule::NonZero);
+}
+
+void DrawingOutputDev::eoClip(GfxState* state)
+{
+    addClip(state, ClipRule::EvenOdd);
+}
+
+void DrawingOutputDev::clipToStrokePath(GfxState*)
+{
+    warnings.warn("clip to a stroke outline ignored", "needs the raster fallback, not built yet");
+}
+
+Core::Vector<SmartPtr<Path>> DrawingOutputDev::clipPathsForTarget()
+{
+    Core::Vector<SmartPtr<Path>> paths;
+    for (const ClipEntry& entry : clips) {
+        // The even-odd clip plugs in here once the library's clips carry a fill rule. Until
+        // then the path clips with the non-zero rule: the same area unless it overlaps itself
+        // or has holes drawn in the same direction as its outline.
+        if (entry.rule == ClipRule::EvenOdd)
+            warnings.warn("even-odd clip drawn with the non-zero rule", "the library has no even-odd clip yet");
+        paths.push_back(entry.pagePath);
+    }
+    return paths;
+}
+
+void DrawingOutputDev::applyClip()
+{
+    if (!clipChanged)
+        return;
+    target->setClip(clipPathsForTarget());
+    clipChanged = false;
+}
+
+void DrawingOutputDev::beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool, bool forSoftMask)
+{
+    groupIsSoftMask.push_back(forSoftMask);
+    if (forSoftMask)
+        ++softMaskGroupDepth;
+}
+
+void DrawingOutputDev::endTransparencyGroup(GfxState*)
+{
+    if (groupIsSoftMask.empty())
+        return;
+    if (groupIsSoftMask.back())
+        --softMaskGroupDepth;
+    groupIsSoftMask.pop_back();
+}
+
+void DrawingOutputDev::setSoftMask(GfxState*, const double*, bool, Function*, GfxColor*)
+{
+    warnings.warn("soft mask ignored", "the masked content is drawn unmasked until the raster fallback lands");
+}
+
+} // namespace Pdf2Ps

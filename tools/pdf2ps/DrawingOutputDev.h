@@ -1,0 +1,172 @@
+#pragma once
+
+#include "PopplerHeaders.h"
+
+#include "core/Exception.h"
+#include "core/SmartPtr.h"
+#include "core/String.h"
+#include "drawing/Matrix.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Drawing {
+class Brush;
+class Font;
+class Image;
+class IOutputContext;
+class Path;
+class Stroke;
+} // namespace Drawing
+
+namespace Pdf2Ps {
+
+class PageLayout;
+class Warnings;
+
+// A poppler output device that draws every page through Drawing::IOutputContext. Device space
+// is the page's space (72 dpi, top left, y down), so poppler's CTM is the drawing transform;
+// the page layout may place that page on a sheet of another size.
+//
+// Capabilities the drawing library does not have yet fall back here, each at one named place:
+// glyph runs (drawGlyphRun), even-odd clips (clipPathsForTarget), stencil masks (drawStencil),
+// spot tints (GfxColorConverter::separation), JPEG pass-through (drawRaster), the raster
+// fallback for compositing and focal shadings (drawFocalShading). Line joins are passed on and
+// take effect once the library writes them.
+class DrawingOutputDev : public OutputDev {
+public:
+    // `document` is where pattern cells find their content.
+    DrawingOutputDev(SmartPtr<Drawing::IOutputContext> target, PDFDoc& document, PageLayout& layout,
+                     Warnings& warnings);
+    ~DrawingOutputDev() override;
+
+    bool upsideDown() override { return true; }
+    bool useDrawChar() override { return true; }
+    bool interpretType3Chars() override { return true; }
+    bool useShadedFills(int type) override { return type == 2 || type == 3; }
+    bool useTilingPatternFill() override { return true; }
+    bool useDrawForm() override { return false; }
+
+    void startPage(int pageNumber, GfxState* state, XRef* xref) override;
+    void endPage() override;
+    void saveState(GfxState* state) override;
+    void restoreState(GfxState* state) override;
+    void updateBlendMode(GfxState* state) override;
+
+    void stroke(GfxState* state) override;
+    void fill(GfxState* state) override;
+    void eoFill(GfxState* state) override;
+    void clip(GfxState* state) override;
+    void eoClip(GfxState* state) override;
+    void clipToStrokePath(GfxState* state) override;
+
+    bool tilingPatternFill(GfxState* state, Gfx* gfx, Catalog* catalog, GfxTilingPattern* pattern,
+                           const double* patternToDevice, int firstColumn, int firstRow, int lastColumn, int lastRow,
+                           double xStep, double yStep) override;
+    bool axialShadedFill(GfxState* state, GfxAxialShading* shading, double tMin, double tMax) override;
+    bool axialShadedSupportExtend(GfxState*, GfxAxialShading*) override { return true; }
+    bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin, double sMax) override;
+    bool radialShadedSupportExtend(GfxState*, GfxRadialShading*) override { return true; }
+
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
+                  CharCode code, int nBytes, const Unicode* unicode, int unicodeLength) override;
+
+    // A d1 glyph is a shape: whatever it paints takes the text's fill colour.
+    void type3D1(GfxState*, double, double, double, double, double, double) override { inShapeGlyph = true; }
+    void endType3Char(GfxState*) override { inShapeGlyph = false; }
+
+    void drawImageMask(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert,
+                       bool interpolate, bool inlineImage) override;
+    void drawImage(GfxState* state, Object* ref, Stream* stream, int width, int height, GfxImageColorMap* colorMap,
+                   bool interpolate, const int* maskColors, bool inlineImage) override;
+    void drawMaskedImage(GfxState* state, Object* ref, Stream* stream, int width, int height,
+                         GfxImageColorMap* colorMap, bool interpolate, Stream* maskStream, int maskWidth,
+                         int maskHeight, bool maskInvert, bool maskInterpolate) override;
+    void drawSoftMaskedImage(GfxState* state, Object* ref, Stream* stream, int width, int height,
+                             GfxImageColorMap* colorMap, bool interpolate, Stream* maskStream, int maskWidth,
+                             int maskHeight, GfxImageColorMap* maskColorMap, bool maskInterpolate) override;
+
+    void beginTransparencyGroup(GfxState* state, const double* bbox, GfxColorSpace* blendingColorSpace, bool isolated,
+                                bool knockout, bool forSoftMask) override;
+    void endTransparencyGroup(GfxState* state) override;
+    void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transferFunction,
+                     GfxColor* backdropColor) override;
+
+private:
+    enum class PathPaint { Fill, EvenOddFill, Stroke };
+    enum class ClipRule { NonZero, EvenOdd };
+    struct ClipEntry {
+        SmartPtr<Drawing::Path> pagePath;
+        ClipRule rule;
+    };
+
+    // Runs one drawing call; numbers the library refuses skip the object with a warning.
+    template <class Draw>
+    void drawObject(Draw draw)
+    {
+        if (drawingSuppressed())
+            return;
+        try {
+            draw();
+        } catch (const Core::InvalidArgumentException& refused) {
+            reportSkippedObject(refused);
+        }
+    }
+    void reportSkippedObject(const Core::InvalidArgumentException& refused);
+    bool drawingSuppressed() const { return softMaskGroupDepth > 0; }
+    Drawing::Matrix userToSheet(const GfxState& state) const;
+    void paintPath(GfxState* state, PathPaint paint);
+    void addClip(GfxState* state, ClipRule rule);
+    Core::Vector<SmartPtr<Drawing::Path>> clipPathsForTarget();
+    void applyClip();
+    SmartPtr<Drawing::Brush> solidBrush(GfxColorSpace* space, const GfxColor& color, double opacity);
+    SmartPtr<Drawing::Brush> fillBrush(GfxState* state);
+    SmartPtr<Drawing::Stroke> strokeFor(GfxState* state, double lineWidth);
+    // A mask's samples, 255 where the image shows, at the mask's own size.
+    struct ImageMask {
+        std::vector<uint8_t> coverage;
+        int width;
+        int height;
+    };
+    // A clip added for one drawing call, removed however the call ends.
+    class ExtraClip {
+    public:
+        ExtraClip(DrawingOutputDev& device, SmartPtr<Drawing::Path> pagePath);
+        ~ExtraClip();
+        ExtraClip(const ExtraClip&) = delete;
+        ExtraClip& operator=(const ExtraClip&) = delete;
+
+    private:
+        DrawingOutputDev& device;
+        bool active;
+    };
+    Drawing::Matrix pixelsToSheet(const GfxState& state, int width, int height) const;
+    void drawRaster(GfxState* state, Object* ref, Stream* stream, int width, int height, GfxImageColorMap& colorMap,
+                    const ImageMask* mask);
+    void drawStencil(GfxState* state, Stream* stream, int width, int height, bool invert);
+    void drawInUnitSquare(GfxState* state, const SmartPtr<Drawing::Image>& image);
+    void drawGlyphRun(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
+    void drawFocalShading(GfxState* state, GfxRadialShading& shading);
+    void paintShading(GfxState* state, const SmartPtr<Drawing::Brush>& brush, const SmartPtr<Drawing::Path>& area);
+    std::string imageIdentifier(Object* ref, const std::vector<uint8_t>& samples, int width, int height) const;
+
+    SmartPtr<Drawing::IOutputContext> target;
+    PDFDoc& document;
+    PageLayout& layout;
+    Warnings& warnings;
+    Drawing::Matrix pageToSheet;
+    std::vector<ClipEntry> clips;
+    std::vector<std::vector<ClipEntry>> savedClips;
+    bool clipChanged = false;
+    // Groups open, and how many of them are soft-mask content (never drawn: the mask is not
+    // expressed).
+    std::vector<bool> groupIsSoftMask;
+    int softMaskGroupDepth = 0;
+    bool inShapeGlyph = false;
+    SmartPtr<Drawing::Font> currentFont;
+    const GfxFont* currentFontSource = nullptr;
+    double currentFontSize = 0;
+};
+
+} // namespace Pdf2Ps

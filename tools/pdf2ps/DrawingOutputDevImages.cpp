@@ -1,0 +1,180 @@
+// Images: decoded samples placed over poppler's unit square; one-bit masks as outlines.
+
+#include "DrawingOutputDev.h"
+
+#include "GfxPathConverter.h"
+#include "ImageDecoder.h"
+#include "MaskOutline.h"
+#include "Warnings.h"
+
+#include "drawing/Brush.h"
+#include "drawing/IOutputContext.h"
+#include "drawing/Path.h"
+#include "drawing/RasterImage.h"
+#include "drawing/Stroke.h"
+
+#include <functional>
+#include <string_view>
+
+using namespace Drawing;
+
+namespace Pdf2Ps {
+
+// poppler declares a Matrix of its own at global scope.
+using Drawing::Matrix;
+
+namespace {
+
+std::string hashOf(const std::vector<uint8_t>& bytes)
+{
+    return std::to_string(
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+}
+
+bool warnUnlessDecodable(Warnings& warnings, int width, int height)
+{
+    if (ImageDecoder::isDecodable(width, height))
+        return true;
+    warnings.warn("image of unusable size skipped", std::to_string(width) + "x" + std::to_string(height));
+    return false;
+}
+
+} // namespace
+
+DrawingOutputDev::ExtraClip::ExtraClip(DrawingOutputDev& device, SmartPtr<Path> pagePath)
+    : device(device), active(pagePath != nullptr)
+{
+    if (!active)
+        return;
+    device.clips.push_back({std::move(pagePath), ClipRule::NonZero});
+    device.clipChanged = true;
+}
+
+DrawingOutputDev::ExtraClip::~ExtraClip()
+{
+    if (!active)
+        return;
+    device.clips.pop_back();
+    device.clipChanged = true;
+}
+
+std::string DrawingOutputDev::imageIdentifier(Object* ref, const std::vector<uint8_t>& samples, int width,
+                                              int height) const
+{
+    // An image object keeps one resource however often it is drawn; an inline image is known by
+    // its content.
+    if (ref && ref->isRef())
+        return "pdf-object-" + std::to_string(ref->getRefNum()) + "-" + std::to_string(ref->getRefGen());
+    return "pdf-inline-" + std::to_string(width) + "x" + std::to_string(height) + "-" + hashOf(samples);
+}
+
+// Poppler's image space is the unit square, row 0 at its top (y = 1). The drawing library puts
+// one user unit per pixel, row 0 at the smaller y: pixel (i, j) goes to (i / w, 1 - j / h).
+Matrix DrawingOutputDev::pixelsToSheet(const GfxState& state, int width, int height) const
+{
+    const Matrix pixelsToUnitSquare(1.0f / static_cast<float>(width), 0, 0, -1.0f / static_cast<float>(height), 0, 1);
+    return compose(pixelsToUnitSquare, userToSheet(state));
+}
+
+void DrawingOutputDev::drawInUnitSquare(GfxState* state, const SmartPtr<Image>& image)
+{
+    const PixelSize size = image->getPixelSize();
+    applyClip();
+    target->setTransform(pixelsToSheet(*state, size.width, size.height));
+    target->drawImage(image, 0, 0, static_cast<float>(size.width), static_cast<float>(size.height), 0);
+}
+
+// JPEG pass-through plugs in here: a DCT-encoded stream would go to the library as it is.
+// Until then every image is decoded to samples. A one-bit mask clips the image to its outline;
+// a graded one becomes alpha, which the library flattens over white paper.
+void DrawingOutputDev::drawRaster(GfxState* state, Object* ref, Stream* stream, int width, int height,
+                                  GfxImageColorMap& colorMap, const ImageMask* mask)
+{
+    DecodedPixels pixels = ImageDecoder::decodePixels(stream, width, height, colorMap);
+    std::string identifier = imageIdentifier(ref, pixels.samples, width, height);
+    SmartPtr<Path> outline;
+    std::vector<uint8_t> alpha;
+    if (mask && isOneBitCoverage(mask->coverage)) {
+        outline = maskOutline(mask->coverage, mask->width, mask->height);
+        if (!outline)
+            return;
+        outline->transform(pixelsToSheet(*state, mask->width, mask->height));
+    } else if (mask) {
+        warnings.warn("soft mask flattened over white", "compositing needs the raster fallback, not built yet");
+        alpha = ImageDecoder::resample(mask->coverage, mask->width, mask->height, width, height);
+        // The library holds one resource per identifier: with alpha it is another image.
+        identifier += "-alpha-" + hashOf(alpha);
+    }
+    const ExtraClip maskClip(*this, outline);
+    drawInUnitSquare(state, Core::make<RasterImage>(width, height, pixels.space, std::move(pixels.samples),
+                                                    std::move(alpha), Core::String(identifier)));
+}
+
+// The stencil mask plugs in here once the library paints one-bit masks in the current fill.
+// Until then the mask's outline is filled with the fill: the same pixels, and nothing painted
+// where the mask is unset.
+void DrawingOutputDev::drawStencil(GfxState* state, Stream* stream, int width, int height, bool invert)
+{
+    const SmartPtr<Path> outline =
+        maskOutline(ImageDecoder::decodeStencil(stream, width, height, invert), width, height);
+    const SmartPtr<Brush> brush = fillBrush(state);
+    if (!outline || !brush)
+        return;
+    applyClip();
+    target->setTransform(pixelsToSheet(*state, width, height));
+    target->setFill(brush);
+    target->setStroke(nullptr);
+    target->drawPath(outline);
+}
+
+void DrawingOutputDev::drawImageMask(GfxState* state, Object*, Stream* stream, int width, int height, bool invert, bool,
+                                     bool)
+{
+    if (warnUnlessDecodable(warnings, width, height))
+        drawObject([&] { drawStencil(state, stream, width, height, invert); });
+}
+
+void DrawingOutputDev::drawImage(GfxState* state, Object* ref, Stream* stream, int width, int height,
+                                 GfxImageColorMap* colorMap, bool, const int* maskColors, bool)
+{
+    if (!warnUnlessDecodable(warnings, width, height))
+        return;
+    drawObject([&] {
+        if (!maskColors) {
+            drawRaster(state, ref, stream, width, height, *colorMap, nullptr);
+            return;
+        }
+        // The key is read in a first pass; the decoder resets the stream for the samples.
+        const ImageMask mask{ImageDecoder::colorKeyCoverage(stream, width, height, *colorMap, maskColors), width,
+                             height};
+        drawRaster(state, ref, stream, width, height, *colorMap, &mask);
+    });
+}
+
+void DrawingOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* stream, int width, int height,
+                                       GfxImageColorMap* colorMap, bool, Stream* maskStream, int maskWidth,
+                                       int maskHeight, bool maskInvert, bool)
+{
+    if (!warnUnlessDecodable(warnings, width, height) || !warnUnlessDecodable(warnings, maskWidth, maskHeight))
+        return;
+    drawObject([&] {
+        const ImageMask mask{ImageDecoder::decodeStencil(maskStream, maskWidth, maskHeight, maskInvert), maskWidth,
+                             maskHeight};
+        drawRaster(state, ref, stream, width, height, *colorMap, &mask);
+    });
+}
+
+void DrawingOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream* stream, int width, int height,
+                                           GfxImageColorMap* colorMap, bool, Stream* maskStream, int maskWidth,
+                                           int maskHeight, GfxImageColorMap* maskColorMap, bool)
+{
+    if (!warnUnlessDecodable(warnings, width, height) || !warnUnlessDecodable(warnings, maskWidth, maskHeight))
+        return;
+    drawObject([&] {
+        const ImageMask mask{ImageDecoder::decodeSoftMask(maskStream, maskWidth, maskHeight, *maskColorMap), maskWidth,
+                             maskHeight};
+        drawRaster(state, ref, stream, width, height, *colorMap, &mask);
+    });
+}
+
+} // namespace Pdf2Ps
