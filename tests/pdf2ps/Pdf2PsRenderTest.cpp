@@ -47,6 +47,13 @@ MinimalPdf clips()
         "0 g 160 160 30 30 re f\n");
 }
 
+// A star clipped with the even-odd rule: its middle stays unpainted, which the non-zero rule
+// would fill.
+MinimalPdf evenOddClip()
+{
+    return onePage("q 100 180 m 40 20 l 190 120 l 10 120 l 160 20 l h W* n 0 0.5 1 rg 0 0 200 200 re f Q\n");
+}
+
 MinimalPdf evenOddFill()
 {
     return onePage("0.8 0.4 0 rg 100 180 m 40 20 l 190 120 l 10 120 l 160 20 l h f*\n");
@@ -250,11 +257,11 @@ TEST_P(ConverterRenderTest, ConvertedPagesShareTheInkOfThePdf)
 INSTANTIATE_TEST_SUITE_P(
     Features, ConverterRenderTest,
     testing::Values(RenderCase{"FilledRectangles", filledRectangles}, RenderCase{"StrokedPaths", strokedPaths},
-                    RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"Images", images},
-                    RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
-                    RenderCase{"OtherShadings", otherShadings}, RenderCase{"SoftMaskedImage", softMaskedImage},
-                    RenderCase{"SeparationColours", separationColours}, RenderCase{"TilingPatterns", tilingPatterns},
-                    RenderCase{"RotatedPages", rotatedPage},
+                    RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill},
+                    RenderCase{"EvenOddClip", evenOddClip}, RenderCase{"Images", images}, RenderCase{"Text", text},
+                    RenderCase{"Shadings", shadings}, RenderCase{"OtherShadings", otherShadings},
+                    RenderCase{"SoftMaskedImage", softMaskedImage}, RenderCase{"SeparationColours", separationColours},
+                    RenderCase{"TilingPatterns", tilingPatterns}, RenderCase{"RotatedPages", rotatedPage},
                     RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
                     RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}},
                     RenderCase{"ImagesAtLevel2", images, {"-level2"}},

@@ -203,11 +203,8 @@ Core::Vector<SmartPtr<Path>> DrawingOutputDev::clipPathsForTarget()
 {
     Core::Vector<SmartPtr<Path>> paths;
     for (const ClipEntry& entry : clips) {
-        // The even-odd clip plugs in here once the library's clips carry a fill rule. Until
-        // then the path clips with the non-zero rule: the same area unless it overlaps itself
-        // or has holes drawn in the same direction as its outline.
-        if (entry.rule == ClipRule::EvenOdd)
-            warnings.warn("even-odd clip drawn with the non-zero rule", "the library has no even-odd clip yet");
+        // The library's clip takes each path's own fill rule.
+        entry.pagePath->setFillMode(entry.rule == ClipRule::EvenOdd ? FillModeEvenOdd : FillModeNonZero);
         paths.push_back(entry.pagePath);
     }
     return paths;

@@ -30,7 +30,7 @@ class Warnings;
 // the page layout may place that page on a sheet of another size.
 //
 // Capabilities the drawing library does not have yet fall back here, each at one named place:
-// glyph runs (drawGlyphRun), even-odd clips (clipPathsForTarget), stencil masks (drawStencil),
+// glyph runs (drawGlyphRun), stencil masks (drawStencil),
 // spot tints (GfxColorConverter::separation), JPEG pass-through (drawRaster), the raster
 // fallback for compositing and focal shadings (drawFocalShading). Line joins are passed on and
 // take effect once the library writes them.
