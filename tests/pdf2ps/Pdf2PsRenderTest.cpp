@@ -82,12 +82,19 @@ MinimalPdf images()
         "/Type /XObject /Subtype /Image /Width 8 /Height 2 /ImageMask true "
         "/BitsPerComponent 1 /Filter /ASCIIHexDecode",
         hexOf({0x0f, 0xf0}));
+    // The same stencil with its polarity turned round: it paints where the other leaves the
+    // page alone.
+    const int inverted = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 8 /Height 2 /ImageMask true /Decode [1 0] "
+        "/BitsPerComponent 1 /Filter /ASCIIHexDecode",
+        hexOf({0x0f, 0xf0}));
     pdf.addPage(
         {"q 80 0 0 80 10 110 cm /Im1 Do Q\nq 80 0 0 80 110 110 cm /Im2 Do Q\n"
          "0 0.6 0 rg q 180 0 0 40 10 20 cm /Im3 Do Q\n"
-         "q 40 0 0 40 80 70 cm BI /W 2 /H 2 /CS /G /BPC 8 /F /AHx ID 00ff8040> EI Q\n",
+         "q 40 0 0 40 80 70 cm BI /W 2 /H 2 /CS /G /BPC 8 /F /AHx ID 00ff8040> EI Q\n"
+         "0.8 0 0.4 rg q 180 0 0 10 10 5 cm /Im4 Do Q\n",
          "/XObject << /Im1 " + std::to_string(image) + " 0 R /Im2 " + std::to_string(indexed) + " 0 R /Im3 "
-             + std::to_string(mask) + " 0 R >>"});
+             + std::to_string(mask) + " 0 R /Im4 " + std::to_string(inverted) + " 0 R >>"});
     return pdf;
 }
 

@@ -30,7 +30,7 @@ class Warnings;
 // the page layout may place that page on a sheet of another size.
 //
 // Capabilities the drawing library does not have yet fall back here, each at one named place:
-// glyph runs (drawGlyphRun), stencil masks (drawStencil),
+// glyph runs (drawGlyphRun),
 // spot tints (GfxColorConverter::separation), JPEG pass-through (drawRaster), the raster
 // fallback for compositing and focal shadings (drawFocalShading). Line joins are passed on and
 // take effect once the library writes them.
@@ -144,7 +144,7 @@ private:
     Drawing::Matrix pixelsToSheet(const GfxState& state, int width, int height) const;
     void drawRaster(GfxState* state, Object* ref, Stream* stream, int width, int height, GfxImageColorMap& colorMap,
                     const ImageMask* mask);
-    void drawStencil(GfxState* state, Stream* stream, int width, int height, bool invert);
+    void drawStencil(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert);
     void drawInUnitSquare(GfxState* state, const SmartPtr<Drawing::Image>& image);
     void drawGlyphRun(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
     void drawFocalShading(GfxState* state, GfxRadialShading& shading);

@@ -1,4 +1,5 @@
-// Images: decoded samples placed over poppler's unit square; one-bit masks as outlines.
+// Images: decoded samples placed over poppler's unit square; stencils painted in the fill; the
+// one-bit masks of masked images as clip outlines.
 
 #include "DrawingOutputDev.h"
 
@@ -8,6 +9,7 @@
 #include "Warnings.h"
 
 #include "drawing/Brush.h"
+#include "drawing/ColorSpace.h"
 #include "drawing/IOutputContext.h"
 #include "drawing/Path.h"
 #include "drawing/RasterImage.h"
@@ -110,28 +112,30 @@ void DrawingOutputDev::drawRaster(GfxState* state, Object* ref, Stream* stream, 
                                                     std::move(alpha), Core::String(identifier)));
 }
 
-// The stencil mask plugs in here once the library paints one-bit masks in the current fill.
-// Until then the mask's outline is filled with the fill: the same pixels, and nothing painted
-// where the mask is unset.
-void DrawingOutputDev::drawStencil(GfxState* state, Stream* stream, int width, int height, bool invert)
+// A stencil paints the current fill through its set (or, inverted, unset) samples; what is below
+// stays visible elsewhere.
+void DrawingOutputDev::drawStencil(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert)
 {
-    const SmartPtr<Path> outline =
-        maskOutline(ImageDecoder::decodeStencil(stream, width, height, invert), width, height);
+    std::vector<uint8_t> bits = ImageDecoder::decodeStencilBits(stream, width, height);
     const SmartPtr<Brush> brush = fillBrush(state);
-    if (!outline || !brush)
+    if (!brush)
         return;
+    const std::string identifier = imageIdentifier(ref, bits, width, height) + "-stencil";
     applyClip();
     target->setTransform(pixelsToSheet(*state, width, height));
     target->setFill(brush);
     target->setStroke(nullptr);
-    target->drawPath(outline);
+    // A sample of 0 paints unless the decode array turns the polarity round (`invert`).
+    target->drawImageMask(Core::make<RasterImage>(width, height, Drawing::ColorSpace::oneBit(), std::move(bits),
+                                                  Core::String(identifier)),
+                          0, 0, invert, 0);
 }
 
-void DrawingOutputDev::drawImageMask(GfxState* state, Object*, Stream* stream, int width, int height, bool invert, bool,
-                                     bool)
+void DrawingOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert,
+                                     bool, bool)
 {
     if (warnUnlessDecodable(warnings, width, height))
-        drawObject([&] { drawStencil(state, stream, width, height, invert); });
+        drawObject([&] { drawStencil(state, ref, stream, width, height, invert); });
 }
 
 void DrawingOutputDev::drawImage(GfxState* state, Object* ref, Stream* stream, int width, int height,

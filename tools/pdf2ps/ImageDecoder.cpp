@@ -115,6 +115,20 @@ std::vector<uint8_t> ImageDecoder::decodeStencil(Stream* stream, int width, int 
     return coverage;
 }
 
+std::vector<uint8_t> ImageDecoder::decodeStencilBits(Stream* stream, int width, int height)
+{
+    const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
+    std::vector<uint8_t> bits(rowBytes * static_cast<size_t>(height));
+    forEachLine(stream, width, height, 1, 1, [&](int row, unsigned char* line) {
+        uint8_t* out = &bits[static_cast<size_t>(row) * rowBytes];
+        for (int column = 0; column < width; ++column) {
+            if (line[column])
+                out[column / 8] |= static_cast<uint8_t>(0x80u >> (column % 8));
+        }
+    });
+    return bits;
+}
+
 std::vector<uint8_t> ImageDecoder::decodeSoftMask(Stream* stream, int width, int height, GfxImageColorMap& colorMap)
 {
     std::vector<uint8_t> alpha(static_cast<size_t>(width) * static_cast<size_t>(height));

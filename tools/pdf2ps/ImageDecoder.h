@@ -26,6 +26,9 @@ public:
     static DecodedPixels decodePixels(Stream* stream, int width, int height, GfxImageColorMap& colorMap);
     // 255 where a stencil paints, 0 elsewhere; `invert` as poppler passes it (Decode [1 0]).
     static std::vector<uint8_t> decodeStencil(Stream* stream, int width, int height, bool invert);
+    // A stencil's samples as they are, packed eight to a byte, the first pixel in the high bit,
+    // each row padded to a whole byte: the form of a one-bit image.
+    static std::vector<uint8_t> decodeStencilBits(Stream* stream, int width, int height);
     // The grey of a soft mask, 255 opaque.
     static std::vector<uint8_t> decodeSoftMask(Stream* stream, int width, int height, GfxImageColorMap& colorMap);
     // 0 where every raw component lies in its colour-key range, else 255.
