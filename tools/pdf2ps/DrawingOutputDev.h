@@ -29,11 +29,10 @@ class Warnings;
 // is the page's space (72 dpi, top left, y down), so poppler's CTM is the drawing transform;
 // the page layout may place that page on a sheet of another size.
 //
-// Capabilities the drawing library does not have yet fall back here, each at one named place:
-// glyph runs (drawGlyphRun),
-// spot tints (GfxColorConverter::separation), JPEG pass-through (drawRaster), the raster
-// fallback for compositing and focal shadings (drawFocalShading). Line joins are passed on and
-// take effect once the library writes them.
+// What falls back here, each at one named place: text until glyph runs and embedded programs
+// (drawGlyphRun), JPEG pass-through (drawRaster: everything is decoded), and the raster
+// fallback for compositing and focal shadings (drawFocalShading). Even-odd clips, stencil
+// masks, line joins and spot tints go to the library as they are.
 class DrawingOutputDev : public OutputDev {
 public:
     // `document` is where pattern cells find their content.

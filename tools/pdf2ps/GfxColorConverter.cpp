@@ -70,14 +70,11 @@ GfxColor baseColorOf(GfxIndexedColorSpace& indexed, const GfxColor& color)
     return result;
 }
 
-// A tint this close to 1 is the full tint a SpotColor stands for.
-constexpr double fullTintTolerance = 0.5 / 255;
-
 } // namespace
 
 SmartPtr<Color> GfxColorConverter::convert(GfxColorSpace* space, const GfxColor& color)
 {
-    return convertAs(space, color, SpotUse::SpotAtFullTint);
+    return convertAs(space, color, SpotUse::SpotInk);
 }
 
 SmartPtr<Color> GfxColorConverter::convertProcess(GfxColorSpace* space, const GfxColor& color)
@@ -130,10 +127,8 @@ SmartPtr<Color> GfxColorConverter::separation(GfxSeparationColorSpace* space, co
     const std::string name = space->getName()->toStr();
     if (name == "None")
         return nullptr;
-    const double tint = colToDbl(color.c[0]);
-    // A SpotColor is the ink at full tint. Other tints are drawn in the alternate space until
-    // spot colours carry a tint (that is where a tinted SpotColor plugs in).
-    if (spotUse == SpotUse::AlternateOnly || name == "All" || std::abs(tint - 1) > fullTintTolerance)
+    const double tint = std::clamp(colToDbl(color.c[0]), 0.0, 1.0);
+    if (spotUse == SpotUse::AlternateOnly || name == "All")
         return throughFunction(space->getAlt(), space->getFunc(), &tint, SpotUse::AlternateOnly);
     const double fullTint = 1;
     const SmartPtr<Color> alternate =
@@ -148,7 +143,8 @@ SmartPtr<Color> GfxColorConverter::separation(GfxSeparationColorSpace* space, co
         const SmartPtr<RGBColor> rgb = alternate->toRGB();
         substitute.setRGB(rgb->getR(), rgb->getG(), rgb->getB());
     }
-    return Core::make<SpotColor>(Core::String(name), substitute);
+    // The ink at the PDF's tint; its substitute is the alternate at full tint, scaled by the tint.
+    return Core::make<SpotColor>(Core::String(name), substitute, static_cast<float>(tint));
 }
 
 SmartPtr<Color> GfxColorConverter::throughFunction(GfxColorSpace* alternate, const Function* function,

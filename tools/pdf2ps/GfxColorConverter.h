@@ -22,7 +22,7 @@ public:
     static SmartPtr<Drawing::Color> convertProcess(GfxColorSpace* space, const GfxColor& color);
 
 private:
-    enum class SpotUse { SpotAtFullTint, AlternateOnly };
+    enum class SpotUse { SpotInk, AlternateOnly };
     static SmartPtr<Drawing::Color> convertAs(GfxColorSpace* space, const GfxColor& color, SpotUse spotUse);
     static SmartPtr<Drawing::Color> separation(GfxSeparationColorSpace* space, const GfxColor& color, SpotUse spotUse);
     static SmartPtr<Drawing::Color> throughFunction(GfxColorSpace* alternate, const Function* function,
