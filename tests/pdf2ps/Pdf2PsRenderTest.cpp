@@ -5,6 +5,7 @@
 #include "pdf2ps/MinimalPdf.h"
 #include "pdf2ps/PageComparison.h"
 #include "support/Ghostscript.h"
+#include "support/JpegFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,27 @@ MinimalPdf separationColours()
     return pdf;
 }
 
+// DCT-encoded images in grey, RGB and CMYK (the last with Adobe's inverted inks, which a PDF
+// marks with its Decode array): the converter hands their JPEG bytes on as they are.
+MinimalPdf jpegImages()
+{
+    MinimalPdf pdf;
+    const auto jpegStream = [&](int components, const char* space, const char* decode, bool adobe) {
+        const std::vector<uint8_t> jpeg =
+            encodeJpeg(24, 16, components, photoSamples(24, 16, components), JpegCoding::Baseline, adobe);
+        return pdf.addStream(std::string("/Type /XObject /Subtype /Image /Width 24 /Height 16 /ColorSpace ") + space
+                                 + " /BitsPerComponent 8 " + decode + "/Filter [/ASCIIHexDecode /DCTDecode]",
+                             hexOf(std::vector<unsigned char>(jpeg.begin(), jpeg.end())));
+    };
+    const int grey = jpegStream(1, "/DeviceGray", "", false);
+    const int rgb = jpegStream(3, "/DeviceRGB", "", false);
+    const int cmyk = jpegStream(4, "/DeviceCMYK", "/Decode [1 0 1 0 1 0 1 0] ", true);
+    pdf.addPage({"q 90 0 0 60 5 130 cm /Im1 Do Q\nq 90 0 0 60 105 130 cm /Im2 Do Q\nq 90 0 0 60 55 40 cm /Im3 Do Q\n",
+                 "/XObject << /Im1 " + std::to_string(grey) + " 0 R /Im2 " + std::to_string(rgb) + " 0 R /Im3 "
+                     + std::to_string(cmyk) + " 0 R >>"});
+    return pdf;
+}
+
 MinimalPdf tilingPatterns()
 {
     MinimalPdf pdf;
@@ -268,12 +290,26 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderCase{"EvenOddClip", evenOddClip}, RenderCase{"Images", images}, RenderCase{"Text", text},
                     RenderCase{"Shadings", shadings}, RenderCase{"OtherShadings", otherShadings},
                     RenderCase{"SoftMaskedImage", softMaskedImage}, RenderCase{"SeparationColours", separationColours},
+                    RenderCase{"JpegImages", jpegImages}, RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}},
                     RenderCase{"TilingPatterns", tilingPatterns}, RenderCase{"RotatedPages", rotatedPage},
                     RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
                     RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}},
                     RenderCase{"ImagesAtLevel2", images, {"-level2"}},
                     RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+TEST(ConverterImages, JpegDataPassesThroughUndecoded)
+{
+    const TemporaryFolder folder;
+    writeFile(folder.file("in.pdf"), jpegImages().bytes());
+    const ConverterResult run = runConverter({"-q", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    const std::string output = readFile(folder.file("out.ps"));
+    size_t filters = 0;
+    for (size_t at = output.find("/DCTDecode"); at != std::string::npos; at = output.find("/DCTDecode", at + 1))
+        ++filters;
+    EXPECT_EQ(filters, 3u) << "each of the three images is read through DCTDecode";
+}
 
 TEST(ConverterPages, PageWithoutUsableBoxTakesThePreviousSizeAndWarns)
 {

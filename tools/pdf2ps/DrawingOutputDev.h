@@ -30,7 +30,7 @@ class Warnings;
 // the page layout may place that page on a sheet of another size.
 //
 // What falls back here, each at one named place: text until glyph runs and embedded programs
-// (drawGlyphRun), JPEG pass-through (drawRaster: everything is decoded), and the raster
+// (drawGlyphRun), and the raster
 // fallback for compositing and focal shadings (drawFocalShading). Even-odd clips, stencil
 // masks, line joins and spot tints go to the library as they are.
 class DrawingOutputDev : public OutputDev {
@@ -145,6 +145,10 @@ private:
                     const ImageMask* mask);
     void drawStencil(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert);
     void drawInUnitSquare(GfxState* state, const SmartPtr<Drawing::Image>& image);
+    // The image's JPEG bytes as they are, for a DCT-encoded image in a device space of 8-bit
+    // samples; null when it is of another kind or its data do not read as the image's JPEG.
+    SmartPtr<Drawing::Image> jpegOf(Object* ref, Stream* stream, int width, int height,
+                                    GfxImageColorMap& colorMap) const;
     void drawGlyphRun(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
     void drawFocalShading(GfxState* state, GfxRadialShading& shading);
     void paintShading(GfxState* state, const SmartPtr<Drawing::Brush>& brush, const SmartPtr<Drawing::Path>& area);

@@ -11,6 +11,7 @@
 #include "drawing/Brush.h"
 #include "drawing/ColorSpace.h"
 #include "drawing/IOutputContext.h"
+#include "drawing/JpegImage.h"
 #include "drawing/Path.h"
 #include "drawing/RasterImage.h"
 #include "drawing/Stroke.h"
@@ -86,12 +87,18 @@ void DrawingOutputDev::drawInUnitSquare(GfxState* state, const SmartPtr<Image>& 
     target->drawImage(image, 0, 0, static_cast<float>(size.width), static_cast<float>(size.height), 0);
 }
 
-// JPEG pass-through plugs in here: a DCT-encoded stream would go to the library as it is.
-// Until then every image is decoded to samples. A one-bit mask clips the image to its outline;
-// a graded one becomes alpha, which the library flattens over white paper.
+// A DCT-encoded image without mask goes to the library as its JPEG bytes; others are decoded to
+// samples. A one-bit mask clips the image to its outline; a graded one becomes alpha, which the
+// library flattens over white paper.
 void DrawingOutputDev::drawRaster(GfxState* state, Object* ref, Stream* stream, int width, int height,
                                   GfxImageColorMap& colorMap, const ImageMask* mask)
 {
+    if (!mask) {
+        if (const SmartPtr<Image> jpeg = jpegOf(ref, stream, width, height, colorMap)) {
+            drawInUnitSquare(state, jpeg);
+            return;
+        }
+    }
     DecodedPixels pixels = ImageDecoder::decodePixels(stream, width, height, colorMap);
     std::string identifier = imageIdentifier(ref, pixels.samples, width, height);
     SmartPtr<Path> outline;
@@ -110,6 +117,44 @@ void DrawingOutputDev::drawRaster(GfxState* state, Object* ref, Stream* stream, 
     const ExtraClip maskClip(*this, outline);
     drawInUnitSquare(state, Core::make<RasterImage>(width, height, pixels.space, std::move(pixels.samples),
                                                     std::move(alpha), Core::String(identifier)));
+}
+
+SmartPtr<Image> DrawingOutputDev::jpegOf(Object* ref, Stream* stream, int width, int height,
+                                         GfxImageColorMap& colorMap) const
+{
+    if (stream->getKind() != strDCT || colorMap.getBits() != 8)
+        return nullptr;
+    GfxColorSpace* space = colorMap.getColorSpace();
+    const GfxColorSpaceMode mode = space->getMode() == csICCBased
+                                       ? static_cast<GfxICCBasedColorSpace*>(space)->getAlt()->getMode()
+                                       : space->getMode();
+    if (mode != csDeviceGray && mode != csDeviceRGB && mode != csDeviceCMYK)
+        return nullptr;
+    Stream* encoded = stream->getNextStream();
+    if (!encoded)
+        return nullptr;
+    std::vector<uint8_t> bytes;
+    encoded->reset();
+    for (int c; (c = encoded->getChar()) != EOF;)
+        bytes.push_back(static_cast<uint8_t>(c));
+    encoded->close();
+    // The PDF's Decode applies to the samples as the JPEG decoder gives them, as PostScript's does.
+    std::vector<float> decode;
+    for (int component = 0; component < colorMap.getNumPixelComps(); ++component) {
+        decode.push_back(static_cast<float>(colorMap.getDecodeLow(component)));
+        decode.push_back(static_cast<float>(colorMap.getDecodeHigh(component)));
+    }
+    try {
+        SmartPtr<Image> jpeg =
+            Core::make<JpegImage>(bytes, Core::String(imageIdentifier(ref, bytes, width, height)), std::move(decode));
+        const PixelSize size = jpeg->getPixelSize();
+        if (size.width == width && size.height == height
+            && jpeg->getColorSpace()->getComponentCount() == colorMap.getNumPixelComps())
+            return jpeg;
+    } catch (const Core::InvalidArgumentException&) {
+        // Data the JPEG reader refuses are decoded by poppler instead, as far as it can.
+    }
+    return nullptr;
 }
 
 // A stencil paints the current fill through its set (or, inverted, unset) samples; what is below
