@@ -27,6 +27,9 @@ void drawTextPage(Drawing::PS::PSDocument& document);
 // outlined text.
 void drawTrueTypePage(Drawing::PS::PSDocument& document);
 
+// The 35 URW Type 1 fonts handed over as embedded programs, each next to its name.
+void drawType1Page(Drawing::PS::PSDocument& document);
+
 // RGB, greyscale, CMYK, indexed, alpha-blended and one-bit images, and one image placed three
 // times.
 void drawImagePage(Drawing::PS::PSDocument& document);

@@ -121,9 +121,11 @@ Core::ByteArray Type1Segments::toSegmentedBinary(const Core::ByteArray& font)
     while (clearEnd < text.size()
            && (text[clearEnd] == '\r' || text[clearEnd] == '\n' || text[clearEnd] == ' ' || text[clearEnd] == '\t'))
         ++clearEnd;
-    const size_t clearToMark = text.rfind("cleartomark");
+    // A font without its trailer (a PDF font file whose third part is empty) ends with its
+    // encrypted part; the trailer belongs to whoever writes the font out.
+    size_t clearToMark = text.rfind("cleartomark");
     if (clearToMark == std::string_view::npos || clearToMark < clearEnd)
-        raiseBadFont("no cleartomark trailer", __LINE__);
+        clearToMark = text.size();
 
     std::string_view encrypted = text.substr(clearEnd, clearToMark - clearEnd);
     std::string decoded;
@@ -133,15 +135,16 @@ Core::ByteArray Type1Segments::toSegmentedBinary(const Core::ByteArray& font)
     }
     encrypted = encrypted.substr(0, encryptedLength(encrypted));
 
-    std::string trailer = "\n";
-    for (int line = 0; line < 8; ++line)
-        trailer += std::string(64, '0') + "\n";
-    trailer += text.substr(clearToMark);
-
     Core::ByteArray out;
     appendSegment(out, AsciiSegment, text.substr(0, clearEnd));
     appendSegment(out, BinarySegment, encrypted);
-    appendSegment(out, AsciiSegment, trailer);
+    if (clearToMark < text.size()) {
+        std::string trailer = "\n";
+        for (int line = 0; line < 8; ++line)
+            trailer += std::string(64, '0') + "\n";
+        trailer += text.substr(clearToMark);
+        appendSegment(out, AsciiSegment, trailer);
+    }
     const uint8_t end[2] = {SegmentMarker, EndOfFile};
     out.append(end, sizeof end);
     return out;

@@ -13,7 +13,8 @@ namespace Type1Segments {
 bool isType1(const Core::ByteArray& font);
 // The font in segmented binary form. A plain-text file (.pfa, .t1: the encrypted part in
 // hexadecimal or binary) is split and converted; a font already in that form comes back
-// unchanged. Bytes that are no Type 1 font raise InvalidArgumentException.
+// unchanged. A plain-text font without its trailer gives no trailer segment. Bytes that are no
+// Type 1 font raise InvalidArgumentException.
 Core::ByteArray toSegmentedBinary(const Core::ByteArray& font);
 
 } // namespace Type1Segments

@@ -7,6 +7,7 @@
 #include "fonts/PSStandardFonts.h"
 #include "fonts/PSStdAdobeFontResource.h"
 #include "fonts/PSTTFFontResource.h"
+#include "fonts/PSType1FontResource.h"
 #include "fonts/StandardFontNames.h"
 #include "fonts/TTFToType42.h"
 #include "syntax/PSLine.h"
@@ -87,9 +88,9 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     case Fonts::FontType::Type1:
         if (!program->canEmbed() && crtPSFontIsStd(Core::String(program->getMetrics().postScriptName)))
             return SmartPtr<PSFontResource>(new PSStdAdobeFontResource(font, program, family, kerning));
-        if (program->getFontData().size() == 0)
+        if (program->getFontData().empty())
             return substituteResource(*program);
-        Core::raise(Core::NotImplementedException("Type 1 font programs are not embedded yet"), __FILE__, __LINE__);
+        return SmartPtr<PSFontResource>(new PSType1FontResource(font, program, family, kerning));
     case Fonts::FontType::TrueType:
         if (program->isEmbeddedProgram())
             Core::raise(Core::NotImplementedException("embedded TrueType font programs are not written yet"), __FILE__,

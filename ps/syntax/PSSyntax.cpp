@@ -3,6 +3,7 @@
 #include "core/NumberFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace Drawing::PS::PSSyntax {
@@ -22,6 +23,37 @@ Core::String escapeName(const Core::String& text)
         appendHexByte(name, static_cast<uint8_t>(c & 0xFFu), HexCase::lower);
     }
     return Core::String(name);
+}
+
+namespace {
+
+// The two digits of every byte value, in byte order: "000102...FF".
+constexpr std::array<char, 512> hexPairs = [] {
+    std::array<char, 512> pairs{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        pairs[2 * byte] = hexDigit(byte >> 4);
+        pairs[2 * byte + 1] = hexDigit(byte);
+    }
+    return pairs;
+}();
+
+} // namespace
+
+void appendHexLines(std::string& out, std::string_view bytes)
+{
+    constexpr size_t lineBytes = 32;
+    const size_t n = bytes.size();
+    const size_t lines = (n + lineBytes - 1) / lineBytes;
+    size_t at = out.size();
+    out.resize(at + 2 * n + lines);
+    char* text = out.data();
+    for (size_t i = 0; i < n; ++i) {
+        const auto byte = static_cast<uint8_t>(bytes[i]);
+        text[at++] = hexPairs[2u * byte];
+        text[at++] = hexPairs[2u * byte + 1];
+        if (i % lineBytes == lineBytes - 1 || i + 1 == n)
+            text[at++] = '\n';
+    }
 }
 
 void appendSfntsStrings(std::string& out, std::string_view bytes)

@@ -4,12 +4,14 @@
 #include "drawing/Matrix.h"
 #include "syntax/PSLine.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The small PostScript writers, each the only one of its kind: hexadecimal digits, names, string
-// literals, octal escapes, font data strings, matrices and comment text. The template writers append to anything
-// with push_back(char): a PSLine or a std::string.
+// literals, octal escapes, font data strings, hexadecimal lines, name literals, matrices and comment text. The template
+// writers append to anything with push_back(char): a PSLine or a std::string.
 namespace Drawing::PS::PSSyntax {
 
 enum class HexCase { upper, lower };
@@ -110,6 +112,32 @@ void appendString(Out& out, std::string_view bytes)
     for (const char c : bytes)
         appendStringByte(out, static_cast<uint8_t>(c));
     out.push_back(')');
+}
+
+// Every byte as its two upper-case digits, 32 bytes (64 digits) a line, each full line and then
+// the shorter rest (if any) followed by LF: the layout of an eexec section in hexadecimal. The
+// digits come from a table of digit pairs and the text is appended in one piece, not a character
+// at a time.
+void appendHexLines(std::string& out, std::string_view bytes);
+
+// A name literal that reads back as exactly `name`: "/name" when every byte is a regular
+// character, else the string and "cvn" ("(a b) cvn"), so that no glyph name can end the token
+// early or break the array it stands in. An empty name is "() cvn".
+template <class Out>
+void appendNameLiteral(Out& out, std::string_view name)
+{
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return isNameCharacter(static_cast<unsigned char>(c));
+    });
+    if (plain) {
+        out.push_back('/');
+        for (const char c : name)
+            out.push_back(c);
+        return;
+    }
+    appendString(out, name);
+    for (const char c : std::string_view(" cvn"))
+        out.push_back(c);
 }
 
 // The most bytes of font data one string of a Type 42 /sfnts array holds: below the 65,535-byte

@@ -198,6 +198,9 @@ TEST(PSFontRegistry, AFullResourceGetsASecondOfTheSameClass)
 
 TEST(PSFontRegistry, TheProgramChoosesTheResourceClass)
 {
+    // The smallest Type 1 file in segmented form: header, encrypted part, end.
+    const std::string type1File = std::string("\x80\x01\x23\0\0\0/FontName /X def\ncurrentfile eexec\n", 41)
+                                  + std::string("\x80\x02\x01\0\0\0\x01\x80\x03", 9);
     const struct {
         const char* name;
         SmartPtr<FakeFontProgram> program;
@@ -205,10 +208,8 @@ TEST(PSFontRegistry, TheProgramChoosesTheResourceClass)
         int errorCode;
     } cases[] = {
         {"resident standard font", program(0, false, Fonts::FontType::Type1, "Times-Roman"), true, 0},
-        {"embeddable Type 1", program(0, true, Fonts::FontType::Type1, "Times-Roman", "data"), false,
-         Core::NotImplementedCode},
-        {"Type 1 of another name", program(0, false, Fonts::FontType::Type1, "Garamond", "data"), false,
-         Core::NotImplementedCode},
+        {"embeddable Type 1", program(0, true, Fonts::FontType::Type1, "Times-Roman", type1File), false, 0},
+        {"Type 1 of another name", program(0, false, Fonts::FontType::Type1, "Garamond", type1File), false, 0},
         // Programs that cannot be written are drawn in their substitute.
         {"Type 1 without data", program(0, true, Fonts::FontType::Type1, "Garamond"), true, 0},
         {"TrueType whose tables do not parse", program(0, true, Fonts::FontType::TrueType, "Any", "not a font"), true,

@@ -353,3 +353,60 @@ TEST(PSSyntaxSfnts, LongBlocksSplitAfterEvery65504Bytes)
         EXPECT_EQ(out.find(">\n<"), 1 + 65504 * 2 + 65504 / 32 - 1) << size;
     }
 }
+
+TEST(PSSyntaxHexLines, ThirtyTwoBytesALineAndTheRestOnAShorterOne)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"empty: no line", "", ""},
+        {"one byte", "\xAB", "AB\n"},
+        {"a whole line", std::string(32, '\x55'), std::string(64, '5') + "\n"},
+        {"33 bytes: 64 digits and 2", std::string(32, '\0') + "\xFF", std::string(64, '0') + "\nFF\n"},
+        {"two whole lines", std::string(64, '\x99'), std::string(64, '9') + "\n" + std::string(64, '9') + "\n"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "<-";
+        PSSyntax::appendHexLines(out, c.bytes);
+        EXPECT_EQ(out, "<-" + c.text) << c.name << ": appended after what the text held";
+    }
+}
+
+TEST(PSSyntaxHexLines, EveryByteValueReadsBack)
+{
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes += static_cast<char>(byte);
+    std::string out;
+    PSSyntax::appendHexLines(out, bytes);
+    ASSERT_EQ(out.size(), 256u * 2 + 8);
+    std::string read;
+    for (size_t line = 0; line < 8; ++line) {
+        EXPECT_EQ(out[line * 65 + 64], '\n') << line;
+        for (size_t k = 0; k < 64; k += 2) {
+            const std::string pair = out.substr(line * 65 + k, 2);
+            EXPECT_FALSE(std::islower(static_cast<unsigned char>(pair[0]))) << pair;
+            read += static_cast<char>(std::stoi(pair, nullptr, 16));
+        }
+    }
+    EXPECT_EQ(read, bytes);
+}
+
+TEST(PSSyntaxName, LiteralsAreNamesOrStringsTurnedIntoNames)
+{
+    const struct {
+        std::string name;
+        const char* text;
+    } cases[] = {
+        {"A", "/A"},          {"uni0416", "/uni0416"}, {".notdef", "/.notdef"},
+        {"a b", "(a b) cvn"}, {"x/y", "(x/y) cvn"},    {"p(q)", "(p\\(q\\)) cvn"},
+        {"", "() cvn"},       {"\xE9", "(\\351) cvn"}, {"[", "([) cvn"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        PSSyntax::appendNameLiteral(out, c.name);
+        EXPECT_EQ(out, c.text) << c.name;
+    }
+}
