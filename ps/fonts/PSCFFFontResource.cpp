@@ -109,7 +109,7 @@ struct PSCFFFontResource::Program {
 PSCFFFontResource::PSCFFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName,
                                      bool kerning, int languageLevel)
     : PSFontResource(std::move(font), std::move(program), std::move(familyName), kerning), languageLevel(languageLevel),
-      twoByte(false), openType(false)
+      twoByte(false), cidKeyed(false), openType(false)
 {
     const Core::ByteArray data = getFontProgram()->getFontData();
     openType = Fonts::SfntDirectory::isSfnt(data.view());
@@ -118,7 +118,8 @@ PSCFFFontResource::PSCFFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontPr
     if (!converter)
         raiseNoCFFProgram();
     // A CID-keyed font has no glyph names for an Encoding to use.
-    twoByte = getFontProgram()->is16Bit() || !cidsByGlyph(*converter).empty();
+    cidKeyed = !cidsByGlyph(*converter).empty();
+    twoByte = getFontProgram()->is16Bit() || cidKeyed;
 }
 
 PSCFFFontResource::~PSCFFFontResource() = default;
@@ -193,7 +194,7 @@ std::string PSCFFFontResource::twoByteText(FoFiType1C& written) const
     std::iota(identity.begin(), identity.end(), 0);
     const int count = static_cast<int>(identity.size());
     std::string text = "%%BeginResource: font " + name + "\n";
-    const bool level2 = languageLevel == 2;
+    const bool level2 = languageLevel == 2 && !cidKeyed;
     if (level2)
         written.convertToType0(name.c_str(), identity.data(), count, PSFoFi::appendTo, &text);
     else

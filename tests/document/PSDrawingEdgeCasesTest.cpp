@@ -1,3 +1,4 @@
+#include "fonts/ConvertedFontFixtures.h"
 #include "support/FixedClock.h"
 #include "support/Ghostscript.h"
 #include "support/TestDocument.h"
@@ -421,8 +422,12 @@ std::vector<RefusedState> refusedStates()
          }},
         {"line cap 7", [](PSDocument& d) { d.setStroke(strokeWith(7, LineJoinMiter)); }, true},
         {"line join 9", [](PSDocument& d) { d.setStroke(strokeWith(LineCapFlat, 9)); }, true},
-        {"a font program no resource class writes yet",
-         [](PSDocument& d) { d.setFont(SmartPtr<Font>(new Font(Core::String("C059"), false, false, 12))); },
+        {"a font program no resource class writes yet (a handed-over Type 1 program)",
+         [](PSDocument& d) {
+             kvpsTest::handOver(d, kvpsTest::fileBytes("/usr/share/fonts/type1/urw-base35/C059-Roman.t1"),
+                                "Handed Type 1", false);
+             d.setFont(SmartPtr<Font>(new Font(Core::String("Handed Type 1"), false, false, 12)));
+         },
          false, true},
     };
 }

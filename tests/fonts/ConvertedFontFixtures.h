@@ -3,6 +3,7 @@
 // The font files and the program hand-over that the converted-font tests share.
 
 #include "drawing/ResourceManagerImpl.h"
+#include "fonts/FontProgram.h"
 #include "kvps.h"
 
 #include <gtest/gtest.h>

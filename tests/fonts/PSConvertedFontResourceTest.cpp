@@ -95,9 +95,15 @@ TEST(PSConvertedFontResource, EveryFormIsFramedAndDefinedExactly)
     } cases[] = {
         {"Nimbus Sans: Type 1, level 2", "Nimbus Sans", nullptr, false, 2, "NimbusSans-Regular", "%!FontType1", ""},
         {"Nimbus Sans: Type 1, level 3", "Nimbus Sans", nullptr, false, 3, "NimbusSans-Regular", "%!FontType1", ""},
-        {"Noto Sans CJK: Type 0, level 2", "Noto Sans CJK SC", nullptr, false, 2, "NotoSansCJKSC", "", "make16BitFont"},
-        {"Noto Sans CJK: CIDFontType 0, level 3", "Noto Sans CJK SC", nullptr, false, 3, "NotoSansCJKSC",
+        // The Type 0 form would give each 256 glyphs the private dictionary of their first one.
+        {"Noto Sans CJK: CIDFontType 0 at level 2 too", "Noto Sans CJK SC", nullptr, false, 2, "NotoSansCJKSC",
          "/CIDInit", "makeCIDFont"},
+        {"Noto Sans CJK: CIDFontType 0, level 3", "Noto Sans CJK SC", nullptr, false, 3, "NotoSansCJKSC", "/CIDInit",
+         "makeCIDFont"},
+        {"handed-over two-byte CFF: Type 0, level 2", "Handed Nimbus", kvpsTest::nimbusSansFile, true, 2,
+         "HandedNimbus", "", "make16BitFont"},
+        {"handed-over two-byte CFF: CIDFontType 0, level 3", "Handed Nimbus", kvpsTest::nimbusSansFile, true, 3,
+         "HandedNimbus", "/CIDInit", "makeCIDFont"},
         {"handed-over TrueType: Type 42, level 2", "Handed Over", kvpsTest::dejaVuSansFile, false, 2, "HandedOver",
          "%!PS-TrueTypeFont", ""},
         {"handed-over TrueType: Type 42, level 3", "Handed Over", kvpsTest::dejaVuSansFile, false, 3, "HandedOver",
@@ -117,11 +123,10 @@ TEST(PSConvertedFontResource, EveryFormIsFramedAndDefinedExactly)
         ASSERT_FALSE(resource.empty());
         const std::string begin = std::string("%%BeginResource: font ") + c.programName + "\n" + c.converterStart;
         EXPECT_EQ(resource.substr(0, begin.size()), begin);
-        const std::string defined =
-            std::string(c.definition).empty()
-                ? "%%EndResource\n/" + key + " /" + c.programName + " 1 1\n" + encodingLines({"H", "i"})
-                      + "make8BitFont\n"
-                : "%%EndResource\n/" + key + " /" + c.programName + " 0 " + c.definition + "\n";
+        const std::string defined = std::string(c.definition).empty()
+                                        ? "%%EndResource\n/" + key + " /" + c.programName + " 1 1\n"
+                                              + encodingLines({"H", "i"}) + "make8BitFont\n"
+                                        : "%%EndResource\n/" + key + " /" + c.programName + " 0 " + c.definition + "\n";
         EXPECT_EQ(afterConverter(resource), defined);
         EXPECT_EQ(kvpsTest::occurrences(result.document, "%%BeginResource: font"), 1u);
     }
