@@ -12,9 +12,9 @@ const Drawing::SizeF letterLandscape(792, 612);
 const std::vector<Page>& pages()
 {
     static const std::vector<Page> all = {
-        {letterLandscape, drawTitlePage}, {a4Portrait, drawVectorPage}, {a4Portrait, drawTextPage},
-        {a4Portrait, drawImagePage},      {a4Portrait, drawPaintPage},  {a4Portrait, drawTrueTypePage},
-        {a4Portrait, drawRealDocumentPage},
+        {letterLandscape, drawTitlePage},   {a4Portrait, drawVectorPage},        {a4Portrait, drawTextPage},
+        {a4Portrait, drawImagePage},        {a4Portrait, drawPaintPage},         {a4Portrait, drawTrueTypePage},
+        {a4Portrait, drawRealDocumentPage}, {a4Portrait, drawConvertedFontPage},
     };
     return all;
 }
