@@ -4,5 +4,6 @@ find_package(PkgConfig REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(Threads REQUIRED)
 
-set(KVPS_PKG_CONFIG_MODULES freetype2 harfbuzz harfbuzz-subset fontconfig libdeflate libjpeg)
+# poppler brings the FoFi font converters (its private headers: libpoppler-private-dev).
+set(KVPS_PKG_CONFIG_MODULES freetype2 harfbuzz harfbuzz-subset fontconfig libdeflate libjpeg poppler)
 pkg_check_modules(KVPS_DEPS REQUIRED IMPORTED_TARGET ${KVPS_PKG_CONFIG_MODULES})

@@ -7,9 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev googletest libbenchmark-dev
   libssl-dev zlib1g-dev libdeflate-dev
-  libfreetype-dev libharfbuzz-dev libfontconfig-dev libjpeg62-turbo-dev
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev libjpeg62-turbo-dev libpoppler-private-dev
   fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
-  fonts-droid-fallback fonts-lohit-deva
+  fonts-droid-fallback fonts-lohit-deva fonts-noto-cjk
   ghostscript psutils
   libpoppler-private-dev
 )

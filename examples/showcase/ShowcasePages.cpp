@@ -14,7 +14,7 @@ const std::vector<Page>& pages()
     static const std::vector<Page> all = {
         {letterLandscape, drawTitlePage},   {a4Portrait, drawVectorPage}, {a4Portrait, drawTextPage},
         {a4Portrait, drawImagePage},        {a4Portrait, drawPaintPage},  {a4Portrait, drawTrueTypePage},
-        {a4Portrait, drawRealDocumentPage}, {a4Portrait, drawType1Page},
+        {a4Portrait, drawRealDocumentPage}, {a4Portrait, drawType1Page},  {a4Portrait, drawConvertedFontPage},
     };
     return all;
 }

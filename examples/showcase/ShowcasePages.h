@@ -42,4 +42,8 @@ void drawPaintPage(Drawing::PS::PSDocument& document);
 // over a gradient, line joins, spot tints and a JPEG photograph passed through.
 void drawRealDocumentPage(Drawing::PS::PSDocument& document);
 
+// OpenType CFF fonts (Nimbus Sans, Noto Sans CJK) and handed-over TrueType programs, one- and
+// two-byte, drawn from text.
+void drawConvertedFontPage(Drawing::PS::PSDocument& document);
+
 } // namespace Showcase

@@ -98,9 +98,9 @@ public:
     // Character code to glyph id: Unicode code points for TrueType and OpenType fonts, the
     // built-in encoding's codes for a Type 1 font.
     virtual const std::map<int, int>& getCodeToGlyphMap() const = 0;
-    // A complete TrueType font of the program's own face holding `glyphs` and .notdef, each
-    // under its own glyph id; empty when the font cannot be cut down. Only TrueType programs
-    // can be subset: the others raise NotImplementedException.
+    // A complete TrueType or OpenType font of the program's own face holding `glyphs` and .notdef, each
+    // under its own glyph id; empty when the font cannot be cut down. Only TrueType and
+    // OpenType programs can be subset: the others raise NotImplementedException.
     virtual Core::ByteArray subset(const std::vector<int>& glyphs) const;
 
     const FontMetrics& getMetrics() const noexcept { return metrics; }

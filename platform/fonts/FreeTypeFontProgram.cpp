@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "fonts/HarfBuzzSubset.h"
+#include "fonts/SfntDirectory.h"
 #include "fonts/Type1Segments.h"
 
 #include FT_GLYPH_H
@@ -244,9 +245,22 @@ FreeTypeFontProgram::getGlyphPositions(const Core::String& run, SmartPtr<Core::R
     return positions;
 }
 
+Core::ByteArray FreeTypeFontProgram::getFontData() const
+{
+    const Core::ByteArray& bytes = *face->getBytes();
+    if (!SfntDirectory::isCollection(bytes.view()))
+        return bytes;
+    // The converters read a font from its start: a collection's own header would hide the face.
+    const std::optional<SfntDirectory> directory = SfntDirectory::read(bytes.view(), origin.faceIndex);
+    if (!directory)
+        Core::raise(Core::InvalidArgumentException("the font collection's directory reaches past its data"), __FILE__,
+                    __LINE__);
+    return Core::ByteArray(std::string_view(directory->standalone(bytes.view())));
+}
+
 Core::ByteArray FreeTypeFontProgram::subset(const std::vector<int>& glyphs) const
 {
-    if (fontType != FontType::TrueType || !shaper)
+    if (fontType == FontType::Type1 || !shaper)
         return FontProgram::subset(glyphs);
     return HarfBuzzSubset::keepingGlyphIds(shaper->getFace(), glyphs);
 }

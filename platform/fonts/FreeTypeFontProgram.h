@@ -38,7 +38,8 @@ public:
     // A Type 1 or CFF font always; a TrueType or OpenType font unless its OS/2 fsType allows
     // only restricted-licence or bitmap embedding.
     bool canEmbed() const override { return embeddable; }
-    Core::ByteArray getFontData() const override { return *face->getBytes(); }
+    // The file's bytes; for a face of a collection, that face as a font of its own.
+    Core::ByteArray getFontData() const override;
     FontType getFontType() const override { return fontType; }
     SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool shaped) const override;
     // The kern table when the font has one (or the attached AFM), else the GPOS pair
@@ -51,7 +52,8 @@ public:
     int getFontFlags() const override { return flags; }
     // The Unicode map's code points (a symbol font: its own codes).
     const std::map<int, int>& getCodeToGlyphMap() const override { return characters.getCodes(); }
-    // The subset of this program's face (its index in a collection) for a TrueType font.
+    // The subset of this program's face (its index in a collection) for a TrueType or OpenType
+    // font.
     Core::ByteArray subset(const std::vector<int>& glyphs) const override;
 
 private:

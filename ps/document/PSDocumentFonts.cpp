@@ -4,6 +4,8 @@
 #include "document/PSCodeLocations.h"
 #include "document/PSDocument.h"
 #include "fonts/FontProgram.h"
+#include "fonts/PSCFFFontResource.h"
+#include "fonts/PSPDFTTFEmbeddedFontResource.h"
 #include "fonts/PSStandardFonts.h"
 #include "fonts/PSStdAdobeFontResource.h"
 #include "fonts/PSTTFFontResource.h"
@@ -93,13 +95,15 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
         return SmartPtr<PSFontResource>(new PSType1FontResource(font, program, family, kerning));
     case Fonts::FontType::TrueType:
         if (program->isEmbeddedProgram())
-            Core::raise(Core::NotImplementedException("embedded TrueType font programs are not written yet"), __FILE__,
-                        __LINE__);
+            return SmartPtr<PSFontResource>(
+                new PSPDFTTFEmbeddedFontResource(font, program, family, kerning, settings.languageLevel == 2));
         if (program->canEmbed() && TTFToType42(program->getFontData()).parsedOk())
             return SmartPtr<PSFontResource>(new PSTTFFontResource(font, program, family, kerning));
         return substituteResource(*program);
     case Fonts::FontType::CFF:
-        Core::raise(Core::NotImplementedException("CFF font programs are not embedded yet"), __FILE__, __LINE__);
+        if (!program->canEmbed())
+            return substituteResource(*program);
+        return SmartPtr<PSFontResource>(new PSCFFFontResource(font, program, family, kerning, settings.languageLevel));
     default:
         CodeLocations::raiseAt(Core::UnreacheableCodeException("the font program is of no known type"),
                                CodeLocations::unknownFontType);

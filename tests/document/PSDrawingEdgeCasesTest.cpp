@@ -1,3 +1,4 @@
+#include "fonts/ConvertedFontFixtures.h"
 #include "support/FixedClock.h"
 #include "support/Ghostscript.h"
 #include "support/TestDocument.h"
@@ -393,6 +394,20 @@ SmartPtr<Stroke> strokeWith(int cap, int join)
     return result;
 }
 
+// A segmented Type 1 file whose third segment (the trailer) is marked with the unknown type 4:
+// the font library loads it, the resource refuses it when it is made.
+std::string typeFourTrailer(const char* path)
+{
+    std::string bytes = kvpsTest::fileBytes(path);
+    size_t at = 0;
+    for (int segment = 0; segment < 2; ++segment) {
+        const auto length = [&](size_t i) { return static_cast<size_t>(static_cast<uint8_t>(bytes.at(i))); };
+        at += 6 + (length(at + 2) | length(at + 3) << 8 | length(at + 4) << 16 | length(at + 5) << 24);
+    }
+    bytes.at(at + 1) = 4;
+    return bytes;
+}
+
 std::vector<RefusedState> refusedStates()
 {
     const Core::Vector<StopPoint> stops{StopPoint{0, new RGBColor(255, 0, 0)}, StopPoint{1, new RGBColor(0, 0, 255)}};
@@ -421,8 +436,12 @@ std::vector<RefusedState> refusedStates()
          }},
         {"line cap 7", [](PSDocument& d) { d.setStroke(strokeWith(7, LineJoinMiter)); }, true},
         {"line join 9", [](PSDocument& d) { d.setStroke(strokeWith(LineCapFlat, 9)); }, true},
-        {"a font program no resource class writes yet",
-         [](PSDocument& d) { d.setFont(SmartPtr<Font>(new Font(Core::String("C059"), false, false, 12))); },
+        {"a font program its resource cannot write (a Type 1 file whose trailer segment has type 4)",
+         [](PSDocument& d) {
+             kvpsTest::handOver(d, typeFourTrailer("/usr/share/fonts/X11/Type1/C059-Roman.pfb"), "Damaged Type 1",
+                                false);
+             d.setFont(SmartPtr<Font>(new Font(Core::String("Damaged Type 1"), false, false, 12)));
+         },
          false, true},
     };
 }

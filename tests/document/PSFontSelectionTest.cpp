@@ -214,7 +214,8 @@ TEST(PSFontRegistry, TheProgramChoosesTheResourceClass)
         {"Type 1 without data", program(0, true, Fonts::FontType::Type1, "Garamond"), true, 0},
         {"TrueType whose tables do not parse", program(0, true, Fonts::FontType::TrueType, "Any", "not a font"), true,
          0},
-        {"CFF", program(0, true, Fonts::FontType::CFF), false, Core::NotImplementedCode},
+        {"CFF that does not parse", program(0, true, Fonts::FontType::CFF, "Any", "not a font"), false, 41002},
+        {"CFF that may not be embedded", program(0, false, Fonts::FontType::CFF, "Any", "not a font"), true, 0},
         {"unknown kind", program(0, false, static_cast<Fonts::FontType>(7)), false, Core::UnreacheableCodeCode},
     };
     for (const auto& c : cases) {

@@ -22,6 +22,8 @@ struct FakeFontSetup {
     Drawing::Fonts::FontType fontType = Drawing::Fonts::FontType::Type1;
     bool canEmbed = false;
     bool twoByte = false;
+    // Came with the source document.
+    bool embedded = false;
     int flags = 0;
     // What getFontData gives.
     std::string fontData;
@@ -85,7 +87,7 @@ public:
         return SmartPtr<Core::RefVector<Drawing::Fonts::GlyphPosition>>(
             new Core::RefVector<Drawing::Fonts::GlyphPosition>(glyphs->size()));
     }
-    bool isEmbeddedProgram() const override { return false; }
+    bool isEmbeddedProgram() const override { return setup.embedded; }
     bool is16Bit() const override { return setup.twoByte; }
     int getFontFlags() const override { return setup.flags; }
     const std::map<int, int>& getCodeToGlyphMap() const override { return codeToGlyph; }

@@ -1,0 +1,214 @@
+#include "fonts/PSCFFFontResource.h"
+
+#include "core/Exception.h"
+#include "core/Log.h"
+#include "core/VariantArray.h"
+#include "fonts/PSConvertedFont.h"
+#include "fonts/PSFoFi.h"
+#include "fonts/SfntDirectory.h"
+
+#include <climits>
+#include <numeric>
+
+namespace Drawing::PS {
+
+namespace {
+
+// Where callers of the output device find these refusals reported: part of the interface.
+constexpr const char* reportedSource = "PSCFFFontResource";
+constexpr int noCFFProgramLine = 68;
+constexpr int unknownLevelLine = 177;
+
+[[noreturn]] void raiseNoCFFProgram()
+{
+    Core::raise(Core::Exception(41002), reportedSource, noCFFProgramLine);
+}
+
+struct GooStringDeleter {
+    void operator()(GooString* text) const { delete text; }
+};
+using GlyphName = std::unique_ptr<GooString, GooStringDeleter>;
+
+struct GfreeDeleter {
+    void operator()(int* map) const { gfree(map); }
+};
+using CIDMap = std::unique_ptr<int, GfreeDeleter>;
+
+std::unique_ptr<FoFiType1C> converterOver(const Core::ByteArray& cff)
+{
+    if (cff.size() == 0 || cff.size() > static_cast<size_t>(INT_MAX))
+        return nullptr;
+    return std::unique_ptr<FoFiType1C>(FoFiType1C::make(cff.ptr(), static_cast<int>(cff.size())));
+}
+
+// The CFF program of font data: the "CFF " table of an OpenType font, the data itself for a
+// bare CFF font. Told apart by the data, not by where it came from: a handed-over program may
+// be either.
+Core::ByteArray cffProgramOf(const Core::ByteArray& data)
+{
+    if (!Fonts::SfntDirectory::isSfnt(data.view()))
+        return data;
+    const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(data.view());
+    const Fonts::SfntTable* table = directory ? directory->findIgnoringCase("CFF ") : nullptr;
+    if (table == nullptr)
+        raiseNoCFFProgram();
+    return Core::ByteArray(data.ptr() + table->offset, table->length);
+}
+
+// Glyph id to CID of a CID-keyed font; empty for a name-keyed one.
+std::vector<int> cidsByGlyph(const FoFiType1C& font)
+{
+    int count = 0;
+    const CIDMap map(font.getCIDToGIDMap(&count));
+    std::vector<int> cids;
+    if (!map)
+        return cids;
+    cids.assign(static_cast<size_t>(font.getNumGlyphs()), -1);
+    for (int cid = 0; cid < count; ++cid) {
+        const int glyph = map.get()[cid];
+        if (glyph >= 0 && glyph < font.getNumGlyphs() && cids[static_cast<size_t>(glyph)] < 0)
+            cids[static_cast<size_t>(glyph)] = cid;
+    }
+    return cids;
+}
+
+std::string glyphNameOf(const FoFiType1C& font, int glyph)
+{
+    if (glyph < 0 || glyph >= font.getNumGlyphs())
+        return {};
+    const GlyphName name(font.getGlyphName(glyph));
+    return name ? std::string(name->c_str()) : std::string();
+}
+
+// Whether the cut-down font holds every glyph under its old id with its old name or CID, so that
+// the codes already written and the Encoding still find them.
+bool keepsGlyphs(const FoFiType1C& whole, const FoFiType1C& cut, const std::vector<int>& glyphs)
+{
+    const std::vector<int> wholeCids = cidsByGlyph(whole);
+    const std::vector<int> cutCids = cidsByGlyph(cut);
+    if (wholeCids.empty() != cutCids.empty())
+        return false;
+    for (const int glyph : glyphs) {
+        if (glyph < 0 || glyph >= whole.getNumGlyphs() || glyph >= cut.getNumGlyphs())
+            return false;
+        const auto at = static_cast<size_t>(glyph);
+        if (wholeCids.empty() ? glyphNameOf(whole, glyph) != glyphNameOf(cut, glyph) : wholeCids[at] != cutCids[at])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// A cut-down program with its converter, which reads the data in place; none for the whole font.
+struct PSCFFFontResource::Program {
+    Core::ByteArray data;
+    std::unique_ptr<FoFiType1C> converter;
+};
+
+PSCFFFontResource::PSCFFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName,
+                                     bool kerning, int languageLevel)
+    : PSFontResource(std::move(font), std::move(program), std::move(familyName), kerning), languageLevel(languageLevel),
+      twoByte(false), cidKeyed(false), openType(false)
+{
+    const Core::ByteArray data = getFontProgram()->getFontData();
+    openType = Fonts::SfntDirectory::isSfnt(data.view());
+    cffData = cffProgramOf(data);
+    converter = converterOver(cffData);
+    if (!converter)
+        raiseNoCFFProgram();
+    // A CID-keyed font has no glyph names for an Encoding to use.
+    cidKeyed = !cidsByGlyph(*converter).empty();
+    twoByte = getFontProgram()->is16Bit() || cidKeyed;
+}
+
+PSCFFFontResource::~PSCFFFontResource() = default;
+
+bool PSCFFFontResource::appendGlyphCode(std::string& code, int glyph)
+{
+    if (twoByte && glyph != Fonts::NoGlyph)
+        twoByteGlyphs.insert(glyph);
+    return PSFontResource::appendGlyphCode(code, glyph);
+}
+
+std::string PSCFFFontResource::programName() const
+{
+    const char* name = converter->getName();
+    return PSConvertedFont::programName(Core::String(name != nullptr ? name : ""), getFontKey());
+}
+
+PSCFFFontResource::Program PSCFFFontResource::writtenProgram(const std::vector<int>& glyphs) const
+{
+    Program program;
+    if (!openType || glyphs.size() >= static_cast<size_t>(converter->getNumGlyphs()))
+        return program;
+    const Core::ByteArray cutFont = getFontProgram()->subset(glyphs);
+    const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(cutFont.view());
+    const Fonts::SfntTable* table = directory ? directory->findIgnoringCase("CFF ") : nullptr;
+    if (table != nullptr) {
+        program.data = Core::ByteArray(cutFont.ptr() + table->offset, table->length);
+        program.converter = converterOver(program.data);
+    }
+    if (program.converter && program.data.size() < cffData.size()
+        && keepsGlyphs(*converter, *program.converter, glyphs))
+        return program;
+    Core::VariantArray arguments;
+    arguments.add(Core::String(programName()));
+    Core::Log::warning(Core::String::formatS(41007, arguments));
+    return {};
+}
+
+std::string PSCFFFontResource::resourceText() const
+{
+    if (twoByte && languageLevel != 2 && languageLevel != 3)
+        Core::raise(Core::UnreacheableCodeException("a language level other than 2 or 3"), reportedSource,
+                    unknownLevelLine);
+    const std::vector<int> glyphs =
+        twoByte ? std::vector<int>(twoByteGlyphs.begin(), twoByteGlyphs.end()) : getGlyphsByCode();
+    const Program cut = writtenProgram(glyphs);
+    FoFiType1C& written = cut.converter ? *cut.converter : *converter;
+    return twoByte ? twoByteText(written) : oneByteText(written);
+}
+
+// The CFF font as a Type 1 font under its own name (spaces taken out), then the font key over
+// it with the resource's Encoding.
+std::string PSCFFFontResource::oneByteText(FoFiType1C& written) const
+{
+    const std::string name = programName();
+    std::string text = "%%BeginResource: font " + name + "\n";
+    written.convertToType1(name.c_str(), nullptr, true, PSFoFi::appendTo, &text);
+    text += "%%EndResource\n";
+    std::vector<std::string> names;
+    for (const int glyph : getGlyphsByCode())
+        names.push_back(glyphNameOf(*converter, glyph));
+    text += PSConvertedFont::oneByteDefinition(getFontKey().toUTF8(), name, names);
+    return text;
+}
+
+// Codes are glyph ids: an identity map over every glyph, also for a CID-keyed font, whose CIDs
+// need not be its glyph ids.
+std::string PSCFFFontResource::twoByteText(FoFiType1C& written) const
+{
+    const std::string name = PSConvertedFont::programName(getFamilyName(), getFontKey());
+    std::vector<int> identity(static_cast<size_t>(std::max(written.getNumGlyphs(), 1)));
+    std::iota(identity.begin(), identity.end(), 0);
+    const int count = static_cast<int>(identity.size());
+    std::string text = "%%BeginResource: font " + name + "\n";
+    const bool level2 = languageLevel == 2 && !cidKeyed;
+    if (level2)
+        written.convertToType0(name.c_str(), identity.data(), count, PSFoFi::appendTo, &text);
+    else
+        written.convertToCIDType0(name.c_str(), identity.data(), count, PSFoFi::appendTo, &text);
+    text += "%%EndResource\n";
+    text += PSConvertedFont::twoByteDefinition(getFontKey().toUTF8(), name, level2);
+    return text;
+}
+
+void PSCFFFontResource::writeResource(SmartPtr<Core::IO::Stream> stream)
+{
+    // The whole text is made first: a font that cannot be converted leaves no half resource.
+    const std::string text = resourceText();
+    stream->writeBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+} // namespace Drawing::PS

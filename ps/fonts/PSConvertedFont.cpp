@@ -1,0 +1,62 @@
+#include "fonts/PSConvertedFont.h"
+
+#include "fonts/PSFontResource.h"
+#include "syntax/PSSyntax.h"
+
+#include <algorithm>
+
+namespace Drawing::PS::PSConvertedFont {
+
+namespace {
+
+constexpr int namesPerLine = 8;
+
+} // namespace
+
+std::string programName(const Core::String& name, const Core::String& fontKey)
+{
+    std::u16string joined = name.u16();
+    std::erase(joined, u' ');
+    const std::string escaped = PSSyntax::escapeName(Core::String(std::move(joined))).toUTF8();
+    return escaped.empty() ? fontKey.toUTF8() : escaped;
+}
+
+bool isPlainName(std::string_view name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return PSSyntax::isNameCharacter(static_cast<unsigned char>(c));
+    });
+}
+
+std::string oneByteDefinition(std::string_view key, std::string_view name, const std::vector<std::string>& namesByCode)
+{
+    std::string text = "/";
+    text.append(key).append(" /").append(name).append(" 1 1\n");
+    for (int code = 0; code < PSFontResource::maxCodes; ++code) {
+        text += code == 0 ? "[ " : code % namesPerLine == 0 ? "  " : "";
+        const auto at = static_cast<size_t>(code);
+        const std::string_view glyphName = at < namesByCode.size() ? std::string_view(namesByCode[at]) : "";
+        if (glyphName.empty()) {
+            text += "/.notdef";
+        } else if (isPlainName(glyphName)) {
+            text += '/';
+            text += glyphName;
+        } else {
+            PSSyntax::appendString(text, glyphName);
+            text += " cvn";
+        }
+        if (code % namesPerLine == namesPerLine - 1)
+            text += code == PSFontResource::maxCodes - 1 ? "]\n" : "\n";
+    }
+    text += "make8BitFont\n";
+    return text;
+}
+
+std::string twoByteDefinition(std::string_view key, std::string_view name, bool level2)
+{
+    std::string text = "/";
+    text.append(key).append(" /").append(name).append(level2 ? " 0 make16BitFont\n" : " 0 makeCIDFont\n");
+    return text;
+}
+
+} // namespace Drawing::PS::PSConvertedFont

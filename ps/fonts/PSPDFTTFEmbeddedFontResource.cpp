@@ -1,0 +1,107 @@
+#include "fonts/PSPDFTTFEmbeddedFontResource.h"
+
+#include "core/Exception.h"
+#include "fonts/PSConvertedFont.h"
+#include "fonts/PSFoFi.h"
+#include "fonts/SfntDirectory.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+namespace Drawing::PS {
+
+namespace {
+
+constexpr const char* notdef = ".notdef";
+
+std::unique_ptr<FoFiTrueType> converterOver(const Core::ByteArray& data)
+{
+    // The converter trusts the directory; it is read with bounds first.
+    if (data.size() > static_cast<size_t>(INT_MAX) || !Fonts::SfntDirectory::read(data.view()))
+        return nullptr;
+    return FoFiTrueType::make(data.ptr(), static_cast<int>(data.size()));
+}
+
+} // namespace
+
+PSPDFTTFEmbeddedFontResource::PSPDFTTFEmbeddedFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program,
+                                                           Core::String familyName, bool kerning, bool level2)
+    : PSFontResource(std::move(font), std::move(program), std::move(familyName), kerning), level2(level2),
+      twoByte(false)
+{
+    fontData = getFontProgram()->getFontData();
+    converter = converterOver(fontData);
+    if (!converter)
+        Core::raise(Core::InvalidArgumentException("the embedded TrueType font program cannot be read"), __FILE__,
+                    __LINE__);
+    twoByte = getFontProgram()->is16Bit() || converter->getNumCmaps() == 0;
+}
+
+PSPDFTTFEmbeddedFontResource::~PSPDFTTFEmbeddedFontResource() = default;
+
+std::vector<std::string> PSPDFTTFEmbeddedFontResource::namesByCode() const
+{
+    std::vector<std::string> names(static_cast<size_t>(maxCodes), notdef);
+    std::set<std::string> taken;
+    const std::vector<int>& glyphs = getGlyphsByCode();
+    for (size_t code = 0; code < glyphs.size() && code < names.size(); ++code) {
+        const int glyph = glyphs[code];
+        std::string name = getFontProgram()->getGlyphName(glyph);
+        // The converter writes names as they are, and takes .notdef for "no glyph".
+        if (!PSConvertedFont::isPlainName(name) || name == notdef || taken.contains(name)) {
+            name = "g" + std::to_string(glyph);
+            while (taken.contains(name))
+                name += '_';
+        }
+        taken.insert(name);
+        names[code] = std::move(name);
+    }
+    return names;
+}
+
+// The code table and the names both come from the resource's codes: code c shows the glyph
+// given c, under the name the Encoding writes for c.
+std::string PSPDFTTFEmbeddedFontResource::oneByteText(const std::string& name) const
+{
+    std::vector<std::string> names = namesByCode();
+    std::vector<char*> encoding;
+    for (std::string& glyphName : names)
+        encoding.push_back(glyphName.data());
+    std::vector<int> glyphIds(static_cast<size_t>(maxCodes), 0);
+    const std::vector<int>& glyphs = getGlyphsByCode();
+    std::copy_n(glyphs.begin(), std::min(glyphs.size(), glyphIds.size()), glyphIds.begin());
+
+    std::string text = "%%BeginResource: font " + name + "\n";
+    converter->convertToType42(name.c_str(), encoding.data(), glyphIds.data(), PSFoFi::appendTo, &text);
+    text += "%%EndResource\n";
+    text += PSConvertedFont::oneByteDefinition(getFontKey().toUTF8(), name, names);
+    return text;
+}
+
+std::string PSPDFTTFEmbeddedFontResource::resourceText() const
+{
+    const std::string name = PSConvertedFont::programName(getFamilyName(), getFontKey());
+    if (!twoByte)
+        return oneByteText(name);
+    std::string text = "%%BeginResource: font " + name + "\n";
+    if (level2) {
+        // Written by the converter, read by nobody; it must not be null.
+        int maxValidGlyph = 0;
+        converter->convertToType0(name.c_str(), nullptr, 0, false, &maxValidGlyph, PSFoFi::appendTo, &text);
+    } else {
+        converter->convertToCIDType2(name.c_str(), nullptr, 0, false, PSFoFi::appendTo, &text);
+    }
+    text += "%%EndResource\n";
+    text += PSConvertedFont::twoByteDefinition(getFontKey().toUTF8(), name, level2);
+    return text;
+}
+
+void PSPDFTTFEmbeddedFontResource::writeResource(SmartPtr<Core::IO::Stream> stream)
+{
+    // The whole text is made first: a font that cannot be converted leaves no half resource.
+    const std::string text = resourceText();
+    stream->writeBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+} // namespace Drawing::PS

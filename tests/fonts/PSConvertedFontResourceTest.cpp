@@ -1,0 +1,359 @@
+#include "drawing/ResourceManagerImpl.h"
+#include "fonts/ConvertedFontFixtures.h"
+#include "fonts/FreeTypeFontProgram.h"
+#include "fonts/PSCFFFontResource.h"
+#include "fonts/PSFontTestDoubles.h"
+#include "fonts/PSPDFTTFEmbeddedFontResource.h"
+#include "fonts/SfntDirectory.h"
+#include "fonts/TinyTrueType.h"
+
+#include <gtest/gtest.h>
+
+using namespace Drawing;
+using namespace Drawing::PS;
+using kvpsTest::FontTestDocument;
+
+namespace {
+
+// Draws the text in the family, after handing the font file over when one is given; gives the
+// document and the resources its font got.
+struct DrawnFont {
+    std::string document;
+    std::vector<SmartPtr<PSFontResource>> resources;
+};
+
+DrawnFont drawn(int level, const char* family, const std::u16string& text, const char* handedOverFile = nullptr,
+                bool twoByte = false)
+{
+    PSSettings settings;
+    settings.languageLevel = level;
+    DrawnFont result;
+    result.document = kvpsTest::fontDocumentBytes(
+        settings, SmartPtr<ResourceManager>(new ResourceManagerImpl), [&](FontTestDocument& document) {
+            if (handedOverFile != nullptr)
+                kvpsTest::handOver(document, kvpsTest::fileBytes(handedOverFile), family, twoByte);
+            document.startPage(SizeF(200, 100));
+            document.setFont(kvpsTest::font(family, 12));
+            document.drawText(Core::String(text), static_cast<int>(text.size()), 10, 50, 0, false);
+            document.endPage();
+            for (const auto& [key, resources] : document.resources())
+                result.resources.insert(result.resources.end(), resources.begin(), resources.end());
+        });
+    return result;
+}
+
+std::string notdefs(int count)
+{
+    std::string names;
+    for (int i = 0; i < count; ++i)
+        names += "/.notdef";
+    return names;
+}
+
+// The Encoding lines after "/key /name 1 1" when the first line names `first` (up to 8 names).
+std::string encodingLines(const std::vector<std::string>& first)
+{
+    std::string lines = "[ ";
+    for (const std::string& name : first)
+        lines += "/" + name;
+    lines += notdefs(8 - static_cast<int>(first.size())) + "\n";
+    for (int line = 1; line < 31; ++line)
+        lines += "  " + notdefs(8) + "\n";
+    return lines + "  " + notdefs(8) + "]\n";
+}
+
+// The resource text from its begin comment to the printing options that end the setup.
+std::string resourceOf(const std::string& document, const std::string& name)
+{
+    const size_t begin = document.find("%%BeginResource: font " + name + "\n");
+    const size_t end = document.rfind("<<", document.find("%%EndSetup"));
+    if (begin == std::string::npos || end == std::string::npos || end < begin)
+        return {};
+    return document.substr(begin, end - begin);
+}
+
+std::string afterConverter(const std::string& resource)
+{
+    const size_t at = resource.rfind("%%EndResource\n");
+    return at == std::string::npos ? std::string() : resource.substr(at);
+}
+
+} // namespace
+
+// Each form: the begin comment and the converter's first words, then exactly the end comment and
+// the font key's definition, at both levels.
+TEST(PSConvertedFontResource, EveryFormIsFramedAndDefinedExactly)
+{
+    const struct {
+        const char* name;
+        const char* family;
+        const char* file;
+        bool twoByte;
+        int level;
+        const char* programName;
+        const char* converterStart;
+        const char* definition;
+    } cases[] = {
+        {"Nimbus Sans: Type 1, level 2", "Nimbus Sans", nullptr, false, 2, "NimbusSans-Regular", "%!FontType1", ""},
+        {"Nimbus Sans: Type 1, level 3", "Nimbus Sans", nullptr, false, 3, "NimbusSans-Regular", "%!FontType1", ""},
+        // The Type 0 form would give each 256 glyphs the private dictionary of their first one.
+        {"Noto Sans CJK: CIDFontType 0 at level 2 too", "Noto Sans CJK SC", nullptr, false, 2, "NotoSansCJKSC",
+         "/CIDInit", "makeCIDFont"},
+        {"Noto Sans CJK: CIDFontType 0, level 3", "Noto Sans CJK SC", nullptr, false, 3, "NotoSansCJKSC", "/CIDInit",
+         "makeCIDFont"},
+        {"handed-over two-byte CFF: Type 0, level 2", "Handed Nimbus", kvpsTest::nimbusSansFile, true, 2,
+         "HandedNimbus", "", "make16BitFont"},
+        {"handed-over two-byte CFF: CIDFontType 0, level 3", "Handed Nimbus", kvpsTest::nimbusSansFile, true, 3,
+         "HandedNimbus", "/CIDInit", "makeCIDFont"},
+        {"handed-over TrueType: Type 42, level 2", "Handed Over", kvpsTest::dejaVuSansFile, false, 2, "HandedOver",
+         "%!PS-TrueTypeFont", ""},
+        {"handed-over TrueType: Type 42, level 3", "Handed Over", kvpsTest::dejaVuSansFile, false, 3, "HandedOver",
+         "%!PS-TrueTypeFont", ""},
+        {"handed-over two-byte TrueType: Type 0, level 2", "Handed Over", kvpsTest::dejaVuSansFile, true, 2,
+         "HandedOver", "", "make16BitFont"},
+        {"handed-over two-byte TrueType: CIDFontType 2, level 3", "Handed Over", kvpsTest::dejaVuSansFile, true, 3,
+         "HandedOver", "%!PS-TrueTypeFont", "makeCIDFont"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool cjk = std::string(c.family).starts_with("Noto");
+        const DrawnFont result = drawn(c.level, c.family, cjk ? u"\u4e2d\u6587" : u"Hi", c.file, c.twoByte);
+        ASSERT_EQ(result.resources.size(), 1u);
+        const std::string key = result.resources[0]->getFontKey().toUTF8();
+        const std::string resource = resourceOf(result.document, c.programName);
+        ASSERT_FALSE(resource.empty());
+        const std::string begin = std::string("%%BeginResource: font ") + c.programName + "\n" + c.converterStart;
+        EXPECT_EQ(resource.substr(0, begin.size()), begin);
+        const std::string defined = std::string(c.definition).empty()
+                                        ? "%%EndResource\n/" + key + " /" + c.programName + " 1 1\n"
+                                              + encodingLines({"H", "i"}) + "make8BitFont\n"
+                                        : "%%EndResource\n/" + key + " /" + c.programName + " 0 " + c.definition + "\n";
+        EXPECT_EQ(afterConverter(resource), defined);
+        EXPECT_EQ(kvpsTest::occurrences(result.document, "%%BeginResource: font"), 1u);
+    }
+}
+
+namespace {
+
+// The first `count` characters that the program has glyphs for, from U+0021 on.
+std::u16string charactersWithGlyphs(const Fonts::FontProgram& program, size_t count)
+{
+    std::u16string text;
+    for (const auto& [code, glyph] : program.getCodeToGlyphMap()) {
+        if (code > 0x20 && code < 0xD800 && glyph > 0 && text.size() < count)
+            text += static_cast<char16_t>(code);
+    }
+    return text;
+}
+
+SmartPtr<Fonts::FontProgram> systemProgram(const char* family)
+{
+    SmartPtr<ResourceManagerImpl> system(new ResourceManagerImpl);
+    return system->getFont(kvpsTest::font(family, 12));
+}
+
+} // namespace
+
+// A one-byte resource gives at most 256 codes, so 300 glyphs open a second resource; two-byte
+// codes are glyph ids, and one resource takes them all.
+TEST(PSConvertedFontResource, ThreeHundredGlyphsNeedTwoOneByteResourcesOrOneTwoByte)
+{
+    const std::u16string latin = charactersWithGlyphs(*systemProgram("Nimbus Sans"), 300);
+    const std::u16string cjk = charactersWithGlyphs(*systemProgram("Noto Sans CJK SC"), 300);
+    ASSERT_EQ(latin.size(), 300u);
+    ASSERT_EQ(cjk.size(), 300u);
+    const struct {
+        const char* name;
+        const char* family;
+        const char* file;
+        bool twoByte;
+        const std::u16string& text;
+        size_t resources;
+    } cases[] = {
+        {"CFF, one byte", "Nimbus Sans", nullptr, false, latin, 2},
+        {"CFF, CID-keyed", "Noto Sans CJK SC", nullptr, false, cjk, 1},
+        {"CFF, two bytes", "Handed Nimbus", kvpsTest::nimbusSansFile, true, latin, 1},
+        {"TrueType, one byte", "Handed DejaVu", kvpsTest::dejaVuSansFile, false, latin, 2},
+        {"TrueType, two bytes", "Handed DejaVu", kvpsTest::dejaVuSansFile, true, latin, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawnFont result = drawn(3, c.family, c.text, c.file, c.twoByte);
+        EXPECT_EQ(result.resources.size(), c.resources);
+        EXPECT_EQ(kvpsTest::occurrences(result.document, "%%BeginResource: font"), c.resources);
+        kvpsTest::renderedPage(result.document);
+    }
+}
+
+namespace {
+
+std::string bigEndian(uint32_t value, int bytes)
+{
+    std::string out;
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+    return out;
+}
+
+// An OpenType directory of one table record; the record's offset and length as given.
+std::string oneTableFont(const char* tag, uint32_t offset, uint32_t length, size_t size)
+{
+    std::string font = "OTTO" + bigEndian(1, 2) + bigEndian(16, 2) + bigEndian(0, 2) + bigEndian(0, 2);
+    font += std::string(tag, 4) + bigEndian(0, 4) + bigEndian(offset, 4) + bigEndian(length, 4);
+    font.resize(size, '\x01');
+    return font;
+}
+
+struct MalformedCase {
+    const char* name;
+    Fonts::FontType type;
+    std::string data;
+};
+
+std::vector<MalformedCase> malformedCases()
+{
+    const std::string cff = kvpsTest::fileBytes(kvpsTest::nimbusSansFile);
+    const auto directory = Fonts::SfntDirectory::read(cff);
+    const Fonts::SfntTable* table = directory ? directory->findIgnoringCase("CFF ") : nullptr;
+    const std::string bareCFF = table ? cff.substr(table->offset, table->length) : std::string();
+    const std::string trueType = kvpsTest::fileBytes(kvpsTest::dejaVuSansFile);
+    const std::string collection = kvpsTest::fileBytes(kvpsTest::notoSansCJKFile).substr(0, 4096);
+    return {
+        {"CFF: junk", Fonts::FontType::CFF, "junk junk junk junk"},
+        {"CFF: empty", Fonts::FontType::CFF, ""},
+        {"CFF: a directory cut inside its records", Fonts::FontType::CFF, cff.substr(0, 12 + 16 * 3 + 5)},
+        {"CFF: a record past the end", Fonts::FontType::CFF, oneTableFont("CFF ", 28, 4096, 200)},
+        {"CFF: no CFF table", Fonts::FontType::CFF, oneTableFont("glyf", 28, 100, 200)},
+        {"CFF: a collection header cut short", Fonts::FontType::CFF, collection.substr(0, 14)},
+        {"CFF: a collection whose face lies past the data", Fonts::FontType::CFF, collection},
+        {"CFF: bare CFF cut short", Fonts::FontType::CFF, bareCFF.substr(0, bareCFF.size() / 3)},
+        {"CFF: bare CFF header only", Fonts::FontType::CFF, bareCFF.substr(0, 4)},
+        {"TrueType: junk", Fonts::FontType::TrueType, "junk junk junk junk"},
+        {"TrueType: empty", Fonts::FontType::TrueType, ""},
+        {"TrueType: a directory cut inside its records", Fonts::FontType::TrueType,
+         trueType.substr(0, 12 + 16 * 5 + 3)},
+        {"TrueType: a record past the end", Fonts::FontType::TrueType, trueType.substr(0, trueType.size() / 2)},
+        {"TrueType: a collection header cut short", Fonts::FontType::TrueType, collection.substr(0, 14)},
+    };
+}
+
+} // namespace
+
+// Data that holds no readable program makes the resource refuse to be made, with a core
+// exception: nothing is registered, and the document has no font resource.
+TEST(PSConvertedFontResource, UnreadableProgramsRaiseWhenTheResourceIsMade)
+{
+    for (const MalformedCase& c : malformedCases()) {
+        SCOPED_TRACE(c.name);
+        kvpsTest::FakeFontSetup setup;
+        setup.fontType = c.type;
+        setup.canEmbed = true;
+        setup.embedded = true;
+        setup.fontData = c.data;
+        SmartPtr<kvpsTest::FakeFontProgram> program(new kvpsTest::FakeFontProgram(setup));
+        bool refused = false;
+        const std::string document = kvpsTest::fontDocumentBytes(
+            PSSettings(), new kvpsTest::FakeResourceManager(program), [&](FontTestDocument& target) {
+                target.startPage(SizeF(100, 100));
+                target.setFont(kvpsTest::font("Any", 10));
+                try {
+                    target.drawText("ab", 2, 0, 0, 0, false);
+                } catch (const Core::InvalidArgumentException&) {
+                    refused = c.type == Fonts::FontType::TrueType;
+                } catch (const Core::Exception& error) {
+                    refused = c.type == Fonts::FontType::CFF && error.getCode() == 41002;
+                }
+                EXPECT_TRUE(target.resources().empty());
+                target.endPage();
+            });
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(document.find("%%BeginResource: font"), std::string::npos);
+        EXPECT_EQ(document.find(" Tf"), std::string::npos);
+    }
+}
+
+// Names reach the converters as plain PostScript names: spaces taken out, delimiters escaped,
+// and the font key for a name with nothing left, so no name is null, empty or able to break out.
+TEST(PSConvertedFontResource, ConverterNamesAreEscapedOrTheFontKey)
+{
+    const struct {
+        const char* family;
+        const char* expected;
+    } cases[] = {
+        {"Evil)/Name (x def", "Evil#29#2fName#28xdef"},
+        {"   ", nullptr},
+        {"", nullptr},
+        {"9 Lives", "f9Lives"},
+    };
+    for (const auto& c : cases) {
+        for (const bool twoByte : {false, true}) {
+            SCOPED_TRACE(std::string("\"") + c.family + "\"" + (twoByte ? ", two bytes" : ", one byte"));
+            const DrawnFont result = drawn(3, c.family, u"Hi", kvpsTest::dejaVuSansFile, twoByte);
+            ASSERT_EQ(result.resources.size(), 1u);
+            const std::string name = c.expected ? c.expected : result.resources[0]->getFontKey().toUTF8();
+            EXPECT_NE(resourceOf(result.document, name), "");
+            EXPECT_EQ(result.document.find("/Evil)"), std::string::npos);
+            kvpsTest::renderedPage(result.document);
+        }
+    }
+}
+
+// The one-byte TrueType tables come from the resource's codes; names the program lacks, repeats
+// or cannot write as names are made up, in the converter's table and the Encoding alike.
+TEST(PSConvertedFontResource, OneByteTrueTypeNamesAreUniqueAndPlain)
+{
+    class NamedProgram : public kvpsTest::FakeFontProgram {
+    public:
+        using FakeFontProgram::FakeFontProgram;
+        std::string getGlyphName(int glyph) const override
+        {
+            switch (glyph) {
+            case 1:
+                return "";
+            case 2:
+            case 3:
+                return "twice";
+            default:
+                return "with space";
+            }
+        }
+        // Characters 'a' to 'd' are glyphs 1 to 4 of the tiny font.
+        SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool) const override
+        {
+            SmartPtr<Core::RefVector<int>> ids(new Core::RefVector<int>);
+            for (const char16_t c : run.u16())
+                ids->push_back(c - u'a' + 1);
+            return ids;
+        }
+    };
+    kvpsTest::FakeFontSetup setup;
+    setup.fontType = Fonts::FontType::TrueType;
+    setup.canEmbed = true;
+    setup.embedded = true;
+    setup.fontData = kvpsTest::TinyTrueType::withGlyphs({"", "", "", "", ""}, false).bytes();
+    SmartPtr<NamedProgram> program(new NamedProgram(setup));
+    PSPDFTTFEmbeddedFontResource resource(kvpsTest::font("Tiny", 10), program, "Tiny", false, false);
+    EXPECT_TRUE(resource.is16Bit()) << "no cmap: the one-byte form would define only .notdef";
+    for (const char16_t c : std::u16string(u"dcba"))
+        resource.addGlyph(c - u'a' + 1);
+    const std::vector<std::string> names = resource.namesByCode();
+    ASSERT_EQ(names.size(), 256u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+              (std::vector<std::string>{"g4", "twice", "g2", "g1", ".notdef"}));
+}
+
+// A face of a collection is handed to the converters as a font of its own: the collection's
+// header would otherwise be read as a directory of one garbage table.
+TEST(PSConvertedFontResource, CollectionFaceIsAFontOfItsOwn)
+{
+    const SmartPtr<Fonts::FontProgram> program = systemProgram("Noto Sans CJK SC");
+    const Core::ByteArray data = program->getFontData();
+    EXPECT_FALSE(Fonts::SfntDirectory::isCollection(data.view()));
+    const auto directory = Fonts::SfntDirectory::read(data.view());
+    ASSERT_TRUE(directory.has_value());
+    EXPECT_NE(directory->findIgnoringCase("cff "), nullptr) << "tags compare without case";
+    const SmartPtr<Fonts::FontProgram> alone = Fonts::FreeTypeFontProgram::load(data, {});
+    EXPECT_EQ(alone->getMetrics().postScriptName, program->getMetrics().postScriptName);
+    EXPECT_EQ(alone->getGlyphIds(Core::String(u"\u4e2d"), false)->at(0),
+              program->getGlyphIds(Core::String(u"\u4e2d"), false)->at(0));
+}
