@@ -121,9 +121,11 @@ Core::ByteArray Type1Segments::toSegmentedBinary(const Core::ByteArray& font)
     while (clearEnd < text.size()
            && (text[clearEnd] == '\r' || text[clearEnd] == '\n' || text[clearEnd] == ' ' || text[clearEnd] == '\t'))
         ++clearEnd;
-    const size_t clearToMark = text.rfind("cleartomark");
-    if (clearToMark == std::string_view::npos || clearToMark < clearEnd)
-        raiseBadFont("no cleartomark trailer", __LINE__);
+    // A PDF FontFile may leave the trailer out (its Length3 is 0): the encrypted part then runs
+    // to the end, and the trailer is made here.
+    const size_t foundMark = text.rfind("cleartomark");
+    const bool hasTrailer = foundMark != std::string_view::npos && foundMark >= clearEnd;
+    const size_t clearToMark = hasTrailer ? foundMark : text.size();
 
     std::string_view encrypted = text.substr(clearEnd, clearToMark - clearEnd);
     std::string decoded;
@@ -136,7 +138,7 @@ Core::ByteArray Type1Segments::toSegmentedBinary(const Core::ByteArray& font)
     std::string trailer = "\n";
     for (int line = 0; line < 8; ++line)
         trailer += std::string(64, '0') + "\n";
-    trailer += text.substr(clearToMark);
+    trailer += hasTrailer ? text.substr(clearToMark) : std::string_view("cleartomark\n");
 
     Core::ByteArray out;
     appendSegment(out, AsciiSegment, text.substr(0, clearEnd));

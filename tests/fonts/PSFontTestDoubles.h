@@ -27,6 +27,8 @@ struct FakeFontSetup {
     int flags = 0;
     // What getFontData gives.
     std::string fontData;
+    // What getContentKey gives: set it to stand for a handed-over program.
+    std::string contentKey;
 };
 
 // Every character is its own glyph id (its UTF-16 value), except those it lacks. Glyph names
@@ -102,7 +104,7 @@ public:
         return Drawing::Fonts::NoGlyph;
     }
     SmartPtr<Drawing::Path> getGlyphOutline(int) const override { return SmartPtr<Drawing::Path>(new Drawing::Path); }
-    std::string getContentKey() const override { return {}; }
+    std::string getContentKey() const override { return setup.contentKey; }
     // The whole font data stands for any subset.
     Core::ByteArray subset(const std::vector<int>&) const override { return getFontData(); }
 
