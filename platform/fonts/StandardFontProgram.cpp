@@ -104,7 +104,8 @@ std::string StandardFontProgram::getGlyphName(int glyph) const
 
 int StandardFontProgram::getGlyphIdByName(const std::string& name) const
 {
-    const auto found = tables.glyphByName.find(name);
+    // A glyph whose name could not be read is listed under the empty name: no name finds it.
+    const auto found = name.empty() ? tables.glyphByName.end() : tables.glyphByName.find(name);
     return found == tables.glyphByName.end() ? NoGlyph : found->second;
 }
 

@@ -183,6 +183,9 @@ void PSDocument::writeGlyphs(const std::vector<GlyphBlock>& blocks)
     const bool stroke = state.hasStroke();
     const bool fillPaints = textFillPaints();
     const bool solidFill = fillPaints && state.getFill()->getBrushType() == BrushTypeSolid;
+    // No glyph the font can show: nothing to paint.
+    if (blocks.empty())
+        return;
     const PSSaveLevel level(content);
     writeTransform();
     if (solidFill && stroke) {

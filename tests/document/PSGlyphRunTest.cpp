@@ -409,3 +409,19 @@ TEST(PSGlyphRun, BadInputWritesNothing)
                  }),
                  Core::InvalidArgumentException);
 }
+
+// A TrueType font's .notdef glyph is left out, as text leaves out characters the font lacks; a run
+// of nothing else shows nothing.
+TEST(PSGlyphRun, LeavesOutTheNotdefGlyphOfTrueType)
+{
+    const GlyphRun some{u"", {0, 36, 0}, {PointF(10, 20), PointF(30, 20), PointF(50, 20)}};
+    const std::string drawn =
+        kvpsTest::drawnBytes(runPage("Liberation Sans", some, Paint::fill, Place::page, true, false));
+    EXPECT_NE(drawn.find("30 20 m\r\n(\\000$)\r\nshow\r\n"), std::string::npos) << drawn;
+
+    const GlyphRun none{u"", {0, 0}, {PointF(10, 20), PointF(30, 20)}};
+    const std::string empty =
+        kvpsTest::drawnBytes(runPage("Liberation Sans", none, Paint::fill, Place::page, true, false));
+    EXPECT_EQ(empty.find("show"), std::string::npos) << empty;
+    EXPECT_EQ(empty.find("cm\r\n"), std::string::npos) << empty;
+}
