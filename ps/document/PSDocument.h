@@ -261,6 +261,9 @@ protected:
     int pageIndex = -1;
     bool printingOptionsChanged = true;
     SmartPtr<ResourceManager> resourceManager;
+    // The program the current font's resources were last found for (what it stood for may be a
+    // substitute's resource).
+    SmartPtr<Fonts::FontProgram> lookedUpProgram;
     std::map<Core::String, Core::String, Core::StringLess> reportedSubstitutions;
     PSSettings settings;
     // Pages whose script reached the temporary file, and the largest page size started: the

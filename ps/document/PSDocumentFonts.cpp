@@ -21,9 +21,8 @@ void PSDocument::setFont(SmartPtr<Font> font)
     content.fontSet(used);
     // A program handed over after text of the same font was drawn serves the text that follows:
     // the font is selected anew, from the resources of the new program.
-    const SmartPtr<PSFontResource>& selected = content.getSelectedFont();
-    if (used && selected && !content.isFontPending() && resourceManager->hasEmbeddedFontResource(used)
-        && resourceManager->getFont(used).get() != selected->getFontProgram().get())
+    if (used && lookedUpProgram && !content.isFontPending() && resourceManager->hasEmbeddedFontResource(used)
+        && resourceManager->getFont(used).get() != lookedUpProgram.get())
         content.fontProgramChanged();
     state.setFont(std::move(used));
 }
@@ -72,6 +71,7 @@ SmartPtr<PSFontResource> PSDocument::fontResourceTaking(const std::function<bool
 {
     const SmartPtr<Font> font = graphicsState->getFont();
     const SmartPtr<Fonts::FontProgram> program = resourceManager->getFont(font);
+    lookedUpProgram = program;
     const Core::String key = PSResourceRegistry::fontResourceKey(*font, *program);
     const PSFontResources* found = registry->findFontResources(key);
     if (!found) {
