@@ -125,6 +125,68 @@ std::string hexOf(const std::string& bytes)
     return hex;
 }
 
+// A CFF INDEX of the items, with one-byte offsets.
+std::string cffIndex(const std::vector<std::string>& items)
+{
+    std::string index;
+    index += static_cast<char>(items.size() >> 8);
+    index += static_cast<char>(items.size() & 0xFF);
+    if (items.empty())
+        return index;
+    index += '\x01';
+    size_t offset = 1;
+    index += static_cast<char>(offset);
+    for (const std::string& item : items) {
+        offset += item.size();
+        index += static_cast<char>(offset);
+    }
+    for (const std::string& item : items)
+        index += item;
+    return index;
+}
+
+// A DICT operand in its five-byte form, so that offsets do not change the DICT's size.
+std::string cffNumber(uint32_t value)
+{
+    return std::string{'\x1d', static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                       static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+// The smallest CID-keyed CFF font, made here: glyph 0 (.notdef) empty, glyph 1 (CID 1) a square
+// of 400 units at x 100 with an advance of 600.
+Core::ByteArray cidKeyedCff()
+{
+    const std::string header = {1, 0, 4, 1};
+    const std::string names = cffIndex({"KvpsCID"});
+    const std::string strings = cffIndex({"Adobe", "Identity"});
+    const std::string globalSubrs = cffIndex({});
+    const std::string charset = {0, 0, 1};
+    const std::string fdSelect = {0, 0, 0};
+    // 600 100 0 rmoveto (the odd operand is the width), 400 0 0 400 -400 0 rlineto, endchar.
+    const std::string square = {'\xf8', '\xec', '\xef', '\x8b', '\x15', '\xf8', '\x24', '\x8b',
+                                '\x8b', '\xf8', '\x24', '\xfc', '\x24', '\x8b', '\x05', '\x0e'};
+    const std::string charStrings = cffIndex({"\x0e", square});
+    const std::string privateDict = {'\x8b', '\x15'};
+    const auto topDict = [&](uint32_t charsetAt, uint32_t charStringsAt, uint32_t fdArrayAt, uint32_t fdSelectAt) {
+        return cffNumber(391) + cffNumber(392) + cffNumber(0) + "\x0c\x1e" + cffNumber(2) + "\x0c\x22"
+               + cffNumber(charsetAt) + "\x0f" + cffNumber(charStringsAt) + "\x11" + cffNumber(fdArrayAt) + "\x0c\x24"
+               + cffNumber(fdSelectAt) + "\x0c\x25";
+    };
+    const size_t topSize = cffIndex({topDict(0, 0, 0, 0)}).size();
+    const size_t charsetAt = header.size() + names.size() + topSize + strings.size() + globalSubrs.size();
+    const size_t fdSelectAt = charsetAt + charset.size();
+    const size_t charStringsAt = fdSelectAt + fdSelect.size();
+    const size_t fdArrayAt = charStringsAt + charStrings.size();
+    const size_t fontDictIndexSize = cffIndex({cffNumber(0) + cffNumber(0) + "\x12"}).size();
+    const size_t privateAt = fdArrayAt + fontDictIndexSize;
+    const std::string fdArray = cffIndex(
+        {cffNumber(static_cast<uint32_t>(privateDict.size())) + cffNumber(static_cast<uint32_t>(privateAt)) + "\x12"});
+    const std::string top = cffIndex({topDict(static_cast<uint32_t>(charsetAt), static_cast<uint32_t>(charStringsAt),
+                                              static_cast<uint32_t>(fdArrayAt), static_cast<uint32_t>(fdSelectAt))});
+    return bytesOf(header + names + top + strings + globalSubrs + charset + fdSelect + charStrings + fdArray
+                   + privateDict);
+}
+
 struct FormCase {
     const char* name;
     std::function<Core::ByteArray()> bytes;
@@ -204,6 +266,29 @@ TEST(EmbeddedFontForms, EveryFormGivesItsGlyphsById)
             EXPECT_EQ(program->getGlyphName(a), "A");
         }
     }
+}
+
+// A CID-keyed font has no glyph names: its glyphs are found by id alone.
+TEST(EmbeddedFontForms, ACidKeyedCffGivesItsGlyphsById)
+{
+    const SmartPtr<ResourceManager> manager(new ResourceManagerImpl);
+    const SmartPtr<Fonts::FontProgram> program = manager->addEmbeddedFont(cidKeyedCff(), "Cid", false, false, true);
+    EXPECT_EQ(program->getFontType(), Fonts::FontType::CFF);
+    EXPECT_EQ(program->getMetrics().postScriptName, "KvpsCID");
+    EXPECT_EQ(program->getGlyphCount(), 2);
+    EXPECT_EQ(program->getGlyphAdvance(1), 600);
+    EXPECT_EQ(program->getGlyphIdByName("A"), Fonts::NoGlyph);
+    EXPECT_TRUE(program->getGlyphOutline(0)->isEmpty());
+    const SmartPtr<Path> square = program->getGlyphOutline(1);
+    // The charstring's contour comes back to its start before it closes.
+    ASSERT_EQ(square->getCommandCount(), 6);
+    const float corners[5][2] = {{100, 0}, {500, 0}, {500, 400}, {100, 400}, {100, 0}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(square->getCommandAt(i).type, i == 0 ? PathCommand::MoveTo : PathCommand::LineTo);
+        EXPECT_EQ(square->getCommandAt(i).x, corners[i][0]);
+        EXPECT_EQ(square->getCommandAt(i).y, corners[i][1]);
+    }
+    EXPECT_EQ(square->getCommandAt(5).type, PathCommand::Close);
 }
 
 TEST(EmbeddedFontForms, ProgramsOfEqualDataShareTheirContentKey)
