@@ -8,6 +8,7 @@ set(KVPS_PLATFORM_PUBLIC_HEADERS
   core/Log.h
   core/MemoryStream.h
   core/Object.h
+  core/RefVector.h
   core/SmartPtr.h
   core/SpillStream.h
   core/Stream.h
@@ -48,6 +49,7 @@ set(KVPS_PLATFORM_PUBLIC_HEADERS
   drawing/Stroke.h
   drawing/UndrawableColorSpace.h
   drawing/Util.h
+  fonts/FontProgram.h
 )
 set(KVPS_PUBLIC_HEADERS
   document/PSContentState.h

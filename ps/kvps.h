@@ -17,3 +17,4 @@
 #include "document/PSPrintingOptions.h"
 #include "document/PSSettings.h"
 #include "drawing/Drawing.h"
+#include "fonts/FontProgram.h"

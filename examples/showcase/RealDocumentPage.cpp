@@ -1,5 +1,6 @@
 // The real-documents page: an even-odd star clip over stripes, a stencil mask in a spot colour
-// over a gradient, a thick zig-zag in each line join, spot tints and a JPEG photograph.
+// over a gradient, a thick zig-zag in each line join, spot tints, a line of glyphs placed by id
+// and a JPEG photograph.
 
 #include "ShowcasePages.h"
 
@@ -169,6 +170,31 @@ std::vector<uint8_t> photographJpeg(int width, int height)
     return jpeg;
 }
 
+// Glyphs by id, each at an origin of its own as a document renderer places them: the advances
+// spread a little wider, the line riding on a wave. The program is the system's TrueType font: a
+// handed-over program takes its place once embedded TrueType programs are written.
+void glyphLine(PS::PSDocument& document)
+{
+    const SmartPtr<Font> font(new Font(Core::String("DejaVu Sans"), false, false, 16));
+    const SmartPtr<Fonts::FontProgram> program = document.getResourceManager()->getFont(font);
+    const Core::String text(u"Glyphs by id: \u03a9\u03bc\u03ad\u03b3\u03b1 \u041f\u0440\u0438\u0432\u0435\u0442");
+    const float scale = 16.0f / static_cast<float>(program->getMetrics().unitsPerEm);
+    std::vector<uint32_t> glyphs;
+    std::vector<PointF> origins;
+    float pen = 40;
+    const SmartPtr<Core::RefVector<int>> ids = program->getGlyphIds(text, false);
+    for (size_t i = 0; i < ids->size(); ++i) {
+        const int glyph = (*ids)[i];
+        glyphs.push_back(static_cast<uint32_t>(glyph));
+        origins.push_back(PointF(pen, 470 + 6 * std::sin(static_cast<float>(i) * 0.5f)));
+        pen += program->getGlyphAdvance(glyph) * scale + 1.5f;
+    }
+    document.setStroke(nullptr);
+    document.setFill(solid(new RGBColor(30, 60, 120)));
+    document.setFont(font);
+    document.drawGlyphs(glyphs, origins);
+}
+
 void photograph(PS::PSDocument& document)
 {
     const SmartPtr<Image> photo = Core::make<JpegImage>(photographJpeg(240, 160), Core::String("showcase-photo"));
@@ -186,6 +212,7 @@ void drawRealDocumentPage(PS::PSDocument& document)
     stencils(document);
     joins(document);
     tints(document);
+    glyphLine(document);
     photograph(document);
 }
 

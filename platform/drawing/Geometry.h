@@ -44,4 +44,7 @@ struct XPointF {
     friend bool operator==(const XPointF&, const XPointF&) = default;
 };
 
+// A point in user space, in points.
+using PointF = XPointF;
+
 } // namespace Drawing

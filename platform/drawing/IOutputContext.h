@@ -5,6 +5,9 @@
 #include "core/String.h"
 #include "drawing/Geometry.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Drawing {
 
 class Brush;
@@ -50,6 +53,12 @@ public:
     // Draws `text` with its origin at (x, y); a `count` of 0 draws nothing. `spacing` is extra
     // room put between glyphs; `rightToLeft` is the base direction of the text.
     virtual void drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft) = 0;
+    // Draws glyphs of the current font's program (ResourceManager::getFont) by id, glyph i with
+    // its origin at origins[i] in user space, painted as drawText paints, without kerning or
+    // spacing. A glyph the program cannot show (an id of its .notdef glyph in a TrueType font) is
+    // left out. Lists of different lengths, a non-finite origin, an id outside the program or no
+    // font raise an exception with nothing written; empty lists draw nothing.
+    virtual void drawGlyphs(const std::vector<uint32_t>& glyphIds, const std::vector<PointF>& origins) = 0;
     // Places the image at (x, y). Equal image identifiers drawn with the same `variant` may
     // share one resource; a different variant keeps them apart. A JpegImage is passed on as its
     // JPEG data.

@@ -22,13 +22,9 @@ public:
     // True when addEmbeddedFont registered a program for the font's family and style.
     bool hasEmbeddedFontResource(SmartPtr<Font> font) override;
 
-    // Registers a font program that came with the source document (TrueType, OpenType, CFF or
-    // Type 1 bytes) for the family (compared without case) and style; twoByteGlyphCodes tells
-    // that the document addresses its glyphs by two-byte glyph ids. A later program for the
-    // same family and style replaces the earlier one. Bytes FreeType cannot read raise
-    // Core::Exception.
+    // A later program for the same family and style replaces the earlier one.
     SmartPtr<Fonts::FontProgram> addEmbeddedFont(const Core::ByteArray& bytes, const Core::String& family, bool bold,
-                                                 bool italic, bool twoByteGlyphCodes);
+                                                 bool italic, bool twoByteGlyphCodes) override;
 
 private:
     using StyleKey = std::tuple<Core::String, bool, bool>;

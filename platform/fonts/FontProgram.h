@@ -6,6 +6,7 @@
 #include "core/SmartPtr.h"
 #include "core/String.h"
 #include "drawing/Geometry.h"
+#include "drawing/Path.h"
 
 #include <map>
 #include <string>
@@ -98,6 +99,19 @@ public:
     // Character code to glyph id: Unicode code points for TrueType and OpenType fonts, the
     // built-in encoding's codes for a Type 1 font.
     virtual const std::map<int, int>& getCodeToGlyphMap() const = 0;
+    // How many glyphs the program holds: glyph ids run from 0 to one less.
+    virtual int getGlyphCount() const = 0;
+    // The id of the glyph with that PostScript name ("A", "uni0416", ".notdef"), or NoGlyph when
+    // the program has no glyph of that name (or, as a CID-keyed font, no names at all).
+    virtual int getGlyphIdByName(const std::string& name) const = 0;
+    // The glyph's outline in font units, y upwards, each contour closed; an empty path for a
+    // glyph that draws nothing (a space). An id outside 0 .. getGlyphCount() - 1 raises
+    // InvalidArgumentException.
+    virtual SmartPtr<Path> getGlyphOutline(int glyph) const = 0;
+    // Tells programs of equal family and style apart: a digest of the data of a program that
+    // came with the source document (equal data and glyph codes give equal keys); empty for a
+    // program from the system, which its family and style already name.
+    virtual std::string getContentKey() const = 0;
     // A complete TrueType or OpenType font of the program's own face holding `glyphs` and .notdef, each
     // under its own glyph id; empty when the font cannot be cut down. Only TrueType and
     // OpenType programs can be subset: the others raise NotImplementedException.

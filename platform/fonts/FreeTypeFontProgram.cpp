@@ -1,6 +1,9 @@
 #include "fonts/FreeTypeFontProgram.h"
 
+#include "core/Encoder.h"
 #include "core/Exception.h"
+#include "core/Utilities.h"
+#include "fonts/FreeTypeOutline.h"
 #include "fonts/HarfBuzzSubset.h"
 #include "fonts/SfntDirectory.h"
 #include "fonts/Type1Segments.h"
@@ -122,6 +125,17 @@ const std::vector<hb_feature_t>& pairFeatures()
     return features;
 }
 
+// A handed-over program's data digest, and whether its glyphs are addressed by two-byte codes,
+// which makes a resource of another kind.
+std::string contentKeyOf(const Core::ByteArray& bytes, const FreeTypeFontProgram::Origin& origin)
+{
+    if (!origin.embedded)
+        return {};
+    Core::MD5MessageDigest digest;
+    digest.update(bytes);
+    return Core::Encoder::encodeBase64(digest.digest()).toUTF8() + (origin.twoByteGlyphCodes ? "+2" : "+1");
+}
+
 } // namespace
 
 SmartPtr<FreeTypeFontProgram> FreeTypeFontProgram::load(Core::ByteArray bytes, const Origin& origin)
@@ -138,6 +152,7 @@ FreeTypeFontProgram::FreeTypeFontProgram(FontMetrics metrics, std::unique_ptr<Fr
     : FontProgram(std::move(metrics)), face(std::move(fontFace)), origin(std::move(from))
 {
     FT_Face ft = face->get();
+    contentKey = contentKeyOf(*face->getBytes(), origin);
     fontType = fontTypeOf(ft);
     embeddable = mayEmbed(ft);
     flags = flagsOf(ft);
@@ -171,6 +186,25 @@ std::string FreeTypeFontProgram::getGlyphName(int glyph) const
     if (FT_Get_Glyph_Name(ft, static_cast<FT_UInt>(glyph), name, sizeof name) != 0)
         return {};
     return name;
+}
+
+int FreeTypeFontProgram::getGlyphIdByName(const std::string& name) const
+{
+    const std::lock_guard lock(face->guard());
+    FT_Face ft = face->get();
+    if (!FT_HAS_GLYPH_NAMES(ft))
+        return NoGlyph;
+    const FT_UInt glyph = FT_Get_Name_Index(ft, name.c_str());
+    // 0 is also the answer for a name the font lacks: only .notdef's own name means glyph 0.
+    if (glyph != 0)
+        return static_cast<int>(glyph);
+    char first[128] = {};
+    return FT_Get_Glyph_Name(ft, 0, first, sizeof first) == 0 && name == first ? 0 : NoGlyph;
+}
+
+SmartPtr<Path> FreeTypeFontProgram::getGlyphOutline(int glyph) const
+{
+    return glyphOutlineOf(*face, glyph);
 }
 
 SmartPtr<Core::RefVector<int>> FreeTypeFontProgram::getGlyphIds(const Core::String& run, bool shaped) const

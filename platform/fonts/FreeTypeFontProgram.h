@@ -27,8 +27,10 @@ public:
         bool twoByteGlyphCodes = false;
     };
 
-    // Reads a font. A Type 1 font in plain-text form is turned into segmented binary form
-    // first. Bytes FreeType cannot read, or a font of another kind (bitmap formats), raise
+    // Reads a font: TrueType (with or without a cmap), OpenType, a bare CFF font (name- or
+    // CID-keyed) or Type 1. A Type 1 font in plain-text form (PFA, or a PDF FontFile whose
+    // encrypted part is binary and whose trailer may be missing) is turned into segmented binary
+    // form first. Bytes FreeType cannot read, or a font of another kind (bitmap formats), raise
     // InvalidArgumentException.
     static SmartPtr<FreeTypeFontProgram> load(Core::ByteArray bytes, const Origin& origin);
 
@@ -52,6 +54,11 @@ public:
     int getFontFlags() const override { return flags; }
     // The Unicode map's code points (a symbol font: its own codes).
     const std::map<int, int>& getCodeToGlyphMap() const override { return characters.getCodes(); }
+    int getGlyphCount() const override { return static_cast<int>(advances.size()); }
+    // The font's own glyph names: a Type 1 or CFF font's charset, a TrueType font's post table.
+    int getGlyphIdByName(const std::string& name) const override;
+    SmartPtr<Path> getGlyphOutline(int glyph) const override;
+    std::string getContentKey() const override { return contentKey; }
     // The subset of this program's face (its index in a collection) for a TrueType or OpenType
     // font.
     Core::ByteArray subset(const std::vector<int>& glyphs) const override;
@@ -63,6 +70,7 @@ private:
 
     std::unique_ptr<FreeTypeFace> face;
     Origin origin;
+    std::string contentKey;
     FontType fontType = FontType::TrueType;
     bool embeddable = true;
     int flags = 0;

@@ -1,7 +1,7 @@
 #include "fonts/StandardFontProgram.h"
 
 #include "fonts/AfmFile.h"
-#include "fonts/FreeTypeFace.h"
+#include "fonts/FreeTypeOutline.h"
 #include "fonts/Type1Segments.h"
 
 #include FT_ADVANCES_H
@@ -54,13 +54,14 @@ SmartPtr<StandardFontProgram> StandardFontProgram::load(const StandardFontName& 
     Tables tables;
     tables.fontData = Type1Segments::toSegmentedBinary(compatibleFont.read());
     tables.flags = standard.flags;
-    const FreeTypeFace face(std::make_shared<const Core::ByteArray>(tables.fontData), 0, {});
-    FT_Face ft = face.get();
+    auto face = std::make_unique<const FreeTypeFace>(std::make_shared<const Core::ByteArray>(tables.fontData), 0,
+                                                     std::string());
+    FT_Face ft = face->get();
 
     const auto glyphCount = static_cast<size_t>(ft->num_glyphs);
     tables.names.resize(glyphCount);
     tables.advances.resize(glyphCount);
-    std::unordered_map<std::string, int> glyphByName;
+    std::unordered_map<std::string, int>& glyphByName = tables.glyphByName;
     for (size_t glyph = 0; glyph < glyphCount; ++glyph) {
         tables.names[glyph] = glyphNameOf(ft, static_cast<FT_UInt>(glyph));
         glyphByName.emplace(tables.names[glyph], static_cast<int>(glyph));
@@ -83,7 +84,8 @@ SmartPtr<StandardFontProgram> StandardFontProgram::load(const StandardFontName& 
         if (a != glyphByName.end() && b != glyphByName.end() && value != 0)
             tables.kerning.emplace(pairKey(a->second, b->second), -value);
     }
-    return SmartPtr<StandardFontProgram>(new StandardFontProgram(metricsOf(standard, afm), std::move(tables)));
+    return SmartPtr<StandardFontProgram>(
+        new StandardFontProgram(metricsOf(standard, afm), std::move(tables), std::move(face)));
 }
 
 float StandardFontProgram::getGlyphAdvance(int glyph) const
@@ -98,6 +100,18 @@ std::string StandardFontProgram::getGlyphName(int glyph) const
     if (glyph < 0 || static_cast<size_t>(glyph) >= tables.names.size())
         return {};
     return tables.names[static_cast<size_t>(glyph)];
+}
+
+int StandardFontProgram::getGlyphIdByName(const std::string& name) const
+{
+    // A glyph whose name could not be read is listed under the empty name: no name finds it.
+    const auto found = name.empty() ? tables.glyphByName.end() : tables.glyphByName.find(name);
+    return found == tables.glyphByName.end() ? NoGlyph : found->second;
+}
+
+SmartPtr<Path> StandardFontProgram::getGlyphOutline(int glyph) const
+{
+    return glyphOutlineOf(*face, glyph);
 }
 
 SmartPtr<Core::RefVector<int>> StandardFontProgram::getGlyphIds(const Core::String& run, bool) const

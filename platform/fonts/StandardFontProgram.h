@@ -3,9 +3,12 @@
 #include "fonts/CharacterMap.h"
 #include "fonts/FontFile.h"
 #include "fonts/FontProgram.h"
+#include "fonts/FreeTypeFace.h"
 #include "fonts/StandardFontNames.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +44,13 @@ public:
     int getFontFlags() const override { return tables.flags; }
     // The codes of the font's built-in (standard) encoding.
     const std::map<int, int>& getCodeToGlyphMap() const override { return tables.encoding; }
+    int getGlyphCount() const override { return static_cast<int>(tables.names.size()); }
+    // The glyph names of the metrics file, which the compatible font shares.
+    int getGlyphIdByName(const std::string& name) const override;
+    // The compatible font's outline, which the resident font matches.
+    SmartPtr<Path> getGlyphOutline(int glyph) const override;
+    // Empty: the standard name says which program it is.
+    std::string getContentKey() const override { return {}; }
 
 private:
     // What the font and its metrics file give, by FreeType glyph index.
@@ -48,6 +58,7 @@ private:
         Core::ByteArray fontData;
         int flags = 0;
         std::vector<std::string> names;
+        std::unordered_map<std::string, int> glyphByName;
         std::vector<float> advances;
         CharacterMap characters;
         std::map<int, int> encoding;
@@ -55,10 +66,13 @@ private:
         std::unordered_map<uint64_t, float> kerning;
     };
 
-    StandardFontProgram(FontMetrics metrics, Tables tables) : FontProgram(std::move(metrics)), tables(std::move(tables))
+    StandardFontProgram(FontMetrics metrics, Tables tables, std::unique_ptr<const FreeTypeFace> face)
+        : FontProgram(std::move(metrics)), tables(std::move(tables)), face(std::move(face))
     {}
 
     const Tables tables;
+    // The compatible font, read for outlines only.
+    const std::unique_ptr<const FreeTypeFace> face;
 };
 
 } // namespace Drawing::Fonts

@@ -84,6 +84,8 @@ public:
     bool takePendingClip();
     bool isFontPending() const noexcept { return fontPending; }
     void fontWritten() noexcept { fontPending = false; }
+    // The font stays, but its program was replaced: it has to be selected again.
+    void fontProgramChanged() noexcept { fontPending = true; }
 
     // The solid colour that page level holds (null: the interpreter's own).
     const SmartPtr<Brush>& getWrittenFill() const noexcept { return writtenFill; }

@@ -47,12 +47,13 @@ PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSetting
 }
 
 PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings,
-                       SmartPtr<PSResourceRegistry> registry)
+                       SmartPtr<PSResourceRegistry> registry, SmartPtr<ResourceManager> resourceManager)
     : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)), registry(std::move(registry)),
-      settings(settings)
+      resourceManager(std::move(resourceManager)), settings(settings)
 {
+    if (!this->resourceManager)
+        Core::throwNullPointer("a sub-document without the resource manager of the document that created it");
     content.beginPage(scriptStream);
-    resourceManager = new ResourceManagerImpl;
 }
 
 PSDocument::PSDocument(const PSDocument& other) = default;

@@ -19,6 +19,7 @@
 #include "image/PSImageEncodeType.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -64,6 +65,12 @@ public:
     void drawPath(SmartPtr<Path> path) override;
     void setFont(SmartPtr<Font> font) override;
     void drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft) override;
+    // The codes of each font resource's glyphs as one string, shown with show where every origin
+    // follows the advance of the glyph before it (within 0.01 pt), else with xshow (all on one
+    // baseline) or xyshow, for a solid fill (or none); for a stroke or another fill the glyph
+    // outlines (charpath, one string per stretch that follows the advances) are stroked or filled
+    // as a path is.
+    void drawGlyphs(const std::vector<uint32_t>& glyphIds, const std::vector<PointF>& origins) override;
     // Places the image with one user unit per pixel at (x, y): the caller's transform scales it.
     // `width` and `height` do not enter the output; `index` only enters the resource key. The
     // resource of a JpegImage holds its JPEG bytes, read through DCTDecode.
@@ -91,9 +98,11 @@ public:
     bool sharesResourcesWith(const PSDocument& other) const noexcept { return registry.get() == other.registry.get(); }
 
 protected:
-    // A sub-document whose resources go to `registry`: that of the document that created it.
+    // A sub-document whose resources go to `registry` and whose fonts come from
+    // `resourceManager`: those of the document that created it, so that the programs handed over
+    // to it serve its fragments and cells too. A null manager raises NullPointerException.
     PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings,
-               SmartPtr<PSResourceRegistry> registry);
+               SmartPtr<PSResourceRegistry> registry, SmartPtr<ResourceManager> resourceManager);
 
     virtual void writeClip();
 
@@ -186,6 +195,13 @@ protected:
     // A resource of the current font that can take `text`, created and registered when the font
     // has none or all of its resources are full.
     SmartPtr<PSFontResource> fontResourceFor(const Core::String& text);
+    // The same for the glyphs given by id from index `from` on: `ids` gives them in the program
+    // of each resource asked.
+    class PSGlyphIds;
+    SmartPtr<PSFontResource> fontResourceForGlyphs(PSGlyphIds& ids, size_t from);
+    // The search of the two above: `takes` asks a resource to take the text or glyphs and tells
+    // whether it did (it was not full).
+    SmartPtr<PSFontResource> fontResourceTaking(const std::function<bool(PSFontResource&)>& takes);
     // The selection line of the resource in force at page level.
     void writeCrtFontResource();
     // The resource class that the font program calls for.
@@ -202,6 +218,15 @@ protected:
     std::vector<TextStep> planText(const SmartPtr<PSFontResource>& pageResource,
                                    const std::vector<TextPart>& parts) const;
     void writeText(const std::vector<TextStep>& steps, float x, float y);
+    // A glyph run's stretch in one resource, worked out before the first byte.
+    struct GlyphBlock;
+    std::vector<GlyphBlock> planGlyphs(const SmartPtr<PSFontResource>& pageResource, PSGlyphIds& ids,
+                                       const std::vector<PointF>& origins);
+    void writeGlyphs(const std::vector<GlyphBlock>& blocks);
+    // Every block, shown or (asOutlines) as glyph outlines added to the current path.
+    void writeGlyphBlocks(const std::vector<GlyphBlock>& blocks, bool asOutlines);
+    void writeGlyphBlockShown(const GlyphBlock& block, bool first);
+    void writeGlyphBlockOutlines(const GlyphBlock& block, bool first);
     void writeTextBlock(const TextStep& block, float x, float y);
     // Shows the text block on the operand stack at the current point.
     void showTextBlock(float x, float y, bool atOrigin);
@@ -236,6 +261,9 @@ protected:
     int pageIndex = -1;
     bool printingOptionsChanged = true;
     SmartPtr<ResourceManager> resourceManager;
+    // The program the current font's resources were last found for (what it stood for may be a
+    // substitute's resource).
+    SmartPtr<Fonts::FontProgram> lookedUpProgram;
     std::map<Core::String, Core::String, Core::StringLess> reportedSubstitutions;
     PSSettings settings;
     // Pages whose script reached the temporary file, and the largest page size started: the

@@ -22,6 +22,11 @@ void PSDocument::setFont(SmartPtr<Font> font)
     PSGraphicsState& state = *graphicsState;
     SmartPtr<Font> used = substituteFontIfNeeded(std::move(font));
     content.fontSet(used);
+    // A program handed over after text of the same font was drawn serves the text that follows:
+    // the font is selected anew, from the resources of the new program.
+    if (used && lookedUpProgram && !content.isFontPending() && resourceManager->hasEmbeddedFontResource(used)
+        && resourceManager->getFont(used).get() != lookedUpProgram.get())
+        content.fontProgramChanged();
     state.setFont(std::move(used));
 }
 
@@ -61,18 +66,26 @@ bool PSDocument::crtPSFontIsStd(const Core::String& name) const
 
 SmartPtr<PSFontResource> PSDocument::fontResourceFor(const Core::String& text)
 {
+    return fontResourceTaking(
+        [&](PSFontResource& resource) { return resource.addText(text) != PSFontResource::AddTextResult::Full; });
+}
+
+SmartPtr<PSFontResource> PSDocument::fontResourceTaking(const std::function<bool(PSFontResource&)>& takes)
+{
     const SmartPtr<Font> font = graphicsState->getFont();
-    const Core::String key = PSResourceRegistry::fontResourceKey(*font);
+    const SmartPtr<Fonts::FontProgram> program = resourceManager->getFont(font);
+    lookedUpProgram = program;
+    const Core::String key = PSResourceRegistry::fontResourceKey(*font, *program);
     const PSFontResources* found = registry->findFontResources(key);
     if (!found) {
         // The text gets its codes when it is drawn.
-        const SmartPtr<PSFontResource> resource = createFontResource(resourceManager->getFont(font));
+        const SmartPtr<PSFontResource> resource = createFontResource(program);
         registry->addFontResource(key, resource);
         return resource;
     }
     const PSFontResources& resources = *found;
     for (const SmartPtr<PSFontResource>& resource : resources) {
-        if (resource->addText(text) != PSFontResource::AddTextResult::Full)
+        if (takes(*resource))
             return resource;
     }
     // Every resource of the font has given all its codes: one more of the same class takes over.

@@ -19,9 +19,10 @@ constexpr size_t procedureOwnElements = 2;
 } // namespace
 
 PSDocumentFragment::PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height,
-                                       const PSSettings& settings, SmartPtr<PSResourceRegistry> registry)
-    : PSDocument(script, SizeF(width, height), settings, std::move(registry)), width(width), height(height),
-      recording(script)
+                                       const PSSettings& settings, SmartPtr<PSResourceRegistry> registry,
+                                       SmartPtr<ResourceManager> resourceManager)
+    : PSDocument(script, SizeF(width, height), settings, std::move(registry), std::move(resourceManager)), width(width),
+      height(height), recording(script)
 {
     if (!script)
         Core::throwNullPointer("a fragment without a script stream");

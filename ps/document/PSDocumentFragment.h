@@ -15,13 +15,14 @@ namespace Drawing::PS {
 // (PSPatternBrush).
 //
 // A fragment takes its creator's settings (kerning, language level), so that what it writes
-// matches the prolog, and its creator's resource registry: everything its drawing uses (fonts,
+// matches the prolog, its creator's resource manager (fonts handed over to the creator draw here
+// too) and its creator's resource registry: everything its drawing uses (fonts,
 // images, gradients, patterns, nested fragments) is registered with the document that writes the
 // file, and so defined at top level before any page runs.
 class PSDocumentFragment : public PSDocument {
 public:
     PSDocumentFragment(Core::IO::MemoryStream* script, float width, float height, const PSSettings& settings,
-                       SmartPtr<PSResourceRegistry> registry);
+                       SmartPtr<PSResourceRegistry> registry, SmartPtr<ResourceManager> resourceManager);
     ~PSDocumentFragment() override;
 
     int getType() override;

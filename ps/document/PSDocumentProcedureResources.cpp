@@ -42,13 +42,15 @@ PSDocumentFragment& fragmentOf(const SmartPtr<IOutputContext>& context)
 SmartPtr<IOutputContext> PSDocument::createDocumentFragment(float width, float height)
 {
     PSDrawingCheck::requireFinite({width, height}, "a fragment's size");
-    return Core::make<PSDocumentFragment>(new Core::IO::MemoryStream, width, height, settings, registry.get());
+    return Core::make<PSDocumentFragment>(new Core::IO::MemoryStream, width, height, settings, registry.get(),
+                                          resourceManager);
 }
 
 SmartPtr<IOutputContext> PSDocument::createPatternOutputContext(float width, float height)
 {
     PSDrawingCheck::requireFinite({width, height}, "a pattern cell's size");
-    return Core::make<PSPatternBrush>(new Core::IO::MemoryStream, width, height, settings, registry.get());
+    return Core::make<PSPatternBrush>(new Core::IO::MemoryStream, width, height, settings, registry.get(),
+                                      resourceManager);
 }
 
 bool PSDocument::hasDocumentFragment(const Core::String& key) const

@@ -1,6 +1,7 @@
 #include "document/PSResourceRegistry.h"
 
 #include "core/Exception.h"
+#include "fonts/FontProgram.h"
 #include "fonts/PSFontResource.h"
 #include "paint/PSGradient.h"
 
@@ -16,6 +17,13 @@ Core::String PSResourceRegistry::fontResourceKey(const Font& font)
     // Laid out as the hash key without its size, so that fonts keep the order they are written in.
     return font.getFontFamily()
            + Core::String("|" + std::to_string(font.getFontStyle()) + "|" + std::to_string(font.getFontWeight()));
+}
+
+Core::String PSResourceRegistry::fontResourceKey(const Font& font, const Fonts::FontProgram& program)
+{
+    const std::string content = program.getContentKey();
+    // After the key without it, so that fonts keep the order their keys alone give them.
+    return content.empty() ? fontResourceKey(font) : fontResourceKey(font) + Core::String("|" + content);
 }
 
 PSFontResources* PSResourceRegistry::findFontResources(const Core::String& fontKey)

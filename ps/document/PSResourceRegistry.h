@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace Drawing::Fonts {
+class FontProgram;
+}
+
 namespace Drawing::PS {
 
 class PSFontResource;
@@ -33,6 +37,10 @@ public:
     // The key of a font's resources: its family (which chooses the program) and style, not its
     // size, so that one program drawn at several sizes is written once ("Tf" scales it).
     static Core::String fontResourceKey(const Font& font);
+    // That key of the font drawn in `program`: a program handed over by the source document adds
+    // its content key, so that a later program for the same family and style has resources of
+    // its own.
+    static Core::String fontResourceKey(const Font& font, const Fonts::FontProgram& program);
     // The resources of the font with resource key `fontKey`, in order of creation; null before
     // the font's first resource.
     PSFontResources* findFontResources(const Core::String& fontKey);

@@ -77,6 +77,21 @@ PSFontResource::AddTextResult PSFontResource::addText(const Core::String& text)
                 newGlyphs.push_back(glyph);
         }
     }
+    return giveCodes(newGlyphs);
+}
+
+PSFontResource::AddTextResult PSFontResource::addGlyphs(const std::vector<int>& glyphs)
+{
+    std::vector<int> newGlyphs;
+    for (const int glyph : glyphs) {
+        if (glyph != Fonts::NoGlyph && !codes.contains(glyph))
+            newGlyphs.push_back(glyph);
+    }
+    return giveCodes(newGlyphs);
+}
+
+PSFontResource::AddTextResult PSFontResource::giveCodes(const std::vector<int>& newGlyphs)
+{
     if (newGlyphs.empty())
         return AddTextResult::NothingNew;
     if (!is16Bit() && codes.size() + newGlyphs.size() > static_cast<size_t>(maxCodes))
@@ -98,7 +113,14 @@ int PSFontResource::getCodedLength(const Fonts::FontScript& run) const
     if (is16Bit())
         return characters.length();
     const SmartPtr<Core::RefVector<int>> glyphIds = fontProgram->getGlyphIds(characters, false);
-    const Core::RefVector<int>& glyphs = *glyphIds;
+    // One glyph id per UTF-16 unit: the count of glyphs is the count of characters.
+    return static_cast<int>(getCodedGlyphCount(*glyphIds));
+}
+
+size_t PSFontResource::getCodedGlyphCount(const std::vector<int>& glyphs) const
+{
+    if (is16Bit())
+        return glyphs.size();
     const size_t room = static_cast<size_t>(maxCodes) - codes.size();
     std::set<int> coming;
     for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -106,10 +128,20 @@ int PSFontResource::getCodedLength(const Fonts::FontScript& run) const
         if (glyph == Fonts::NoGlyph || codes.contains(glyph) || coming.contains(glyph))
             continue;
         if (coming.size() == room)
-            return static_cast<int>(i);
+            return i;
         coming.insert(glyph);
     }
-    return characters.length();
+    return glyphs.size();
+}
+
+std::vector<std::string> PSFontResource::getGlyphCodes(const std::vector<int>& glyphs)
+{
+    std::vector<std::string> result(glyphs.size());
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        if (!appendGlyphCode(result[i], glyphs[i]))
+            result[i].clear();
+    }
+    return result;
 }
 
 SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& run, float size, float spacing)

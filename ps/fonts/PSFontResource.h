@@ -45,6 +45,8 @@ public:
         Full,
     };
     virtual AddTextResult addText(const Core::String& text);
+    // addText for glyphs given by id (NoGlyph entries are skipped).
+    virtual AddTextResult addGlyphs(const std::vector<int>& glyphs);
     // Writes the font and its definition under the font key into the resource section.
     virtual void writeResource(SmartPtr<Core::IO::Stream> stream) = 0;
     // The run's code strings at `size`, with `spacing` user units between glyphs where the
@@ -57,6 +59,12 @@ public:
     // How many leading characters of the run this resource can code: all of them, or for a
     // one-byte resource those before the first glyph that would need a code past 255.
     virtual int getCodedLength(const Fonts::FontScript& run) const;
+    // getCodedLength for glyphs given by id: how many leading ones this resource can code.
+    virtual size_t getCodedGlyphCount(const std::vector<int>& glyphs) const;
+    // The code string body of each glyph (no parentheses, no adjustment numbers), an empty one
+    // for a glyph the font cannot show. Glyphs without a code get one, without limit: split the
+    // glyphs with getCodedGlyphCount first.
+    std::vector<std::string> getGlyphCodes(const std::vector<int>& glyphs);
 
     // A font name as the resources write it: cut at "####" (a subset tag's marker) and with
     // spaces, controls, DEL and non-ASCII characters escaped, so that no name ends the DSC
@@ -72,6 +80,9 @@ protected:
     void reportMissingGlyph(const Core::String& run, int index) const;
 
 private:
+    // Gives every glyph of `newGlyphs` (none coded yet; repeats count) a code, if all fit.
+    AddTextResult giveCodes(const std::vector<int>& newGlyphs);
+
     std::map<int, int> codes;
     std::vector<int> glyphsByCode;
     SmartPtr<Fonts::FontProgram> fontProgram;

@@ -16,6 +16,7 @@ public:
     PSTTFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName, bool kerning);
 
     AddTextResult addText(const Core::String&) override { return AddTextResult::NothingNew; }
+    AddTextResult addGlyphs(const std::vector<int>&) override { return AddTextResult::NothingNew; }
     void writeResource(SmartPtr<Core::IO::Stream> stream) override;
     // Code strings for a simple run; for a run that needs shaping, command lines that place every
     // shaped glyph, in visual order.
@@ -24,6 +25,7 @@ public:
     bool is16Bit() const override { return false; }
     Core::String getFontName() const override { return getUniqueName(); }
     int getCodedLength(const Fonts::FontScript& run) const override { return run.getText().length(); }
+    size_t getCodedGlyphCount(const std::vector<int>& glyphs) const override { return glyphs.size(); }
 
     // The glyph ids used so far.
     const std::set<int>& getGlyphIds() const noexcept { return usedGlyphs; }

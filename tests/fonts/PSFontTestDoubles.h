@@ -3,11 +3,13 @@
 // Small stand-ins for the font library, for cases a real font cannot show: exact advances and
 // kerning pairs, missing glyphs, two-byte programs, program types, font data and embedding rights.
 
+#include "drawing/ResourceManagerImpl.h"
 #include "fonts/FontProgram.h"
 #include "fonts/PSFontResource.h"
 #include "kvps.h"
 #include "support/TestDocument.h"
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -27,6 +29,8 @@ struct FakeFontSetup {
     int flags = 0;
     // What getFontData gives.
     std::string fontData;
+    // What getContentKey gives: set it to stand for a handed-over program.
+    std::string contentKey;
 };
 
 // Every character is its own glyph id (its UTF-16 value), except those it lacks. Glyph names
@@ -91,6 +95,18 @@ public:
     bool is16Bit() const override { return setup.twoByte; }
     int getFontFlags() const override { return setup.flags; }
     const std::map<int, int>& getCodeToGlyphMap() const override { return codeToGlyph; }
+    // Every UTF-16 value is a glyph, named as getGlyphName names it; outlines are empty.
+    int getGlyphCount() const override { return 0x10000; }
+    int getGlyphIdByName(const std::string& name) const override
+    {
+        if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+            return name[0];
+        if (name.size() > 1 && name[0] == 'g' && name.find_first_not_of("0123456789", 1) == std::string::npos)
+            return std::stoi(name.substr(1));
+        return Drawing::Fonts::NoGlyph;
+    }
+    SmartPtr<Drawing::Path> getGlyphOutline(int) const override { return SmartPtr<Drawing::Path>(new Drawing::Path); }
+    std::string getContentKey() const override { return setup.contentKey; }
     // The whole font data stands for any subset.
     Core::ByteArray subset(const std::vector<int>&) const override { return getFontData(); }
 
@@ -135,8 +151,19 @@ public:
     {
         return embeddedFamilies.contains(font->getFontFamily().toUTF8());
     }
+    // Loads the program as the library's manager does and makes it the family's embedded one,
+    // whatever the style.
+    SmartPtr<Drawing::Fonts::FontProgram> addEmbeddedFont(const Core::ByteArray& bytes, const Core::String& family,
+                                                          bool bold, bool italic, bool twoByteGlyphCodes) override
+    {
+        SmartPtr<Drawing::Fonts::FontProgram> loaded =
+            loader.addEmbeddedFont(bytes, family, bold, italic, twoByteGlyphCodes);
+        program(family, loaded, true);
+        return loaded;
+    }
 
 private:
+    Drawing::ResourceManagerImpl loader;
     SmartPtr<Drawing::Fonts::FontProgram> fallback;
     std::map<std::string, SmartPtr<Drawing::Fonts::FontProgram>> programs;
     std::set<std::string> embeddedFamilies;

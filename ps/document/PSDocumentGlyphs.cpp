@@ -1,0 +1,319 @@
+#include "core/Exception.h"
+#include "core/NumberFormat.h"
+#include "document/PSDocument.h"
+#include "fonts/FontProgram.h"
+#include "fonts/PSFontResource.h"
+#include "syntax/PSLine.h"
+
+#include <cmath>
+#include <limits>
+
+// Glyph runs: glyphs given by id, each at an origin of its own.
+namespace Drawing::PS {
+
+namespace {
+
+// A line of code strings or displacements is ended before it grows past this many characters,
+// as the blocks of text are.
+constexpr size_t maxLineLength = 220;
+
+// Origins closer than this to where the glyph before them left the pen follow it: a plain show
+// puts them there.
+constexpr float followTolerance = 0.01f;
+
+// A coordinate in thousandths, as "{N:0.###}" writes it: displacements taken between these add up
+// exactly to the distance between the written origins, however long the run.
+int64_t thousandths(float value)
+{
+    return std::llround(static_cast<double>(value) * 1000.0);
+}
+
+std::vector<int> checkedGlyphIds(const std::vector<uint32_t>& glyphIds, const Fonts::FontProgram& program)
+{
+    const auto count = static_cast<uint32_t>(std::max(program.getGlyphCount(), 0));
+    std::vector<int> ids;
+    ids.reserve(glyphIds.size());
+    for (const uint32_t glyph : glyphIds) {
+        if (glyph >= count)
+            Core::raise(Core::InvalidArgumentException(Core::String("glyph id " + std::to_string(glyph)
+                                                                    + " is outside a font program of "
+                                                                    + std::to_string(count) + " glyphs")),
+                        __FILE__, __LINE__);
+        ids.push_back(static_cast<int>(glyph));
+    }
+    return ids;
+}
+
+} // namespace
+
+// The caller's glyph ids, of the font's own program, and the same glyphs in the program of a
+// resource that stands in for it (the resident substitute of a program that cannot be written),
+// found there by glyph name; NoGlyph where the substitute has no glyph of that name.
+class PSDocument::PSGlyphIds {
+public:
+    PSGlyphIds(std::vector<int> ids, SmartPtr<Fonts::FontProgram> program)
+        : ids(std::move(ids)), program(std::move(program))
+    {}
+
+    size_t size() const noexcept { return ids.size(); }
+
+    const std::vector<int>& in(const Fonts::FontProgram& other)
+    {
+        if (&other == program.get())
+            return ids;
+        if (mappedFor != &other) {
+            mapped.clear();
+            for (const int glyph : ids)
+                mapped.push_back(other.getGlyphIdByName(program->getGlyphName(glyph)));
+            mappedFor = &other;
+        }
+        return mapped;
+    }
+
+private:
+    std::vector<int> ids;
+    SmartPtr<Fonts::FontProgram> program;
+    std::vector<int> mapped;
+    const Fonts::FontProgram* mappedFor = nullptr;
+};
+
+struct PSDocument::GlyphBlock {
+    // Selected before the block when another resource is in force.
+    const PSFontResource* resource = nullptr;
+    // One code string body, origin and flag per glyph shown; follows[i]: origin i lies where
+    // glyph i - 1 left the pen.
+    std::vector<std::string> codes;
+    std::vector<PointF> origins;
+    std::vector<bool> follows;
+};
+
+void PSDocument::drawGlyphs(const std::vector<uint32_t>& glyphIds, const std::vector<PointF>& origins)
+{
+    if (glyphIds.size() != origins.size())
+        Core::raise(Core::InvalidArgumentException(Core::String("a glyph run of " + std::to_string(glyphIds.size())
+                                                                + " glyphs with " + std::to_string(origins.size())
+                                                                + " origins")),
+                    __FILE__, __LINE__);
+    for (const PointF& origin : origins) {
+        Core::NumberFormat::requireFinite(origin.x, "a glyph origin");
+        Core::NumberFormat::requireFinite(origin.y, "a glyph origin");
+    }
+    if (glyphIds.empty())
+        return;
+    const PSGraphicsState& state = *graphicsState;
+    const SmartPtr<Font>& font = state.getFont();
+    if (!font)
+        Core::throwNullPointer("a glyph run without a font");
+    const SmartPtr<Fonts::FontProgram> program = resourceManager->getFont(font);
+    PSGlyphIds ids(checkedGlyphIds(glyphIds, *program), program);
+    // Nothing would show, as for text.
+    if (font->getFontSize() == 0 || !state.getTransform().isInvertible()
+        || (state.hasFill() && !textFillPaints() && !state.hasStroke()))
+        return;
+    checkPrimitive(PrimitiveText);
+    const SmartPtr<PSFontResource> pageResource = content.isFontPending() || !content.getSelectedFont()
+                                                      ? fontResourceForGlyphs(ids, 0)
+                                                      : content.getSelectedFont();
+    const std::vector<GlyphBlock> blocks = planGlyphs(pageResource, ids, origins);
+    handleRepeatableParams(PrimitiveText);
+    selectTextFont(pageResource);
+    writeGlyphs(blocks);
+}
+
+SmartPtr<PSFontResource> PSDocument::fontResourceForGlyphs(PSGlyphIds& ids, size_t from)
+{
+    return fontResourceTaking([&](PSFontResource& resource) {
+        const std::vector<int>& glyphs = ids.in(*resource.getFontProgram());
+        const std::vector<int> rest(glyphs.begin() + static_cast<std::ptrdiff_t>(from), glyphs.end());
+        return resource.addGlyphs(rest) != PSFontResource::AddTextResult::Full;
+    });
+}
+
+// Each resource takes the glyphs it has codes for, from the first on; the next takes the rest.
+std::vector<PSDocument::GlyphBlock> PSDocument::planGlyphs(const SmartPtr<PSFontResource>& pageResource,
+                                                           PSGlyphIds& ids, const std::vector<PointF>& origins)
+{
+    std::vector<GlyphBlock> blocks;
+    const float size = graphicsState->getFont()->getFontSize();
+    SmartPtr<PSFontResource> resource = pageResource;
+    size_t from = 0;
+    for (;;) {
+        const Fonts::FontProgram& program = *resource->getFontProgram();
+        const std::vector<int>& glyphs = ids.in(program);
+        std::vector<int> rest(glyphs.begin() + static_cast<std::ptrdiff_t>(from), glyphs.end());
+        const size_t coded = resource->getCodedGlyphCount(rest);
+        rest.resize(coded);
+        const std::vector<std::string> codes = resource->getGlyphCodes(rest);
+        const int unitsPerEm = program.getMetrics().unitsPerEm > 0 ? program.getMetrics().unitsPerEm : 1000;
+        GlyphBlock block;
+        block.resource = resource.get();
+        // Where the glyph before left the pen; none before the first.
+        float penX = std::numeric_limits<float>::quiet_NaN();
+        float penY = penX;
+        for (size_t k = 0; k < coded; ++k) {
+            if (codes[k].empty())
+                continue;
+            const PointF& origin = origins[from + k];
+            block.follows.push_back(std::fabs(origin.x - penX) <= followTolerance
+                                    && std::fabs(origin.y - penY) <= followTolerance);
+            block.codes.push_back(codes[k]);
+            block.origins.push_back(origin);
+            penX = origin.x + program.getGlyphAdvance(rest[k]) * size / static_cast<float>(unitsPerEm);
+            penY = origin.y;
+        }
+        if (!block.codes.empty())
+            blocks.push_back(std::move(block));
+        from += coded;
+        if (from == ids.size())
+            return blocks;
+        // The resource has no codes left for the rest of the run: a further one takes it.
+        const SmartPtr<PSFontResource> next = fontResourceForGlyphs(ids, from);
+        if (coded == 0 && next == resource)
+            Core::raise(Core::UnreacheableCodeException("no font resource can code the glyphs"), __FILE__, __LINE__);
+        resource = next;
+    }
+}
+
+// Painted as text is: a solid fill by showing the glyphs (in a level of its own when a stroke
+// follows, which then starts from the same font and point), no fill at all by showing them in the
+// colour in force; any other fill and the stroke on the glyph outlines.
+void PSDocument::writeGlyphs(const std::vector<GlyphBlock>& blocks)
+{
+    const PSGraphicsState& state = *graphicsState;
+    const bool stroke = state.hasStroke();
+    const bool fillPaints = textFillPaints();
+    const bool solidFill = fillPaints && state.getFill()->getBrushType() == BrushTypeSolid;
+    // No glyph the font can show: nothing to paint.
+    if (blocks.empty())
+        return;
+    const PSSaveLevel level(content);
+    writeTransform();
+    if (solidFill && stroke) {
+        const PSSaveLevel fill(content);
+        writeGlyphBlocks(blocks, false);
+    } else if (solidFill || (!fillPaints && !stroke)) {
+        writeGlyphBlocks(blocks, false);
+    }
+    if (solidFill) {
+        if (stroke) {
+            writeGlyphBlocks(blocks, true);
+            writeStroke();
+        }
+    } else if (fillPaints || stroke) {
+        writeGlyphBlocks(blocks, true);
+        writeFillThenStroke();
+    }
+}
+
+void PSDocument::writeGlyphBlocks(const std::vector<GlyphBlock>& blocks, bool asOutlines)
+{
+    const PSFontResource* inForce = content.getSelectedFont().get();
+    bool first = true;
+    for (const GlyphBlock& block : blocks) {
+        if (block.resource != inForce) {
+            writeFontSelection(*block.resource);
+            inForce = block.resource;
+        }
+        if (asOutlines)
+            writeGlyphBlockOutlines(block, first);
+        else
+            writeGlyphBlockShown(block, first);
+        first = false;
+    }
+}
+
+namespace {
+
+// % x y m -> -   (the run's first move starts a new path)   % x y m2 -> -
+void writeMove(PSLine& line, const PointF& origin, bool first)
+{
+    line.fixed3(origin.x).character(' ').fixed3(origin.y).text(first ? " m\r\n" : " m2\r\n");
+}
+
+// The code strings of glyphs begin .. end - 1 as one string on the operand stack: lines of at most
+// maxLineLength characters, each after the first joined on with append.
+// % (a) (b) append -> (ab)
+void writeCodeStrings(Core::IO::Stream& stream, const std::vector<std::string>& codes, size_t begin, size_t end)
+{
+    std::string body;
+    bool firstLine = true;
+    const auto flush = [&] {
+        PSLine line;
+        line.character('(').text(body).text(firstLine ? ")\r\n" : ")\r\nappend\r\n");
+        line.writeTo(stream);
+        body.clear();
+        firstLine = false;
+    };
+    for (size_t i = begin; i < end; ++i) {
+        if (!body.empty() && body.size() + codes[i].size() > maxLineLength)
+            flush();
+        body += codes[i];
+    }
+    flush();
+}
+
+} // namespace
+
+// % string [dx dy ...] xyshow -> -   (xshow: [dx ...]; each glyph's displacement to the next)
+void PSDocument::writeGlyphBlockShown(const GlyphBlock& block, bool first)
+{
+    PSLine move;
+    writeMove(move, block.origins.front(), first);
+    move.writeTo(*scriptStream);
+    writeCodeStrings(*scriptStream, block.codes, 0, block.codes.size());
+    const size_t count = block.origins.size();
+    bool followsAll = true;
+    bool oneBaseline = true;
+    for (size_t i = 1; i < count; ++i) {
+        followsAll = followsAll && block.follows[i];
+        oneBaseline = oneBaseline && thousandths(block.origins[i].y) == thousandths(block.origins[0].y);
+    }
+    if (followsAll) {
+        writeLn(scriptStream, std::string_view("show"));
+        return;
+    }
+    std::string numbers = "[";
+    bool lineStart = true;
+    char buffer[Core::NumberFormat::maxChars];
+    const auto appendDisplacement = [&](int64_t value) {
+        if (numbers.size() > maxLineLength) {
+            numbers += "\r\n";
+            scriptStream->writeBytes(reinterpret_cast<const uint8_t*>(numbers.data()), numbers.size());
+            numbers.clear();
+        } else if (!lineStart) {
+            numbers += ' ';
+        }
+        numbers.append(buffer, Core::NumberFormat::fixed3(buffer, static_cast<double>(value) / 1000.0));
+        lineStart = false;
+    };
+    // The last glyph's displacement moves only the current point, which nothing reads.
+    for (size_t i = 0; i < count; ++i) {
+        const bool last = i + 1 == count;
+        appendDisplacement(last ? 0 : thousandths(block.origins[i + 1].x) - thousandths(block.origins[i].x));
+        if (!oneBaseline)
+            appendDisplacement(last ? 0 : thousandths(block.origins[i + 1].y) - thousandths(block.origins[i].y));
+    }
+    numbers += oneBaseline ? "]\r\nxshow" : "]\r\nxyshow";
+    writeLn(scriptStream, std::string_view(numbers));
+}
+
+// % string Tjstroke -> -   (the outlines join the current path; one string per stretch of glyphs
+// that follow one another)
+void PSDocument::writeGlyphBlockOutlines(const GlyphBlock& block, bool first)
+{
+    const size_t count = block.codes.size();
+    size_t begin = 0;
+    while (begin < count) {
+        size_t end = begin + 1;
+        while (end < count && block.follows[end])
+            ++end;
+        PSLine move;
+        writeMove(move, block.origins[begin], first && begin == 0);
+        move.writeTo(*scriptStream);
+        writeCodeStrings(*scriptStream, block.codes, begin, end);
+        writeLn(scriptStream, std::string_view("Tjstroke"));
+        begin = end;
+    }
+}
+
+} // namespace Drawing::PS
