@@ -230,8 +230,15 @@ protected:
     PSPrintingOptions pagePrintingOptions;
     // The first finished page's options, which the document setup carries.
     PSPrintingOptions setupPrintingOptions;
+    // After endDocument no page can be started, ended or drawn: the file is complete. Writing it
+    // again needs a new output stream (setMergedOutputStream), or the stream would hold two files.
+    bool documentEnded = false;
+    bool writtenToOutput = false;
 
 private:
+    // A primary document draws only on an open page: drawing between pages or after the end
+    // would be lost. Sub-documents always draw.
+    void requireDrawablePage() const;
     void writeHeader();
     void writeProlog();
     void writePageSize();

@@ -33,6 +33,7 @@ void PSDocument::writeTransform()
 
 void PSDocument::checkPrimitive(PSPrimitiveType type)
 {
+    requireDrawablePage();
     const PSGraphicsState& state = *graphicsState;
     if (state.hasFill())
         requireWritablePaint(state.getFill());

@@ -27,8 +27,20 @@ int truncated(float value)
 
 } // namespace
 
+void PSDocument::requireDrawablePage() const
+{
+    if (!tempStream)
+        return;
+    if (documentEnded)
+        Core::raise(Core::InvalidArgumentException("drawing after the document was ended"), __FILE__, __LINE__);
+    if (!pageOpen)
+        Core::raise(Core::InvalidArgumentException("drawing outside a page: no page is open"), __FILE__, __LINE__);
+}
+
 void PSDocument::startPage(const SizeF& size)
 {
+    if (documentEnded)
+        Core::raise(Core::InvalidArgumentException("a page started after the document was ended"), __FILE__, __LINE__);
     Core::NumberFormat::requireFinite(size.width, "the page width");
     Core::NumberFormat::requireFinite(size.height, "the page height");
     // The page device refuses a page without area (configurationerror), and the whole job with it.
@@ -74,6 +86,8 @@ void PSDocument::endPage()
 {
     if (!scriptStream)
         Core::throwNullPointer("no page was started");
+    if (documentEnded)
+        Core::raise(Core::InvalidArgumentException("a page ended after the document was ended"), __FILE__, __LINE__);
     // A second end would append the page, and its "shp", once more.
     if (!pageOpen)
         Core::raise(Core::UnreacheableCodeException("the page was already ended"), __FILE__, __LINE__);
@@ -126,8 +140,6 @@ void PSDocument::writeHeader()
     level.text("%%LanguageLevel: ").integer(settings.languageLevel);
     writeLn(outputStream, level);
 
-    if (!graphicsState)
-        Core::throwNullPointer("no page was started: the header has no page size");
     const int width = truncated(largestPageSize.width);
     const int height = truncated(largestPageSize.height);
     PSLine media;
@@ -167,6 +179,16 @@ void PSDocument::endDocument()
 {
     if (!outputStream)
         Core::throwNullPointer("the document has no output stream");
+    if (writtenToOutput)
+        Core::raise(Core::InvalidArgumentException("the document was already written to this stream"), __FILE__,
+                    __LINE__);
+    // The header needs a page size; refused before its first byte.
+    if (finishedPages == 0 && !pageOpen)
+        Core::throwNullPointer("no page was started: the document has no page");
+    if (pageOpen)
+        endPage();
+    documentEnded = true;
+    writtenToOutput = true;
     writeHeader();
     writeProlog();
     for (const auto& [key, resources] : registry->getFontResources()) {

@@ -1,0 +1,97 @@
+// Regression tests for faults found by hostile callers: each call either gives sound output or
+// raises a core exception having written nothing, and the document stays usable.
+#include "support/FixedClock.h"
+#include "support/Ghostscript.h"
+#include "support/TestDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Drawing;
+using namespace Drawing::PS;
+
+namespace {
+
+SmartPtr<Brush> rgb(uint8_t r, uint8_t g, uint8_t b)
+{
+    return SmartPtr<Brush>(new SolidColorBrush(new RGBColor(r, g, b)));
+}
+
+std::string bytesOf(const Core::IO::MemoryStream& stream)
+{
+    const auto& bytes = stream.data();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A document on a memory stream, kept open so that the test can go on calling it.
+struct OpenDocument {
+    SmartPtr<Core::IO::MemoryStream> output{new Core::IO::MemoryStream};
+    SmartPtr<PSDocument> document{new PSDocument(output.get(), PSSettings())};
+
+    std::string written() const { return bytesOf(*output); }
+};
+
+void drawRedSquare(PSDocument& document)
+{
+    document.setFill(rgb(255, 0, 0));
+    document.drawRectangle(10, 10, 50, 50, 0, 0);
+}
+
+} // namespace
+
+// Regression (calls after the end): a second endDocument appended another whole file to the
+// stream, and pages or drawing after the end, or drawing between pages, were silently lost.
+TEST(PSRobustness, CallsAfterTheEndOrBetweenPagesAreRefused)
+{
+    const kvpsTest::FixedClock clock;
+    OpenDocument open;
+    PSDocument& document = *open.document;
+    document.startPage(SizeF(100, 100));
+    drawRedSquare(document);
+    document.endPage();
+    EXPECT_THROW(drawRedSquare(document), Core::InvalidArgumentException) << "drawing between pages";
+    document.startPage(SizeF(100, 100));
+    drawRedSquare(document);
+    document.endPage();
+    document.endDocument();
+    const std::string file = open.written();
+    const std::vector<std::pair<const char*, std::function<void()>>> refusals = {
+        {"endDocument again", [&] { document.endDocument(); }},
+        {"startPage", [&] { document.startPage(SizeF(100, 100)); }},
+        {"endPage", [&] { document.endPage(); }},
+        {"drawing", [&] { drawRedSquare(document); }},
+    };
+    for (const auto& [name, call] : refusals) {
+        EXPECT_THROW(call(), Core::InvalidArgumentException) << name;
+        EXPECT_EQ(open.written(), file) << name << " wrote to the finished file";
+    }
+    EXPECT_EQ(kvpsTest::occurrences(file, "%%EOF"), 1u);
+    EXPECT_EQ(kvpsTest::renderOrFail(file).size(), 2u);
+}
+
+// Regression (endDocument with a page open): the open page was lost ("%%Pages:0", a zero
+// bounding box); with no page at all the header was cut short by NullPointerException.
+TEST(PSRobustness, EndDocumentFinishesTheOpenPageAndRefusesAnEmptyDocument)
+{
+    const kvpsTest::FixedClock clock;
+    OpenDocument open;
+    open.document->startPage(SizeF(100, 80));
+    drawRedSquare(*open.document);
+    open.document->endDocument();
+    const std::string file = open.written();
+    EXPECT_NE(file.find("%%Pages:1\r\n"), std::string::npos);
+    EXPECT_NE(file.find("%%BoundingBox: 0 0 100 80\r\n"), std::string::npos);
+    const kvpsTest::Raster page = kvpsTest::renderedPage(file);
+    EXPECT_TRUE(kvpsTest::near(page.at(30, 30), {255, 0, 0}));
+
+    OpenDocument empty;
+    EXPECT_THROW(empty.document->endDocument(), Core::NullPointerException);
+    EXPECT_EQ(empty.output->length(), 0) << "refused before the first byte";
+    empty.document->startPage(SizeF(50, 50));
+    empty.document->endPage();
+    empty.document->endDocument();
+    EXPECT_EQ(kvpsTest::renderOrFail(empty.written()).size(), 1u) << "the refused document stays usable";
+}
