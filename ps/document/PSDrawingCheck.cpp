@@ -2,10 +2,13 @@
 
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
+#include "drawing/ColorSpace.h"
 #include "drawing/LinearGradientBrush.h"
 #include "drawing/PatternBrush.h"
 #include "drawing/RadialGradientBrush.h"
 #include "drawing/SolidColorBrush.h"
+#include "drawing/SpotColor.h"
+#include "paint/PSSpotColorName.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -82,9 +85,12 @@ void PSDrawingCheck::requireWritablePaint(const Brush* brush)
     if (!brush)
         return;
     switch (brush->getBrushType()) {
-    case BrushTypeSolid:
-        requireClassOf<SolidColorBrush>(*brush);
+    case BrushTypeSolid: {
+        const SmartPtr<Color>& color = requireClassOf<SolidColorBrush>(*brush).getColor();
+        if (color && color->getColorSpaceKind() == ColorSpaceSeparation)
+            PSSpotColorName::requireWritable(static_cast<const SpotColor&>(*color).getColorName());
         return;
+    }
     case BrushTypeOther:
         return;
     case BrushTypePattern: {

@@ -95,3 +95,60 @@ TEST(PSRobustness, EndDocumentFinishesTheOpenPageAndRefusesAnEmptyDocument)
     empty.document->endDocument();
     EXPECT_EQ(kvpsTest::renderOrFail(empty.written()).size(), 1u) << "the refused document stays usable";
 }
+
+namespace {
+
+SmartPtr<Brush> spotBrush(const std::string& name, ColorSubstitute substitute = ColorSubstitute())
+{
+    return SmartPtr<Brush>(new SolidColorBrush(new SpotColor(Core::String(name), substitute)));
+}
+
+// The page of a document that fills a square at (10, 10) with red, then gives `call` its turn,
+// then fills a square at (60, 10) with `after`.
+std::string pageAround(const std::function<void(PSDocument&)>& call, const SmartPtr<Brush>& after)
+{
+    const kvpsTest::FixedClock clock;
+    return kvpsTest::pageBytes(PSSettings(), SizeF(100, 50), [&](PSDocument& document) {
+        drawRedSquare(document);
+        try {
+            call(document);
+        } catch (const Core::Exception&) {}
+        document.setFill(after);
+        document.drawRectangle(60, 10, 30, 30, 0, 0);
+    });
+}
+
+} // namespace
+
+// Regression (long spot names): a name of 1,024 bytes or more failed in "cvn" with limitcheck,
+// and the whole job with it. Such names are refused before anything is written; 1,023 bytes pass.
+TEST(PSRobustness, SpotNamesBeyondTheNameLimitAreRefused)
+{
+    const ColorSubstitute blue = ColorSubstitute::fromRGB(0, 0, 255);
+    const std::string unchanged = pageAround([](PSDocument&) {}, rgb(0, 255, 0));
+    for (const std::string& name : {std::string(1024, 'N'), std::string(1030, ' ')}) {
+        bool refused = false;
+        const std::string page = pageAround(
+            [&](PSDocument& document) {
+                document.setFill(spotBrush(name, blue));
+                EXPECT_THROW(document.drawRectangle(0, 0, 5, 5, 0, 0), Core::InvalidArgumentException);
+                refused = true;
+            },
+            rgb(0, 255, 0));
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(page, unchanged) << "nothing of the refused call is written";
+    }
+    const std::string longest = pageAround([](PSDocument&) {}, spotBrush(std::string(1023, 'N'), blue));
+    EXPECT_TRUE(kvpsTest::near(kvpsTest::renderedPage(longest).at(75, 25), {0, 0, 255}));
+}
+
+// Regression (spot colour without substitute): no colour was written, so the shape came out in
+// the previous fill colour and no separation existed. The alternate is black.
+TEST(PSRobustness, SpotColourWithoutSubstituteIsABlackSeparation)
+{
+    const std::string page = pageAround([](PSDocument&) {}, spotBrush("Unknown Ink"));
+    EXPECT_NE(page.find("[/Separation \n(Unknown Ink) cvn\n/DeviceGray"), std::string::npos);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(page);
+    EXPECT_TRUE(kvpsTest::near(raster.at(75, 25), {0, 0, 0})) << kvpsTest::describe(raster.at(75, 25));
+    EXPECT_TRUE(kvpsTest::near(raster.at(25, 25), {255, 0, 0}));
+}

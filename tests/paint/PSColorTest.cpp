@@ -155,7 +155,8 @@ TEST(PSColorSpot, SeparationBlockInksFullyAndScalesTheSubstituteByTheTint)
          "[/Separation \n/Blue\n/DeviceRGB\n"
          "{ dup 1 mul 1 exch sub exch dup 1 mul 1 exch sub exch 0 mul 1 exch sub}\n"
          "] setcolorspace\n1 setcolor\n"},
-        {"no substitute: nothing", spot("Unknown", ColorSubstitute()), ""},
+        {"no substitute: a black alternate", spot("Unknown", ColorSubstitute()),
+         "[/Separation \n/Unknown\n/DeviceGray\n{ 1 exch sub}\n] setcolorspace\n1 setcolor\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(filledWith(c.color), c.block + filledRectangle) << c.name;
@@ -206,7 +207,6 @@ TEST(PSColorBrush, KindsThatPaintNothingAndKindsThatCannotBe)
     EXPECT_EQ(filledWithBrush(SmartPtr<Brush>(new SolidColorBrush(nullptr))), filledRectangle)
         << "a brush without colour";
     EXPECT_EQ(filledWithBrush(nullptr), "") << "no fill and no stroke: nothing to paint";
-    EXPECT_EQ(colorBytes(SpotColor(Core::String("None"), ColorSubstitute())), "");
     EXPECT_THROW(filledWithBrush(SmartPtr<Brush>(new KindBrush(9))), Core::UnreacheableCodeException);
     EXPECT_THROW(colorBytes(UnknownColor()), Core::UnreacheableCodeException);
 }
