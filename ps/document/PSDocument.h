@@ -28,6 +28,7 @@ class PSFontResource;
 class PSGradient;
 class PSPatternBrush;
 class PSLine;
+class PSImageLayout;
 
 // Writes `text` (UTF-8) to `stream` in one write; an empty text writes nothing.
 void write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
@@ -131,6 +132,8 @@ protected:
     void requireWritablePaint(const SmartPtr<Brush>& brush);
 
     // -- images --
+    // The name of the image's resource, by identifier, index, kind and size.
+    Core::String imageKeyOf(const Image& image, int index, const PSImageLayout& layout) const;
     // Writes every registered image as a resource; a null stream means the output stream.
     void writeImageResource(ImageEncodeType encodeType, SmartPtr<Core::IO::Stream> stream);
 

@@ -12,6 +12,21 @@
 
 namespace Drawing::PS {
 
+// Images of one identifier share a resource only when it can draw them all: of one kind and
+// size. Another one keeps its own.
+Core::String PSDocument::imageKeyOf(const Image& image, int index, const PSImageLayout& layout) const
+{
+    const Core::String key = PSImageKey::of(image, index);
+    const Image* registered = registry->findImage(key);
+    if (!registered)
+        return key;
+    const PSImageLayout shape(*registered);
+    if (shape.getKind() == layout.getKind() && shape.getWidth() == layout.getWidth()
+        && shape.getHeight() == layout.getHeight())
+        return key;
+    return PSImageKey::ofShape(image, index, layout.getKind(), layout.getWidth(), layout.getHeight());
+}
+
 void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width, float height, int index)
 {
     if (!image)
@@ -27,6 +42,7 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     if (layout.isEmpty())
         return;
     checkPrimitive(PrimitivePlacement);
+    const Core::String key = imageKeyOf(*image, index, layout);
 
     handleRepeatableParams(PrimitivePlacement);
     const PSSaveLevel level(content);
@@ -39,7 +55,6 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     scale.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" scale");
     writeLn(scriptStream, scale);
 
-    const Core::String key = PSImageKey::of(*image, index);
     registry->addImage(key, image);
     const std::string name = Core::Encoder::convertStringToMultibyte(key);
     PSLine call;

@@ -24,6 +24,12 @@ void PSResourceRegistry::addImage(const Core::String& key, SmartPtr<Image> image
     images.emplace(key, std::move(image));
 }
 
+const Image* PSResourceRegistry::findImage(const Core::String& key) const
+{
+    const auto found = images.find(key);
+    return found == images.end() ? nullptr : found->second.get();
+}
+
 bool PSResourceRegistry::hasFragment(const Core::String& key) const
 {
     return fragments.find(key) != fragments.end();

@@ -34,6 +34,8 @@ public:
 
     // The first image registered under a key is the one written.
     void addImage(const Core::String& key, SmartPtr<Image> image);
+    // The image registered under `key`, null when there is none.
+    const Image* findImage(const Core::String& key) const;
     const PSImageMap& getImages() const noexcept { return images; }
 
     // The first fragment registered under its hash key is the one written.

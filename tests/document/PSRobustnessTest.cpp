@@ -152,3 +152,33 @@ TEST(PSRobustness, SpotColourWithoutSubstituteIsABlackSeparation)
     EXPECT_TRUE(kvpsTest::near(raster.at(75, 25), {0, 0, 0})) << kvpsTest::describe(raster.at(75, 25));
     EXPECT_TRUE(kvpsTest::near(raster.at(25, 25), {255, 0, 0}));
 }
+
+// Regression (one identifier, images of different kinds): an RGB 4x4 and a one-bit 8x8 image
+// both named "logo" shared one resource, and the second failed in image with typecheck (no
+// page). Images are told apart by kind and size too; equal ones still share.
+TEST(PSRobustness, ImagesOfOneIdentifierButAnotherKindOrSizeKeepTheirOwnResource)
+{
+    const Core::String logo("logo");
+    const auto redSamples = [](size_t pixels) {
+        std::vector<uint8_t> samples(pixels * 3, 0);
+        for (size_t i = 0; i < samples.size(); i += 3)
+            samples[i] = 255;
+        return samples;
+    };
+    const SmartPtr<Image> red(new RasterImage(4, 4, ColorSpace::rgb(), redSamples(16), logo));
+    const SmartPtr<Image> black(new RasterImage(8, 8, ColorSpace::oneBit(), std::vector<uint8_t>(8, 0), logo));
+    const SmartPtr<Image> bigRed(new RasterImage(6, 6, ColorSpace::rgb(), redSamples(36), logo));
+    const kvpsTest::FixedClock clock;
+    const std::string page = kvpsTest::pageBytes(PSSettings(), SizeF(100, 50), [&](PSDocument& document) {
+        document.setTransform(Matrix(5, 0, 0, 5, 0, 0));
+        document.drawImage(red, 1, 1, 4, 4, 0);
+        document.drawImage(black, 8, 1, 8, 8, 0);
+        document.drawImage(bigRed, 17, 1, 6, 6, 0);
+        document.drawImage(red, 1, 6, 4, 4, 0);
+    });
+    EXPECT_EQ(kvpsTest::occurrences(page, " <<\r\n/FormType 1"), 2u) << "two RGB forms: the second red one shares";
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(page);
+    EXPECT_TRUE(kvpsTest::near(raster.at(15, 15), {255, 0, 0})) << kvpsTest::describe(raster.at(15, 15));
+    EXPECT_TRUE(kvpsTest::near(raster.at(60, 25), {0, 0, 0})) << kvpsTest::describe(raster.at(60, 25));
+    EXPECT_TRUE(kvpsTest::near(raster.at(15, 40), {255, 0, 0}));
+}
