@@ -182,3 +182,30 @@ TEST(PSRobustness, ImagesOfOneIdentifierButAnotherKindOrSizeKeepTheirOwnResource
     EXPECT_TRUE(kvpsTest::near(raster.at(60, 25), {0, 0, 0})) << kvpsTest::describe(raster.at(60, 25));
     EXPECT_TRUE(kvpsTest::near(raster.at(15, 40), {255, 0, 0}));
 }
+
+// Regression (overflow inside text): with a spacing of 1e38 the widths of the blocks of a text
+// that needs several font resources add up to infinity, and the exception came after "q", the
+// transform, "q" and ten text arrays, leaving a save level and arrays behind. The sums are
+// checked while the text is planned, before its first byte.
+TEST(PSRobustness, TextWhoseWidthsOverflowIsRefusedBeforeItsFirstByte)
+{
+    std::u16string units;
+    for (char16_t c = 0x20; c <= 0x3FF; ++c)
+        units.push_back(c);
+    const Core::String text(units);
+    const SmartPtr<Font> times(new Font(Core::String("Times-Roman"), false, false, 12));
+    const SmartPtr<Brush> green = rgb(0, 255, 0);
+    const std::string unchanged = pageAround([&](PSDocument& document) { document.setFont(times); }, green);
+    bool refused = false;
+    const std::string page = pageAround(
+        [&](PSDocument& document) {
+            document.setFont(times);
+            EXPECT_THROW(document.drawText(text, text.length(), 5, 40, 1e38f, false), Core::InvalidArgumentException);
+            refused = true;
+        },
+        green);
+    EXPECT_TRUE(refused);
+    // The fonts it asked for are registered, harmlessly; the page script has none of the text.
+    EXPECT_EQ(kvpsTest::drawnBytes(page), kvpsTest::drawnBytes(unchanged)) << "nothing of the refused text is written";
+    EXPECT_TRUE(kvpsTest::near(kvpsTest::renderedPage(page).at(75, 25), {0, 255, 0}));
+}
