@@ -86,22 +86,39 @@ void appendOctalEscape(Out& out, uint8_t byte, OctalDigits digits = OctalDigits:
     out.push_back(static_cast<char>('0' + (byte & 7)));
 }
 
+// Characters of a string literal on one line before it continues on the next: with what comes
+// before and after it on its line (a key, an operator), the line stays within the 255 characters
+// that document-structure readers take.
+inline constexpr size_t stringLineCharacters = 200;
+
 // A string literal that reads back as exactly `bytes`: "(", ")" and "\" are escaped, and every
 // byte outside printable ASCII is written in octal, so that no line-end conversion or encoding of
-// the file can change it (a raw CR inside a string reads back as LF).
+// the file can change it (a raw CR inside a string reads back as LF), and no caller text can end
+// a line. A long literal continues on further lines after "\" and a line feed, which the
+// interpreter drops; a "%" that would start such a line is written in octal, so that no line of
+// the literal reads as a comment to a document-structure reader (a print tool taking pages out).
 template <class Out>
 void appendString(Out& out, std::string_view bytes)
 {
     out.push_back('(');
+    size_t column = 1;
     for (const char c : bytes) {
+        if (column >= stringLineCharacters) {
+            out.push_back('\\');
+            out.push_back('\n');
+            column = 0;
+        }
         const auto byte = static_cast<uint8_t>(c);
         if (c == '(' || c == ')' || c == '\\') {
             out.push_back('\\');
             out.push_back(c);
-        } else if (byte < 0x20 || byte > 0x7E) {
+            column += 2;
+        } else if (byte < 0x20 || byte > 0x7E || (c == '%' && column == 0)) {
             appendOctalEscape(out, byte);
+            column += 4;
         } else {
             out.push_back(c);
+            ++column;
         }
     }
     out.push_back(')');

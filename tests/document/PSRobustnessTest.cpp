@@ -209,3 +209,66 @@ TEST(PSRobustness, TextWhoseWidthsOverflowIsRefusedBeforeItsFirstByte)
     EXPECT_EQ(kvpsTest::drawnBytes(page), kvpsTest::drawnBytes(unchanged)) << "nothing of the refused text is written";
     EXPECT_TRUE(kvpsTest::near(kvpsTest::renderedPage(page).at(75, 25), {0, 255, 0}));
 }
+
+namespace {
+
+// Two pages, each filled with red, under `options`.
+std::string twoPagesWith(const PSPrintingOptions& options)
+{
+    const kvpsTest::FixedClock clock;
+    return kvpsTest::documentBytes(PSSettings(), [&](PSDocument& document) {
+        document.setPrintingOptions(options);
+        for (int page = 0; page < 2; ++page) {
+            document.startPage(SizeF(100, 50));
+            drawRedSquare(document);
+            document.endPage();
+        }
+    });
+}
+
+// Renders cleanly, prints nothing and shows red at (30, 30) on every page.
+void rendersHarmlessly(const std::string& document, size_t pageCount)
+{
+    const kvpsTest::RenderResult result = kvpsTest::render(document);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.output, "") << "the file printed a message";
+    ASSERT_EQ(result.pages.size(), pageCount);
+    for (const kvpsTest::Raster& page : result.pages)
+        EXPECT_TRUE(kvpsTest::near(page.at(30, 30), {255, 0, 0}));
+}
+
+} // namespace
+
+// Regression (injection through page extraction): a media colour with line ends took part in
+// the file's structure: psselect -p2 ran caller text as code (it printed INJECTED) and -p1 gave a
+// syntaxerror. Caller strings reach the output only as escaped literals on lines under 255
+// characters, and the custom code runs from one.
+TEST(PSRobustness, CallerStringsCannotTakePartInTheStructure)
+{
+    const std::string injection = "x\n%%Page: 2 2\n<494E4A4543544544> print flush\n%%";
+    const std::string trailer = "y\r\n%%Trailer\r\n(INJECTED) print flush\r\n%%EOF\r\n";
+    const std::vector<std::pair<const char*, PSPrintingOptions>> cases = {
+        {"media colour", PSPrintingOptions("", "", 1, DuplexDefault, false, Core::String(injection), "", false)},
+        {"media colour ending the file",
+         PSPrintingOptions("", "", 1, DuplexDefault, false, Core::String(trailer), "", false)},
+        {"long media colour", PSPrintingOptions("", "", 1, DuplexDefault, false,
+                                                Core::String(std::string(600, 'x') + injection), "", false)},
+        // Code runs, as it is meant to; its comment lines stay out of the structure.
+        {"custom code", PSPrintingOptions("", "", 1, DuplexDefault, false, "null",
+                                          "1 pop\n%%Page: 2 2\n%%Trailer\n%%EOF\n2 pop", true)},
+    };
+    for (const auto& [name, options] : cases) {
+        SCOPED_TRACE(name);
+        const std::string document = twoPagesWith(options);
+        for (size_t start = 0; start < document.size();) {
+            const size_t end = std::min(document.find('\n', start), document.size());
+            EXPECT_LT(end - start, 255u);
+            start = end + 1;
+        }
+        rendersHarmlessly(document, 2);
+        for (int page = 1; page <= 2; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page) + " taken out");
+            rendersHarmlessly(kvpsTest::extractedPage(document, page), 1);
+        }
+    }
+}
