@@ -161,7 +161,7 @@ protected:
     // The shading (level 3) or banded pattern (level 2) procedure of one gradient.
     void writeGradientResource(SmartPtr<Core::IO::Stream> stream, SmartPtr<PSGradient> gradient);
     // The tiling-pattern procedure of one registered cell, to the output stream.
-    void writePatternBrush(SmartPtr<IOutputContext> cell);
+    void writePatternBrush(const Core::String& key, const PSRecordedProcedure& cell);
 
     // -- text --
     // A font whose program came with the source document and may not be embedded becomes a

@@ -1,6 +1,7 @@
 #include "core/Exception.h"
 #include "document/PSDocument.h"
 #include "document/PSDrawingCheck.h"
+#include "document/PSPatternBrush.h"
 #include "drawing/SolidColorBrush.h"
 #include "paint/PSColorWriter.h"
 #include "syntax/PSLine.h"
@@ -21,7 +22,10 @@ void PSDocument::requireWritablePaint(const SmartPtr<Brush>& brush)
     PSDrawingCheck::requireWritablePaint(brush.get());
     if (brush && brush->getBrushType() == BrushTypePattern) {
         const auto& pattern = static_cast<const PatternBrush&>(*brush);
-        patternCellOf(pattern);
+        // The cell would paint itself, without end (dictstackoverflow in the interpreter).
+        if (static_cast<const PSDocument*>(&patternCellOf(pattern)) == this)
+            Core::raise(Core::InvalidArgumentException("a pattern cell painted with its own pattern"), __FILE__,
+                        __LINE__);
         patternMatrixOf(pattern);
     }
 }

@@ -62,8 +62,9 @@ Core::String PSDocument::addDF(SmartPtr<IOutputContext> fragment)
     if (!sharesResourcesWith(registered))
         Core::raise(Core::InvalidArgumentException("a fragment is drawn only where the document that created it is"),
                     __FILE__, __LINE__);
-    registry->addFragment(registered.getHashKey(), fragment);
-    return registered.getName();
+    const Core::String key = registered.getHashKey();
+    registry->addFragment(key, registered);
+    return PSSyntax::escapeName(key);
 }
 
 // Placing a fragment, in a document or in another fragment: the procedure call under the
@@ -133,9 +134,10 @@ void PSDocument::writePatternSelection(const PatternBrush& pattern)
         writeEmptyPaint(*scriptStream);
         return;
     }
-    registry->addPattern(cell.getHashKey(), SmartPtr<IOutputContext>(&cell));
+    const Core::String key = cell.getHashKey();
+    registry->addPattern(key, cell);
     PSLine line;
-    line.text(cell.getPatternName().toUTF8()).character(' ');
+    line.text(PSPatternBrush::patternNameOf(key).toUTF8()).character(' ');
     PSSyntax::appendMatrix(line, matrix);
     line.text(" makepattern\n/pattern exch def\n/Pattern setcolorspace\npattern setpattern\n");
     line.writeTo(*scriptStream);
@@ -149,13 +151,13 @@ void PSDocument::writeGradientResource(SmartPtr<Core::IO::Stream> stream, SmartP
         PSGradientBands::writeGradient(*stream, *gradient);
 }
 
-void PSDocument::writePatternBrush(SmartPtr<IOutputContext> cell)
+void PSDocument::writePatternBrush(const Core::String& key, const PSRecordedProcedure& cell)
 {
-    auto* patternCell = dynamic_cast<PSPatternBrush*>(cell.get());
+    const auto* patternCell = dynamic_cast<const PSPatternBrush*>(cell.context.get());
     if (!patternCell)
         Core::raise(Core::UnreacheableCodeException("a registered pattern cell that is not a pattern cell"), __FILE__,
                     __LINE__);
-    patternCell->writePattern(*outputStream);
+    patternCell->writePattern(*outputStream, key, cell.body);
 }
 
 // Everything here is a definition at top level, made before the first page runs: the
@@ -165,14 +167,14 @@ void PSDocument::writePatternBrush(SmartPtr<IOutputContext> cell)
 void PSDocument::writeFragmentGradientAndPatternResources()
 {
     for (const auto& [key, fragment] : registry->getFragments())
-        fragmentOf(fragment).writeProcedure(*outputStream);
+        PSDocumentFragment::writeProcedure(*outputStream, key, fragment.body);
     const std::vector<SmartPtr<PSGradient>>& gradients = registry->getGradients();
     if (!gradients.empty() && settings.languageLevel < 3)
         PSGradientBands::writeProcedures(*outputStream);
     for (const SmartPtr<PSGradient>& gradient : gradients)
         writeGradientResource(outputStream, gradient);
     for (const auto& [key, cell] : registry->getPatterns())
-        writePatternBrush(cell);
+        writePatternBrush(key, cell);
 }
 
 } // namespace Drawing::PS

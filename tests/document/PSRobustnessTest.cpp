@@ -1,5 +1,6 @@
 // Regression tests for faults found by hostile callers: each call either gives sound output or
 // raises a core exception having written nothing, and the document stays usable.
+#include "document/PSPatternBrush.h"
 #include "support/FixedClock.h"
 #include "support/Ghostscript.h"
 #include "support/TestDocument.h"
@@ -271,4 +272,131 @@ TEST(PSRobustness, CallerStringsCannotTakePartInTheStructure)
             rendersHarmlessly(kvpsTest::extractedPage(document, page), 1);
         }
     }
+}
+
+namespace {
+
+// The page of a document of 100 x 50 on which `draw` places its fragments and cells.
+std::string pageWithSubDocuments(const std::function<void(PSDocument&)>& draw)
+{
+    const kvpsTest::FixedClock clock;
+    return kvpsTest::pageBytes(PSSettings(), SizeF(100, 50), [&](PSDocument& document) {
+        document.setStroke(nullptr);
+        draw(document);
+    });
+}
+
+void fillSquare(IOutputContext& context, const SmartPtr<Brush>& brush, float x)
+{
+    context.setStroke(nullptr);
+    context.setFill(brush);
+    context.drawRectangle(x, 10, 30, 30, 0, 0);
+}
+
+// Fills the whole of a 10 x 10 pattern cell.
+void fillCell(IOutputContext& cell, const SmartPtr<Brush>& brush)
+{
+    cell.setStroke(nullptr);
+    cell.setFill(brush);
+    cell.drawRectangle(0, 0, 10, 10, 0, 0);
+}
+
+// Every procedure name the page script calls ("EMPTY", the Base64 names) is defined exactly
+// once in the resource section.
+void eachCalledNameDefinedOnce(const std::string& document, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(kvpsTest::occurrences(document, "\n/" + name + "\n{\r\n"), 1u);
+    }
+}
+
+std::string nameOf(const SmartPtr<IOutputContext>& fragment)
+{
+    return dynamic_cast<PSDocumentFragment&>(*fragment).getName().toUTF8();
+}
+
+} // namespace
+
+// Regression (fragment cycles): b placed in a and a placed in b, then a placed on the page, ran
+// the two procedures into each other (execstackoverflow, no page). A placement records what the
+// fragment holds at that moment under the hash of it, so a procedure calls only what was
+// recorded before it: the page shows a, holding b as it was then (empty).
+TEST(PSRobustness, FragmentsPlacedIntoEachOtherDrawWhatTheyHeldWhenPlaced)
+{
+    std::vector<std::string> names;
+    const std::string page = pageWithSubDocuments([&](PSDocument& document) {
+        const SmartPtr<IOutputContext> a = document.createDocumentFragment(100, 50);
+        const SmartPtr<IOutputContext> b = document.createDocumentFragment(100, 50);
+        fillSquare(*a, rgb(255, 0, 0), 10);
+        a->drawDocumentFragment(b);
+        names.push_back(nameOf(b));
+        fillSquare(*b, rgb(0, 0, 255), 60);
+        b->drawDocumentFragment(a);
+        names.push_back(nameOf(a));
+        document.drawDocumentFragment(a);
+        document.setTransform(Matrix(1, 0, 0, 1, 0, 0));
+        const SmartPtr<IOutputContext> c = document.createDocumentFragment(100, 50);
+        c->drawDocumentFragment(b);
+        names.push_back(nameOf(b));
+        EXPECT_THROW(c->drawDocumentFragment(c), Core::InvalidArgumentException);
+    });
+    eachCalledNameDefinedOnce(page, names);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(page);
+    EXPECT_TRUE(kvpsTest::near(raster.at(25, 25), {255, 0, 0}));
+    EXPECT_TRUE(kvpsTest::near(raster.at(75, 25), {255, 255, 255})) << "b was empty when placed in a";
+}
+
+// Regression (empty fragment or cell, placed, drawn into, placed again): the call site used the
+// key "EMPTY", the procedure was later written twice under the content hash ("undefined in
+// EMPTY", "tile_EMPTY"). Each placement names the content it had, defined once.
+TEST(PSRobustness, FragmentsAndCellsDrawnIntoAfterPlacementDefineEveryNameOnce)
+{
+    std::vector<std::string> fragmentNames;
+    std::vector<std::string> cellNames;
+    const std::string page = pageWithSubDocuments([&](PSDocument& document) {
+        const SmartPtr<IOutputContext> fragment = document.createDocumentFragment(100, 50);
+        document.drawDocumentFragment(fragment);
+        fragmentNames.push_back(nameOf(fragment));
+        fillSquare(*fragment, rgb(255, 0, 0), 10);
+        document.drawDocumentFragment(fragment);
+        fragmentNames.push_back(nameOf(fragment));
+
+        const SmartPtr<IOutputContext> cell = document.createPatternOutputContext(10, 10);
+        const SmartPtr<Brush> pattern(new PatternBrush(cell));
+        fillSquare(document, pattern, 60);
+        cellNames.push_back(dynamic_cast<PSPatternBrush&>(*cell).getPatternName().toUTF8());
+        fillCell(*cell, rgb(0, 0, 255));
+        fillSquare(document, pattern, 60);
+        cellNames.push_back(dynamic_cast<PSPatternBrush&>(*cell).getPatternName().toUTF8());
+    });
+    EXPECT_EQ(fragmentNames.front(), "EMPTY");
+    EXPECT_EQ(cellNames.front(), "tile_EMPTY");
+    eachCalledNameDefinedOnce(page, fragmentNames);
+    eachCalledNameDefinedOnce(page, cellNames);
+    const kvpsTest::Raster raster = kvpsTest::renderedPage(page);
+    EXPECT_TRUE(kvpsTest::near(raster.at(25, 25), {255, 0, 0}));
+    EXPECT_TRUE(kvpsTest::near(raster.at(75, 25), {0, 0, 255}));
+}
+
+// Regression (a cell filled with its own pattern): the pattern painted itself without end
+// (dictstackoverflow). Refused with nothing written into the cell, which stays usable.
+TEST(PSRobustness, CellPaintedWithItsOwnPatternIsRefused)
+{
+    const std::string page = pageWithSubDocuments([&](PSDocument& document) {
+        const SmartPtr<IOutputContext> cell = document.createPatternOutputContext(10, 10);
+        const SmartPtr<Brush> pattern(new PatternBrush(cell));
+        fillCell(*cell, rgb(0, 0, 255));
+        const std::string before(dynamic_cast<PSDocumentFragment&>(*cell).getContent().view());
+        cell->setFill(pattern);
+        EXPECT_THROW(cell->drawRectangle(0, 0, 5, 5, 0, 0), Core::InvalidArgumentException);
+        const SmartPtr<Stroke> selfStroke(new Stroke);
+        selfStroke->setBrush(pattern);
+        cell->setFill(nullptr);
+        cell->setStroke(selfStroke);
+        EXPECT_THROW(cell->drawLine(0, 0, 5, 5), Core::InvalidArgumentException);
+        EXPECT_EQ(std::string(dynamic_cast<PSDocumentFragment&>(*cell).getContent().view()), before);
+        fillSquare(document, pattern, 60);
+    });
+    EXPECT_TRUE(kvpsTest::near(kvpsTest::renderedPage(page).at(75, 25), {0, 0, 255}));
 }
