@@ -130,6 +130,11 @@ protected:
     void writeBrush(SmartPtr<Brush> brush);
     // The paint check of checkPrimitive: PSDrawingCheck's, and a pattern's cell and matrix.
     void requireWritablePaint(const SmartPtr<Brush>& brush);
+    // True when the fill or stroke is a gradient or pattern and the transform has no inverse.
+    // Such paint is made under the transform: the interpreter cannot make it there (rangecheck in
+    // makepattern) or paint with it (undefinedresult), and the shape, flattened to no area, would
+    // show nothing. Such a shape draws nothing, as text and fragments there do.
+    bool paintNeedsAnInverse() const;
 
     // -- images --
     // The name of the image's resource, by identifier, index, kind and size.

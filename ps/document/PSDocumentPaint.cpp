@@ -30,6 +30,21 @@ void PSDocument::requireWritablePaint(const SmartPtr<Brush>& brush)
     }
 }
 
+bool PSDocument::paintNeedsAnInverse() const
+{
+    const PSGraphicsState& state = *graphicsState;
+    if (state.getTransform().isInvertible())
+        return false;
+    const auto madeUnderTheTransform = [](const Brush* brush) {
+        if (!brush)
+            return false;
+        const int kind = brush->getBrushType();
+        return kind == BrushTypePattern || kind == BrushTypeLinearGradient || kind == BrushTypeRadialGradient;
+    };
+    return (state.hasFill() && madeUnderTheTransform(state.getFill().get()))
+           || (state.hasStroke() && madeUnderTheTransform(state.getStroke()->getBrush().get()));
+}
+
 void PSDocument::writeBrush(SmartPtr<Brush> brush)
 {
     switch (brush->getBrushType()) {

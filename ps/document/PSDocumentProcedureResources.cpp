@@ -11,6 +11,8 @@
 #include "syntax/PSLine.h"
 #include "syntax/PSSyntax.h"
 
+#include <cmath>
+
 // The resources a page calls as named procedures: fragments placed, gradient and pattern paint
 // selected, and their procedures written in the resource section.
 namespace Drawing::PS {
@@ -27,6 +29,21 @@ void writeEmptyPaint(Core::IO::Stream& stream)
     line.text("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 /PaintProc {pop} >>");
     line.text(" matrix makepattern\ngrestore setpattern\n");
     line.writeTo(stream);
+}
+
+// A cell whose steps come out shorter than this in the default space (points) is too small for
+// makepattern (rangecheck) and far too small to show: it paints nothing.
+constexpr double smallestCellStep = 1e-4;
+
+// The cell's steps under the pattern's matrix and the transform in force when it is made.
+bool cellTooSmallToShow(const PSPatternBrush& cell, const Matrix& patternMatrix, const Matrix& transform)
+{
+    Matrix m(patternMatrix);
+    m.multiply(transform, MatrixOrderAppend);
+    const double width = cell.getWidth();
+    const double height = cell.getHeight();
+    return std::hypot(width * m.getScaleX(), width * m.getShearY()) < smallestCellStep
+           || std::hypot(height * m.getShearX(), height * m.getScaleY()) < smallestCellStep;
 }
 
 PSDocumentFragment& fragmentOf(const SmartPtr<IOutputContext>& context)
@@ -47,7 +64,7 @@ SmartPtr<IOutputContext> PSDocument::createDocumentFragment(float width, float h
 
 SmartPtr<IOutputContext> PSDocument::createPatternOutputContext(float width, float height)
 {
-    PSDrawingCheck::requireFinite({width, height}, "a pattern cell's size");
+    PSDrawingCheck::requirePaintRange({width, height}, "a pattern cell's size");
     return Core::make<PSPatternBrush>(new Core::IO::MemoryStream, width, height, settings, registry.get());
 }
 
@@ -130,7 +147,7 @@ void PSDocument::writePatternSelection(const PatternBrush& pattern)
 {
     PSPatternBrush& cell = patternCellOf(pattern);
     const Matrix matrix = patternMatrixOf(pattern);
-    if (cell.isEmptyCell()) {
+    if (cell.isEmptyCell() || cellTooSmallToShow(cell, matrix, graphicsState->getTransform())) {
         writeEmptyPaint(*scriptStream);
         return;
     }

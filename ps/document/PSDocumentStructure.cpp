@@ -20,6 +20,9 @@ bool sizeDiffers(const SizeF& a, const SizeF& b)
     return !(a.width == b.width) || !(a.height == b.height);
 }
 
+// The largest page side, in points, that the page device takes (2^19).
+constexpr float largestPageSide = 524288.0f;
+
 int truncated(float value)
 {
     return static_cast<int>(std::trunc(value));
@@ -46,6 +49,9 @@ void PSDocument::startPage(const SizeF& size)
     // The page device refuses a page without area (configurationerror), and the whole job with it.
     if (size.width <= 0 || size.height <= 0)
         Core::raise(Core::InvalidArgumentException("a page of no area"), __FILE__, __LINE__);
+    // The page device refuses larger sides (configurationerror); the header's sizes stay ints.
+    if (size.width > largestPageSide || size.height > largestPageSide)
+        Core::raise(Core::InvalidArgumentException("a page side beyond 524288 points"), __FILE__, __LINE__);
     scriptStream = new Core::IO::MemoryStream;
     pageOpen = true;
     // The first page to be finished carries the block, whatever unfinished page came before.

@@ -400,3 +400,153 @@ TEST(PSRobustness, CellPaintedWithItsOwnPatternIsRefused)
     });
     EXPECT_TRUE(kvpsTest::near(kvpsTest::renderedPage(page).at(75, 25), {0, 0, 255}));
 }
+
+namespace {
+
+SmartPtr<Brush> redToBlue()
+{
+    Core::Vector<StopPoint> stops;
+    stops.push_back(StopPoint{0, SmartPtr<Color>(new RGBColor(255, 0, 0))});
+    stops.push_back(StopPoint{1, SmartPtr<Color>(new RGBColor(0, 0, 255))});
+    return SmartPtr<Brush>(new LinearGradientBrush(0, 0, 100, 0, stops));
+}
+
+SmartPtr<Brush> radialOf(float radius)
+{
+    Core::Vector<StopPoint> stops;
+    stops.push_back(StopPoint{0, SmartPtr<Color>(new RGBColor(255, 0, 0))});
+    stops.push_back(StopPoint{1, SmartPtr<Color>(new RGBColor(0, 0, 255))});
+    return SmartPtr<Brush>(new RadialGradientBrush(50, 25, radius, 30, stops));
+}
+
+// A pattern of a `size` cell filled with blue, under `matrix`.
+SmartPtr<Brush> bluePattern(IOutputContext& owner, float size, const Matrix& matrix = Matrix())
+{
+    const SmartPtr<IOutputContext> cell = owner.createPatternOutputContext(size, size);
+    cell->setStroke(nullptr);
+    cell->setFill(rgb(0, 0, 255));
+    cell->drawRectangle(0, 0, size, size, 0, 0);
+    SmartPtr<PatternBrush> pattern(new PatternBrush(cell));
+    pattern->setMatrix(matrix);
+    return SmartPtr<Brush>(pattern.get());
+}
+
+SmartPtr<Stroke> strokeOf(const SmartPtr<Brush>& brush)
+{
+    SmartPtr<Stroke> stroke(new Stroke);
+    stroke->setThickness(4);
+    stroke->setBrush(brush);
+    return stroke;
+}
+
+// One page of 100 x 50 at `level`: `draw`, then a green square at (60, 10) in page space.
+std::string pageAtLevel(int level, const std::function<void(PSDocument&)>& draw)
+{
+    PSSettings settings;
+    settings.languageLevel = level;
+    const kvpsTest::FixedClock clock;
+    return kvpsTest::pageBytes(settings, SizeF(100, 50), [&](PSDocument& document) {
+        document.setStroke(nullptr);
+        draw(document);
+        document.setTransform(Matrix());
+        document.setStroke(nullptr);
+        document.setFill(rgb(0, 255, 0));
+        document.drawRectangle(60, 10, 30, 30, 0, 0);
+    });
+}
+
+} // namespace
+
+// Regression (gradient or pattern paint under a transform without inverse): makepattern failed
+// with rangecheck at level 2, fill and stroke with undefinedresult at level 3. Such shapes draw
+// nothing, as text and fragments there already did.
+TEST(PSRobustness, GradientAndPatternPaintUnderASingularTransformDrawsNothing)
+{
+    using Paint = std::function<void(PSDocument&)>;
+    const std::vector<std::pair<const char*, Paint>> cases = {
+        {"gradient fill", [](PSDocument& d) { d.setFill(redToBlue()); }},
+        {"radial fill", [](PSDocument& d) { d.setFill(radialOf(20)); }},
+        {"pattern fill", [](PSDocument& d) { d.setFill(bluePattern(d, 10)); }},
+        {"gradient stroke", [](PSDocument& d) { d.setStroke(strokeOf(redToBlue())); }},
+        {"pattern stroke", [](PSDocument& d) { d.setStroke(strokeOf(bluePattern(d, 10))); }},
+    };
+    for (const int level : {2, 3}) {
+        const std::string unchanged = kvpsTest::drawnBytes(pageAtLevel(level, [](PSDocument&) {}));
+        for (const Matrix& singular : {Matrix(1, 2, 2, 4, 0, 0), Matrix(0, 0, 0, 0, 0, 0)}) {
+            for (const auto& [name, paint] : cases) {
+                SCOPED_TRACE(std::string(name) + " at level " + std::to_string(level));
+                const std::string page = pageAtLevel(level, [&](PSDocument& document) {
+                    paint(document);
+                    document.setTransform(singular);
+                    document.drawRectangle(0, 0, 50, 50, 0, 0);
+                    document.drawEllipse(20, 20, 10, 10);
+                    document.drawLine(0, 0, 50, 50);
+                });
+                EXPECT_EQ(kvpsTest::drawnBytes(page), unchanged);
+                EXPECT_TRUE(kvpsTest::near(kvpsTest::renderedPage(page).at(75, 25), {0, 255, 0}));
+            }
+        }
+    }
+}
+
+// Regression (finite values out of the interpreter's range): a pattern matrix of 1e20 kept
+// Ghostscript busy, 1e38 entries, a 1e20 gradient coordinate or radius and a page of 1e7 points
+// failed (rangecheck, limitcheck, configurationerror), and a page of 2^31 points overflowed the
+// header's int. All are refused with nothing written; cells that come out smaller than 1e-4
+// point paint nothing, as cells without area do.
+TEST(PSRobustness, PaintAndPageNumbersBeyondTheInterpretersRangeAreRefused)
+{
+    using Call = std::function<void(PSDocument&)>;
+    const std::vector<std::pair<const char*, Call>> refused = {
+        {"pattern matrix 1e20", [](PSDocument& d) { d.setFill(bluePattern(d, 10, Matrix(1e20f, 0, 0, 1e20f, 0, 0))); }},
+        {"pattern matrix 1e38", [](PSDocument& d) { d.setFill(bluePattern(d, 10, Matrix(1e38f, 0, 0, 1, 0, 0))); }},
+        {"pattern offset 1e20", [](PSDocument& d) { d.setFill(bluePattern(d, 10, Matrix(1, 0, 0, 1, 0, 1e20f))); }},
+        {"gradient coordinate 1e20",
+         [](PSDocument& d) {
+             SmartPtr<Brush> brush = redToBlue();
+             static_cast<LinearGradientBrush&>(*brush).y1 = 1e20f;
+             d.setFill(brush);
+         }},
+        {"radial radius 1e20", [](PSDocument& d) { d.setFill(radialOf(1e20f)); }},
+        {"gradient matrix 1e20",
+         [](PSDocument& d) {
+             SmartPtr<Brush> brush = redToBlue();
+             static_cast<GradientBrush&>(*brush).setMatrix(Matrix(1e20f, 0, 0, 1, 0, 0));
+             d.setStroke(strokeOf(brush));
+         }},
+    };
+    for (const int level : {2, 3}) {
+        const std::string unchanged = kvpsTest::drawnBytes(pageAtLevel(level, [](PSDocument&) {}));
+        for (const auto& [name, paint] : refused) {
+            SCOPED_TRACE(std::string(name) + " at level " + std::to_string(level));
+            const std::string page = pageAtLevel(level, [&](PSDocument& document) {
+                paint(document);
+                EXPECT_THROW(document.drawRectangle(0, 0, 50, 50, 0, 0), Core::InvalidArgumentException);
+            });
+            EXPECT_EQ(kvpsTest::drawnBytes(page), unchanged);
+        }
+    }
+    EXPECT_THROW(bluePattern(*OpenDocument().document, 1e20f), Core::InvalidArgumentException) << "cell size";
+
+    OpenDocument open;
+    for (const SizeF& size : {SizeF(1e7f, 100), SizeF(100, 2147483648.0f), SizeF(3e9f, 3e9f)})
+        EXPECT_THROW(open.document->startPage(size), Core::InvalidArgumentException);
+    open.document->startPage(SizeF(524288, 10));
+    open.document->endDocument();
+    EXPECT_NE(open.written().find("%%BoundingBox: 0 0 524288 10\r\n"), std::string::npos);
+
+    for (const int level : {2, 3}) {
+        for (const auto& [cell, matrix] :
+             {std::pair{1e-6f, Matrix()}, std::pair{10.0f, Matrix(1e-20f, 0, 0, 1e-20f, 0, 0)},
+              std::pair{10.0f, Matrix(1e-6f, 0, 0, 1, 0, 0)}}) {
+            SCOPED_TRACE("tiny cell at level " + std::to_string(level));
+            const std::string page = pageAtLevel(level, [&](PSDocument& document) {
+                document.setFill(bluePattern(document, cell, matrix));
+                document.drawRectangle(0, 0, 50, 50, 0, 0);
+            });
+            const kvpsTest::Raster raster = kvpsTest::renderedPage(page);
+            EXPECT_TRUE(kvpsTest::near(raster.at(25, 25), {255, 255, 255})) << kvpsTest::describe(raster.at(25, 25));
+            EXPECT_TRUE(kvpsTest::near(raster.at(75, 25), {0, 255, 0}));
+        }
+    }
+}
