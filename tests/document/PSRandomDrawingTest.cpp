@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <random>
 #include <regex>
 #include <string>
@@ -313,10 +316,83 @@ SmartPtr<Image> randomImage(Random& random)
         new RasterImage(width, height, space, std::move(data), std::move(alpha), Core::String(identifier.c_str())));
 }
 
+SmartPtr<Brush> solidOf(Color* colour)
+{
+    return SmartPtr<Brush>(new SolidColorBrush(colour));
+}
+
+// Calls a hostile renderer sends: transforms without inverse, huge and tiny values, paint the
+// interpreter cannot take (refused: the page stays as it was), spot colours without substitute,
+// tiny pattern cells, a cell painted with its own pattern, fragments placed into each other and
+// fragments drawn into after they were placed.
+void drawHostile(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent)
+{
+    const auto refused = [](const std::function<void()>& call) {
+        EXPECT_THROW(call(), Core::InvalidArgumentException);
+    };
+    switch (random.below(7)) {
+    case 0:
+        context.setTransform(random.chance(0.5) ? Matrix(1, 2, 2, 4, random.uniform(0, extent.width), 0)
+                                                : Matrix(0, 0, 0, 0, 0, 0));
+        break;
+    case 1: {
+        static const float extremes[] = {1e30f, -1e30f, 1e-30f, 3e38f, -1e20f, 1e7f};
+        const float value = extremes[random.below(6)];
+        if (random.chance(0.5))
+            context.drawRectangle(random.coordinate(extent.width), value, value, random.uniform(0, extent.height), 0,
+                                  0);
+        else
+            context.drawLine(value, random.coordinate(extent.height), random.coordinate(extent.width), value);
+        break;
+    }
+    case 2: {
+        Core::Vector<StopPoint> stops;
+        stops.push_back(StopPoint{0, randomColor(random)});
+        context.setFill(random.chance(0.5) ? SmartPtr<Brush>(new LinearGradientBrush(0, 0, 1e20f, 0, stops))
+                                           : SmartPtr<Brush>(new RadialGradientBrush(0, 0, 1e20f, 30, stops)));
+        refused([&] { context.drawRectangle(0, 0, extent.width, extent.height, 0, 0); });
+        context.setFill(randomSolid(random));
+        break;
+    }
+    case 3:
+        context.setFill(solidOf(new SpotColor(Core::String("No Substitute"), ColorSubstitute())));
+        context.drawEllipse(random.coordinate(extent.width), random.coordinate(extent.height), 10, 10);
+        break;
+    case 4: {
+        const SmartPtr<IOutputContext> cell = owner.createPatternOutputContext(random.chance(0.5) ? 1e-6f : 8, 8);
+        const SmartPtr<Brush> pattern(new PatternBrush(cell));
+        cell->setFill(solidOf(new RGBColor(random.byte(), 0, 0)));
+        cell->drawRectangle(0, 0, 4, 4, 0, 0);
+        cell->setFill(pattern);
+        refused([&] { cell->drawRectangle(4, 4, 4, 4, 0, 0); });
+        context.setFill(pattern);
+        context.drawRectangle(random.coordinate(extent.width), random.coordinate(extent.height), 30, 30, 0, 0);
+        break;
+    }
+    default: {
+        const SmartPtr<IOutputContext> a = owner.createDocumentFragment(extent.width, extent.height);
+        const SmartPtr<IOutputContext> b = owner.createDocumentFragment(extent.width, extent.height);
+        context.drawDocumentFragment(a);
+        a->setFill(solidOf(new RGBColor(0, random.byte(), 0)));
+        a->drawRectangle(random.coordinate(extent.width), random.coordinate(extent.height), 20, 20, 0, 0);
+        a->drawDocumentFragment(b);
+        b->setFill(solidOf(new RGBColor(0, 0, random.byte())));
+        b->drawEllipse(random.coordinate(extent.width), random.coordinate(extent.height), 8, 8);
+        b->drawDocumentFragment(a);
+        context.drawDocumentFragment(random.chance(0.5) ? a : b);
+        break;
+    }
+    }
+}
+
 // One drawing call or state change, as a renderer sends them. Fragments and pattern cells
 // (`depth` above 0) are drawn into by the same generator, up to two levels deep.
 void drawOnce(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent, int depth)
 {
+    if (random.chance(0.05)) {
+        drawHostile(random, context, owner, extent);
+        return;
+    }
     switch (random.below(depth > 1 ? 13 : 15)) {
     case 0:
         context.setTransform(randomTransform(random, extent));
@@ -458,11 +534,20 @@ int pixelsFor(float points)
     return static_cast<int>(std::lround(points * dpi / 72.0f));
 }
 
-// Both language levels, kerning on and off.
+// Both language levels, kerning on and off. KVPS_RANDOM_SEEDS="first-last" chooses the seeds
+// (scripts/random-documents.sh runs many); seeds 1 to 40 otherwise.
 std::vector<Case> seeds()
 {
+    unsigned first = 1;
+    unsigned last = 40;
+    if (const char* range = std::getenv("KVPS_RANDOM_SEEDS")) {
+        if (std::sscanf(range, "%u-%u", &first, &last) != 2 || first > last) {
+            std::fprintf(stderr, "KVPS_RANDOM_SEEDS is not first-last: %s\n", range);
+            std::exit(2);
+        }
+    }
     std::vector<Case> cases;
-    for (unsigned seed = 1; seed <= 40; ++seed)
+    for (unsigned seed = first; seed <= last; ++seed)
         cases.push_back(Case{seed, seed % 2 ? 2 : 3, seed % 4 != 3});
     return cases;
 }

@@ -550,3 +550,32 @@ TEST(PSRobustness, PaintAndPageNumbersBeyondTheInterpretersRangeAreRefused)
         }
     }
 }
+
+// Regression (found by random drawing): a level-2 gradient whose clip leaves nothing to paint
+// fell back to a cell of one user unit; under a scale of 1e-4 that cell is far below a device
+// pixel and makepattern failed with rangecheck (at 18 dpi). The empty cell is 16 device pixels.
+TEST(PSRobustness, LevelTwoGradientWithNothingToPaintUnderATinyScaleRenders)
+{
+    PSSettings settings;
+    settings.languageLevel = 2;
+    const kvpsTest::FixedClock clock;
+    const std::string page = kvpsTest::pageBytes(settings, SizeF(100, 140), [](PSDocument& document) {
+        document.setStroke(nullptr);
+        document.setClip({PathCommand::rectangle(60, 0, 30, 130, 0, 0), PathCommand::rectangle(0, 0, 40, 40, 0, 0)});
+        document.setTransform(Matrix(1e-4f, 0, 0, 1e-4f, 17, 11));
+        for (const bool text : {false, true}) {
+            document.setFill(redToBlue());
+            if (text) {
+                document.setFont(SmartPtr<Font>(new Font(Core::String("Helvetica"), false, false, 24)));
+                document.drawText(Core::String("abc"), 3, -136, 61, 0, false);
+            } else {
+                document.drawEllipse(50, 50, 40, 40);
+            }
+        }
+    });
+    for (const int dpi : {18, 72}) {
+        const kvpsTest::RenderResult result = kvpsTest::render(page, dpi);
+        EXPECT_EQ(result.error, "") << dpi << " dpi";
+        EXPECT_EQ(result.pages.size(), 1u);
+    }
+}
