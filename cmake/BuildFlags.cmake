@@ -2,6 +2,7 @@
 # a consumer through the exported targets.
 set(KVPS_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 set(KVPS_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+set(KVPS_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 function(kvps_build_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -10,6 +11,10 @@ function(kvps_build_flags target)
   endif()
   if(KVPS_SANITIZE)
     target_compile_options(${target} PRIVATE ${KVPS_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(KVPS_FUZZ)
+    target_compile_options(${target} PRIVATE ${KVPS_FUZZ_FLAGS})
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(KVPS_TSAN)

@@ -130,6 +130,9 @@ protected:
     void writeBrush(SmartPtr<Brush> brush);
     // The paint check of checkPrimitive: PSDrawingCheck's, and a pattern's cell and matrix.
     void requireWritablePaint(const SmartPtr<Brush>& brush);
+    // Refuses `brush` when it is the pattern of this very cell: the cell would paint itself without
+    // end (dictstackoverflow), and holding its own pattern it would hold itself (never freed).
+    void requireNotOwnPattern(const Brush* brush) const;
     // True when the fill or stroke is a gradient or pattern and the transform has no inverse.
     // Such paint is made under the transform: the interpreter cannot make it there (rangecheck in
     // makepattern) or paint with it (undefinedresult), and the shape, flattened to no area, would

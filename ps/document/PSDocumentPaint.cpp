@@ -1,7 +1,6 @@
 #include "core/Exception.h"
 #include "document/PSDocument.h"
 #include "document/PSDrawingCheck.h"
-#include "document/PSPatternBrush.h"
 #include "drawing/SolidColorBrush.h"
 #include "paint/PSColorWriter.h"
 #include "syntax/PSLine.h"
@@ -22,12 +21,18 @@ void PSDocument::requireWritablePaint(const SmartPtr<Brush>& brush)
     PSDrawingCheck::requireWritablePaint(brush.get());
     if (brush && brush->getBrushType() == BrushTypePattern) {
         const auto& pattern = static_cast<const PatternBrush&>(*brush);
-        // The cell would paint itself, without end (dictstackoverflow in the interpreter).
-        if (static_cast<const PSDocument*>(&patternCellOf(pattern)) == this)
-            Core::raise(Core::InvalidArgumentException("a pattern cell painted with its own pattern"), __FILE__,
-                        __LINE__);
+        patternCellOf(pattern);
         patternMatrixOf(pattern);
     }
+}
+
+void PSDocument::requireNotOwnPattern(const Brush* brush) const
+{
+    if (!brush || brush->getBrushType() != BrushTypePattern)
+        return;
+    const auto* pattern = dynamic_cast<const PatternBrush*>(brush);
+    if (pattern && pattern->getPatternRenderContext() == this)
+        Core::raise(Core::InvalidArgumentException("a pattern cell painted with its own pattern"), __FILE__, __LINE__);
 }
 
 bool PSDocument::paintNeedsAnInverse() const

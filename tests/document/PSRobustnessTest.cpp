@@ -380,22 +380,22 @@ TEST(PSRobustness, FragmentsAndCellsDrawnIntoAfterPlacementDefineEveryNameOnce)
 }
 
 // Regression (a cell filled with its own pattern): the pattern painted itself without end
-// (dictstackoverflow). Refused with nothing written into the cell, which stays usable.
+// (dictstackoverflow). Refused when it is set, so the cell neither writes it nor holds itself;
+// the cell stays usable.
 TEST(PSRobustness, CellPaintedWithItsOwnPatternIsRefused)
 {
     const std::string page = pageWithSubDocuments([&](PSDocument& document) {
         const SmartPtr<IOutputContext> cell = document.createPatternOutputContext(10, 10);
         const SmartPtr<Brush> pattern(new PatternBrush(cell));
         fillCell(*cell, rgb(0, 0, 255));
-        const std::string before(dynamic_cast<PSDocumentFragment&>(*cell).getContent().view());
-        cell->setFill(pattern);
-        EXPECT_THROW(cell->drawRectangle(0, 0, 5, 5, 0, 0), Core::InvalidArgumentException);
+        EXPECT_THROW(cell->setFill(pattern), Core::InvalidArgumentException);
         const SmartPtr<Stroke> selfStroke(new Stroke);
         selfStroke->setBrush(pattern);
-        cell->setFill(nullptr);
-        cell->setStroke(selfStroke);
-        EXPECT_THROW(cell->drawLine(0, 0, 5, 5), Core::InvalidArgumentException);
-        EXPECT_EQ(std::string(dynamic_cast<PSDocumentFragment&>(*cell).getContent().view()), before);
+        EXPECT_THROW(cell->setStroke(selfStroke), Core::InvalidArgumentException);
+        // The refused paint did not replace the cell's own: the next shape is blue again.
+        cell->drawRectangle(0, 0, 5, 5, 0, 0);
+        const std::string content(dynamic_cast<PSDocumentFragment&>(*cell).getContent().view());
+        EXPECT_EQ(content.find("makepattern"), std::string::npos) << "the cell selects no pattern";
         fillSquare(document, pattern, 60);
     });
     EXPECT_TRUE(kvpsTest::near(kvpsTest::renderedPage(page).at(75, 25), {0, 0, 255}));
