@@ -40,6 +40,13 @@ void PSDocument::writeClip()
 
 void PSDocument::writeClipShape(const SmartPtr<Path>& path)
 {
+    // A path without commands has no area, so it leaves nothing to draw: clipping without it
+    // would clip with whatever path is current (the entry before it, in a list), which also
+    // crashes Ghostscript at low resolutions.
+    if (path->getCommandCount() == 0) {
+        writeLn(scriptStream, std::string_view("newpath"));
+        return;
+    }
     RectF rect;
     if (isAxisRectangle(*path, rect)) {
         PSLine line;

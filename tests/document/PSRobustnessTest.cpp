@@ -579,3 +579,41 @@ TEST(PSRobustness, LevelTwoGradientWithNothingToPaintUnderATinyScaleRenders)
         EXPECT_EQ(result.pages.size(), 1u);
     }
 }
+
+// Regression (found by random drawing, seed 431): an empty path in a clip list wrote nothing
+// before its clip operator, which then clipped with the entry before it again; Ghostscript
+// crashed on that (segmentation fault at 18 dpi). An empty path has no area: it clips to nothing,
+// as it already did as the first entry.
+TEST(PSRobustness, EmptyPathInAClipListClipsToNothing)
+{
+    const kvpsTest::FixedClock clock;
+    const SmartPtr<Path> empty(new Path);
+    const std::vector<Core::Vector<SmartPtr<Path>>> clips = {
+        {PathCommand::rectangle(0, 0, 100, 50, 20, 10), empty},
+        {PathCommand::rectangle(0, 0, 100, 50, 20, 10), PathCommand::rectangle(5, 5, 90, 2.2f, 0, 0), empty},
+        {empty, PathCommand::rectangle(0, 0, 100, 50, 0, 0)},
+    };
+    for (const bool inFragment : {false, true}) {
+        for (size_t c = 0; c < clips.size(); ++c) {
+            SCOPED_TRACE("clip list " + std::to_string(c) + (inFragment ? " in a fragment" : ""));
+            const std::string page = kvpsTest::pageBytes(PSSettings(), SizeF(100, 50), [&](PSDocument& document) {
+                document.setStroke(nullptr);
+                if (inFragment) {
+                    const SmartPtr<IOutputContext> fragment = document.createDocumentFragment(100, 50);
+                    fragment->setClip(clips[c]);
+                    fillSquare(*fragment, rgb(255, 0, 0), 10);
+                    document.drawDocumentFragment(fragment);
+                } else {
+                    document.setClip(clips[c]);
+                    fillSquare(document, rgb(255, 0, 0), 10);
+                }
+            });
+            for (const int dpi : {18, 72}) {
+                const kvpsTest::RenderResult result = kvpsTest::render(page, dpi);
+                ASSERT_EQ(result.error, "") << dpi << " dpi";
+                ASSERT_EQ(result.pages.size(), 1u);
+                EXPECT_FALSE(result.pages[0].hasInk(0, 0, 100, 50)) << "nothing is drawn through an empty clip";
+            }
+        }
+    }
+}
