@@ -11,7 +11,7 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVPS_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
-# Seeds 1 to 40 ran in ctest.
+# Seeds 1 to 40 ran in ctest; 300 more take about 25 seconds on six cores.
 KVPS_JOBS=$jobs scripts/random-documents.sh 300 41 build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKVPS_SANITIZE=ON -DKVPS_WERROR=ON -DKVPS_BUILD_BENCH=OFF

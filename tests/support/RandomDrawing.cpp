@@ -342,6 +342,9 @@ void drawHostile(Random& random, IOutputContext& context, PSDocument& owner, Siz
     case 1: {
         static const float extremes[] = {1e30f, -1e30f, 1e-30f, 3e38f, -1e20f, 1e7f};
         const float value = extremes[random.below(6)];
+        // Not yet refused: a dashed stroke along a path of such length keeps Ghostscript busy for
+        // minutes (a dash per few points), so these go out with an undashed stroke or none.
+        context.setStroke(random.chance(0.5) ? nullptr : SmartPtr<Stroke>(new Stroke));
         if (random.chance(0.5))
             context.drawRectangle(random.coordinate(extent.width), value, value, random.uniform(0, extent.height), 0,
                                   0);
