@@ -102,6 +102,7 @@ SmartPtr<ResourceManager> PSDocument::getResourceManager()
 void PSDocument::setMergedOutputStream(SmartPtr<Core::IO::Stream> stream)
 {
     outputStream = std::move(stream);
+    writtenToOutput = false;
 }
 
 void PSDocument::write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text)

@@ -32,6 +32,7 @@ class PSGradient;
 class PSPatternBrush;
 class PSImageLayout;
 class PSLine;
+class PSImageLayout;
 
 // Writes `text` (UTF-8) to `stream` in one write; an empty text writes nothing.
 void write(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text);
@@ -146,13 +147,23 @@ protected:
     void writeBrush(SmartPtr<Brush> brush);
     // The paint check of checkPrimitive: PSDrawingCheck's, and a pattern's cell and matrix.
     void requireWritablePaint(const SmartPtr<Brush>& brush);
+    // Refuses `brush` when it is the pattern of this very cell: the cell would paint itself without
+    // end (dictstackoverflow), and holding its own pattern it would hold itself (never freed).
+    void requireNotOwnPattern(const Brush* brush) const;
+    // True when the fill or stroke is a gradient or pattern and the transform has no inverse.
+    // Such paint is made under the transform: the interpreter cannot make it there (rangecheck in
+    // makepattern) or paint with it (undefinedresult), and the shape, flattened to no area, would
+    // show nothing. Such a shape draws nothing, as text and fragments there do.
+    bool paintNeedsAnInverse() const;
 
     // -- images --
     // How this document's images are encoded: Flate and ASCII85 at level 3, ASCII85 at level 2.
     static ImageEncodeType imageEncodeTypeFor(const PSSettings& settings) noexcept;
+    // The name of the image's resource, by identifier, index, kind and size.
+    Core::String imageKeyOf(const Image& image, int index, const PSImageLayout& layout) const;
     // Registers the image (encoding it now) before the first byte of its placement; the name of
     // the resource it is drawn from ("Img_" and its key).
-    std::string registerImage(const SmartPtr<Image>& image, int variant);
+    std::string registerImage(const SmartPtr<Image>& image, int variant, const PSImageLayout& layout);
     // The image's placement at (x, y), one user unit per pixel.
     void placeImage(const PSImageLayout& layout, float x, float y);
 
@@ -180,7 +191,7 @@ protected:
     // The shading (level 3) or banded pattern (level 2) procedure of one gradient.
     void writeGradientResource(SmartPtr<Core::IO::Stream> stream, SmartPtr<PSGradient> gradient);
     // The tiling-pattern procedure of one registered cell, to the output stream.
-    void writePatternBrush(SmartPtr<IOutputContext> cell);
+    void writePatternBrush(const Core::String& key, const PSRecordedProcedure& cell);
 
     // -- text --
     // A font whose program came with the source document and may not be embedded becomes a
@@ -279,8 +290,15 @@ protected:
     PSPrintingOptions pagePrintingOptions;
     // The first finished page's options, which the document setup carries.
     PSPrintingOptions setupPrintingOptions;
+    // After endDocument no page can be started, ended or drawn: the file is complete. Writing it
+    // again needs a new output stream (setMergedOutputStream), or the stream would hold two files.
+    bool documentEnded = false;
+    bool writtenToOutput = false;
 
 private:
+    // A primary document draws only on an open page: drawing between pages or after the end
+    // would be lost. Sub-documents always draw.
+    void requireDrawablePage() const;
     void writeHeader();
     void writeProlog();
     void writePageSize();

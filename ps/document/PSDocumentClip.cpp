@@ -39,8 +39,13 @@ void PSDocument::writeClip()
 
 void PSDocument::writeClipShape(const SmartPtr<Path>& path, ClipStep step)
 {
+    // A path without commands has no area, so it leaves nothing to draw: clipping without it
+    // would clip with whatever path is current (the entry before it, in a list), which also
+    // crashes Ghostscript at low resolutions.
     RectF rect;
-    if (isAxisRectangle(*path, rect)) {
+    if (path->getCommandCount() == 0) {
+        writeLn(scriptStream, std::string_view("newpath"));
+    } else if (isAxisRectangle(*path, rect)) {
         PSLine line;
         line.fixed3(rect.x).character(' ').fixed3(rect.y).character(' ');
         line.fixed3(rect.width).character(' ').fixed3(rect.height).text(" rect");

@@ -55,14 +55,16 @@ bool PSDocumentFragment::isFragmentOf(SmartPtr<IOutputContext> context)
 
 Core::String PSDocumentFragment::getHashKey()
 {
-    if (!hashKey.empty())
-        return hashKey;
     const std::vector<uint8_t>& bytes = recording->data();
     if (bytes.empty())
         return Core::String("EMPTY");
+    // The recording only grows, so its length tells whether the key still describes it.
+    if (hashedLength == bytes.size())
+        return hashKey;
     Core::MD5MessageDigest digest;
     digest.update(bytes.data(), bytes.size());
     hashKey = Core::Encoder::encodeBase64(digest.digest());
+    hashedLength = bytes.size();
     return hashKey;
 }
 
@@ -78,12 +80,12 @@ std::string PSDocumentFragment::getBody() const
     return std::string(bytes.begin(), bytes.end()) + content.closingText();
 }
 
-void PSDocumentFragment::writeProcedure(Core::IO::Stream& stream)
+void PSDocumentFragment::writeProcedure(Core::IO::Stream& stream, const Core::String& key, const std::string& body)
 {
     PSLine head;
-    head.character('/').text(getName().toUTF8()).text("\n{\r\n1 g\r\n");
+    head.character('/').text(PSSyntax::escapeName(key).toUTF8()).text("\n{\r\n1 g\r\n");
     head.writeTo(stream);
-    PSProcedureBody::write(stream, getBody(), procedureOwnElements);
+    PSProcedureBody::write(stream, body, procedureOwnElements);
     PSLine end;
     end.text("} def\r\n");
     end.writeTo(stream);

@@ -11,6 +11,17 @@
 
 namespace Drawing::PS {
 
+// Images of one identifier share a resource only when it can draw them all: of one kind and
+// size. Another one keeps its own.
+Core::String PSDocument::imageKeyOf(const Image& image, int index, const PSImageLayout& layout) const
+{
+    const Core::String key = PSImageKey::of(image, index);
+    const PSImageShape* registered = registry->findImageShape(key);
+    if (!registered || *registered == PSImageShape{layout.getKind(), layout.getWidth(), layout.getHeight()})
+        return key;
+    return PSImageKey::ofShape(image, index, layout.getKind(), layout.getWidth(), layout.getHeight());
+}
+
 void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width, float height, int index)
 {
     if (!image)
@@ -26,7 +37,7 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     if (layout.isEmpty())
         return;
     checkPrimitive(PrimitivePlacement);
-    const std::string name = registerImage(image, index);
+    const std::string name = registerImage(image, index, layout);
 
     handleRepeatableParams(PrimitivePlacement);
     const PSSaveLevel level(content);
@@ -57,7 +68,7 @@ void PSDocument::drawImageMask(SmartPtr<Image> mask, float x, float y, bool pain
     if (layout.isEmpty() || !fill || fill->getOpacity() == 0)
         return;
     checkPrimitive(PrimitivePlacement);
-    const std::string name = registerImage(mask, variant);
+    const std::string name = registerImage(mask, variant, layout);
 
     handleRepeatableParams(PrimitivePlacement);
     const PSSaveLevel level(content);
@@ -77,9 +88,9 @@ void PSDocument::drawImageMask(SmartPtr<Image> mask, float x, float y, bool pain
 
 // Encoded now, before the first byte of the page: an image that cannot be encoded is refused
 // with the page as it was, and the document need not hold the pixels.
-std::string PSDocument::registerImage(const SmartPtr<Image>& image, int variant)
+std::string PSDocument::registerImage(const SmartPtr<Image>& image, int variant, const PSImageLayout& layout)
 {
-    const Core::String key = PSImageKey::of(*image, variant);
+    const Core::String key = imageKeyOf(*image, variant, layout);
     registry->addImage(key, image);
     return "Img_" + Core::Encoder::convertStringToMultibyte(key);
 }
@@ -93,7 +104,6 @@ void PSDocument::placeImage(const PSImageLayout& layout, float x, float y)
     PSLine scale;
     scale.integer(layout.getWidth()).character(' ').integer(layout.getHeight()).text(" scale");
     writeLn(scriptStream, scale);
-
 }
 
 ImageEncodeType PSDocument::imageEncodeTypeFor(const PSSettings& settings) noexcept

@@ -26,6 +26,30 @@ void PSDocument::requireWritablePaint(const SmartPtr<Brush>& brush)
     }
 }
 
+void PSDocument::requireNotOwnPattern(const Brush* brush) const
+{
+    if (!brush || brush->getBrushType() != BrushTypePattern)
+        return;
+    const auto* pattern = dynamic_cast<const PatternBrush*>(brush);
+    if (pattern && pattern->getPatternRenderContext() == this)
+        Core::raise(Core::InvalidArgumentException("a pattern cell painted with its own pattern"), __FILE__, __LINE__);
+}
+
+bool PSDocument::paintNeedsAnInverse() const
+{
+    const PSGraphicsState& state = *graphicsState;
+    if (state.getTransform().isInvertible())
+        return false;
+    const auto madeUnderTheTransform = [](const Brush* brush) {
+        if (!brush)
+            return false;
+        const int kind = brush->getBrushType();
+        return kind == BrushTypePattern || kind == BrushTypeLinearGradient || kind == BrushTypeRadialGradient;
+    };
+    return (state.hasFill() && madeUnderTheTransform(state.getFill().get()))
+           || (state.hasStroke() && madeUnderTheTransform(state.getStroke()->getBrush().get()));
+}
+
 void PSDocument::writeBrush(SmartPtr<Brush> brush)
 {
     switch (brush->getBrushType()) {

@@ -96,6 +96,8 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
     if (!state.hasStroke())
         return;
     checkPrimitive(PrimitiveLine);
+    if (paintNeedsAnInverse())
+        return;
     handleRepeatableParams(PrimitiveLine);
     // A line of no length shows only with round caps, as a dot.
     if (x1 == x2 && y1 == y2 && state.getStroke()->getDashCap() != LineCapRound)
@@ -224,6 +226,8 @@ bool PSDocument::prepareShape()
     if (!state.hasFill() && !state.hasStroke())
         return false;
     checkPrimitive(PrimitiveShape);
+    if (paintNeedsAnInverse())
+        return false;
     handleRepeatableParams(PrimitiveShape);
     return true;
 }

@@ -82,8 +82,14 @@ void PSDocument::writePrintingOptionsBlock(const SmartPtr<Core::IO::Stream>& str
     writeLn(stream, std::string_view("/Tumble false"));
     writeLn(stream, std::string_view("/ImagingBBox null"));
     writeLn(stream, std::string_view(">> setpagedevice"));
-    if (options.useCustomCode)
-        writeLn(stream, options.customCode);
+    // The caller's code runs from a string, so that no line of it (a "%%Page:" comment above all)
+    // can take part in the document's structure.
+    if (options.useCustomCode && !options.customCode.empty()) {
+        PSLine code;
+        PSSyntax::appendString(code, options.customCode.toUTF8());
+        code.text(" cvx exec");
+        writeLn(stream, code);
+    }
 }
 
 } // namespace Drawing::PS

@@ -11,6 +11,8 @@
 #include "syntax/PSLine.h"
 #include "syntax/PSSyntax.h"
 
+#include <cmath>
+
 // The resources a page calls as named procedures: fragments placed, gradient and pattern paint
 // selected, and their procedures written in the resource section.
 namespace Drawing::PS {
@@ -27,6 +29,21 @@ void writeEmptyPaint(Core::IO::Stream& stream)
     line.text("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 /PaintProc {pop} >>");
     line.text(" matrix makepattern\ngrestore setpattern\n");
     line.writeTo(stream);
+}
+
+// A cell whose steps come out shorter than this in the default space (points) is too small for
+// makepattern (rangecheck) and far too small to show: it paints nothing.
+constexpr double smallestCellStep = 1e-4;
+
+// The cell's steps under the pattern's matrix and the transform in force when it is made.
+bool cellTooSmallToShow(const PSPatternBrush& cell, const Matrix& patternMatrix, const Matrix& transform)
+{
+    Matrix m(patternMatrix);
+    m.multiply(transform, MatrixOrderAppend);
+    const double width = cell.getWidth();
+    const double height = cell.getHeight();
+    return std::hypot(width * m.getScaleX(), width * m.getShearY()) < smallestCellStep
+           || std::hypot(height * m.getShearX(), height * m.getScaleY()) < smallestCellStep;
 }
 
 PSDocumentFragment& fragmentOf(const SmartPtr<IOutputContext>& context)
@@ -48,7 +65,7 @@ SmartPtr<IOutputContext> PSDocument::createDocumentFragment(float width, float h
 
 SmartPtr<IOutputContext> PSDocument::createPatternOutputContext(float width, float height)
 {
-    PSDrawingCheck::requireFinite({width, height}, "a pattern cell's size");
+    PSDrawingCheck::requirePaintRange({width, height}, "a pattern cell's size");
     return Core::make<PSPatternBrush>(new Core::IO::MemoryStream, width, height, settings, registry.get(),
                                       resourceManager);
 }
@@ -64,8 +81,9 @@ Core::String PSDocument::addDF(SmartPtr<IOutputContext> fragment)
     if (!sharesResourcesWith(registered))
         Core::raise(Core::InvalidArgumentException("a fragment is drawn only where the document that created it is"),
                     __FILE__, __LINE__);
-    registry->addFragment(registered.getHashKey(), fragment);
-    return registered.getName();
+    const Core::String key = registered.getHashKey();
+    registry->addFragment(key, registered);
+    return PSSyntax::escapeName(key);
 }
 
 // Placing a fragment, in a document or in another fragment: the procedure call under the
@@ -131,13 +149,14 @@ void PSDocument::writePatternSelection(const PatternBrush& pattern)
 {
     PSPatternBrush& cell = patternCellOf(pattern);
     const Matrix matrix = patternMatrixOf(pattern);
-    if (cell.isEmptyCell()) {
+    if (cell.isEmptyCell() || cellTooSmallToShow(cell, matrix, graphicsState->getTransform())) {
         writeEmptyPaint(*scriptStream);
         return;
     }
-    registry->addPattern(cell.getHashKey(), SmartPtr<IOutputContext>(&cell));
+    const Core::String key = cell.getHashKey();
+    registry->addPattern(key, cell);
     PSLine line;
-    line.text(cell.getPatternName().toUTF8()).character(' ');
+    line.text(PSPatternBrush::patternNameOf(key).toUTF8()).character(' ');
     PSSyntax::appendMatrix(line, matrix);
     line.text(" makepattern\n/pattern exch def\n/Pattern setcolorspace\npattern setpattern\n");
     line.writeTo(*scriptStream);
@@ -151,13 +170,13 @@ void PSDocument::writeGradientResource(SmartPtr<Core::IO::Stream> stream, SmartP
         PSGradientBands::writeGradient(*stream, *gradient);
 }
 
-void PSDocument::writePatternBrush(SmartPtr<IOutputContext> cell)
+void PSDocument::writePatternBrush(const Core::String& key, const PSRecordedProcedure& cell)
 {
-    auto* patternCell = dynamic_cast<PSPatternBrush*>(cell.get());
+    const auto* patternCell = dynamic_cast<const PSPatternBrush*>(cell.context.get());
     if (!patternCell)
         Core::raise(Core::UnreacheableCodeException("a registered pattern cell that is not a pattern cell"), __FILE__,
                     __LINE__);
-    patternCell->writePattern(*outputStream);
+    patternCell->writePattern(*outputStream, key, cell.body);
 }
 
 // Everything here is a definition at top level, made before the first page runs: the
@@ -167,14 +186,14 @@ void PSDocument::writePatternBrush(SmartPtr<IOutputContext> cell)
 void PSDocument::writeFragmentGradientAndPatternResources()
 {
     for (const auto& [key, fragment] : registry->getFragments())
-        fragmentOf(fragment).writeProcedure(*outputStream);
+        PSDocumentFragment::writeProcedure(*outputStream, key, fragment.body);
     const std::vector<SmartPtr<PSGradient>>& gradients = registry->getGradients();
     if (!gradients.empty() && settings.languageLevel < 3)
         PSGradientBands::writeProcedures(*outputStream);
     for (const SmartPtr<PSGradient>& gradient : gradients)
         writeGradientResource(outputStream, gradient);
     for (const auto& [key, cell] : registry->getPatterns())
-        writePatternBrush(cell);
+        writePatternBrush(key, cell);
 }
 
 } // namespace Drawing::PS

@@ -7,11 +7,14 @@ namespace Drawing::PS {
 
 void PSDocument::setStroke(SmartPtr<Stroke> stroke)
 {
+    if (stroke)
+        requireNotOwnPattern(stroke->getBrush().get());
     graphicsState->setStroke(std::move(stroke));
 }
 
 void PSDocument::setFill(SmartPtr<Brush> brush)
 {
+    requireNotOwnPattern(brush.get());
     PSGraphicsState& state = *graphicsState;
     content.fillSet(brush);
     state.setFill(std::move(brush));
@@ -33,6 +36,7 @@ void PSDocument::writeTransform()
 
 void PSDocument::checkPrimitive(PSPrimitiveType type)
 {
+    requireDrawablePage();
     const PSGraphicsState& state = *graphicsState;
     if (state.hasFill())
         requireWritablePaint(state.getFill());

@@ -20,6 +20,9 @@ bool sizeDiffers(const SizeF& a, const SizeF& b)
     return !(a.width == b.width) || !(a.height == b.height);
 }
 
+// The largest page side, in points, that the page device takes (2^19).
+constexpr float largestPageSide = 524288.0f;
+
 int truncated(float value)
 {
     return static_cast<int>(std::trunc(value));
@@ -27,13 +30,28 @@ int truncated(float value)
 
 } // namespace
 
+void PSDocument::requireDrawablePage() const
+{
+    if (!pageStore)
+        return;
+    if (documentEnded)
+        Core::raise(Core::InvalidArgumentException("drawing after the document was ended"), __FILE__, __LINE__);
+    if (!pageOpen)
+        Core::raise(Core::InvalidArgumentException("drawing outside a page: no page is open"), __FILE__, __LINE__);
+}
+
 void PSDocument::startPage(const SizeF& size)
 {
+    if (documentEnded)
+        Core::raise(Core::InvalidArgumentException("a page started after the document was ended"), __FILE__, __LINE__);
     Core::NumberFormat::requireFinite(size.width, "the page width");
     Core::NumberFormat::requireFinite(size.height, "the page height");
     // The page device refuses a page without area (configurationerror), and the whole job with it.
     if (size.width <= 0 || size.height <= 0)
         Core::raise(Core::InvalidArgumentException("a page of no area"), __FILE__, __LINE__);
+    // The page device refuses larger sides (configurationerror); the header's sizes stay ints.
+    if (size.width > largestPageSide || size.height > largestPageSide)
+        Core::raise(Core::InvalidArgumentException("a page side beyond 524288 points"), __FILE__, __LINE__);
     if (!pageBuffer)
         pageBuffer = new Core::IO::MemoryStream;
     pageBuffer->clear();
@@ -77,6 +95,8 @@ void PSDocument::endPage()
 {
     if (!scriptStream)
         Core::throwNullPointer("no page was started");
+    if (documentEnded)
+        Core::raise(Core::InvalidArgumentException("a page ended after the document was ended"), __FILE__, __LINE__);
     // A second end would append the page, and its "shp", once more.
     if (!pageOpen)
         Core::raise(Core::UnreacheableCodeException("the page was already ended"), __FILE__, __LINE__);
@@ -126,8 +146,6 @@ void PSDocument::writeHeader()
     level.text("%%LanguageLevel: ").integer(settings.languageLevel);
     writeLn(outputStream, level);
 
-    if (!graphicsState)
-        Core::throwNullPointer("no page was started: the header has no page size");
     const int width = truncated(largestPageSize.width);
     const int height = truncated(largestPageSize.height);
     PSLine media;
@@ -167,6 +185,16 @@ void PSDocument::endDocument()
 {
     if (!outputStream)
         Core::throwNullPointer("the document has no output stream");
+    if (writtenToOutput)
+        Core::raise(Core::InvalidArgumentException("the document was already written to this stream"), __FILE__,
+                    __LINE__);
+    // The header needs a page size; refused before its first byte.
+    if (finishedPages == 0 && !pageOpen)
+        Core::throwNullPointer("no page was started: the document has no page");
+    if (pageOpen)
+        endPage();
+    documentEnded = true;
+    writtenToOutput = true;
     writeHeader();
     writeProlog();
     for (const auto& [key, resources] : registry->getFontResources()) {

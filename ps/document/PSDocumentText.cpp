@@ -155,6 +155,8 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
     };
     const auto blockOpen = [&] { return !inCommands && (!pending.empty() || !blockLines.empty()); };
     const auto movePastBlock = [&] {
+        // Widths are sums of advances: finite advances can still add up past what a float holds.
+        Core::NumberFormat::requireFinite(blockWidth, "the width of a text");
         if (blockWidth != 0)
             steps.push_back(TextStep{TextStep::Move, nullptr, blockWidth, {}, false, {}});
         blockWidth = 0;

@@ -2,10 +2,13 @@
 
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
+#include "drawing/ColorSpace.h"
 #include "drawing/LinearGradientBrush.h"
 #include "drawing/PatternBrush.h"
 #include "drawing/RadialGradientBrush.h"
 #include "drawing/SolidColorBrush.h"
+#include "drawing/SpotColor.h"
+#include "paint/PSSpotColorName.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -19,7 +22,7 @@ constexpr const char* paintNumbers = "a gradient or pattern";
 // The interpreter inverts the paint's matrix; one without inverse fails there.
 void requireInvertible(const Matrix& m)
 {
-    PSDrawingCheck::requireFinite(m, paintNumbers);
+    PSDrawingCheck::requirePaintRange(m, paintNumbers);
     Matrix inverse(m);
     inverse.invert();
 }
@@ -58,6 +61,22 @@ void PSDrawingCheck::requireFinite(const Matrix& m, const char* what)
                   what);
 }
 
+void PSDrawingCheck::requirePaintRange(std::initializer_list<float> values, const char* what)
+{
+    requireFinite(values, what);
+    for (const float value : values) {
+        if (std::fabs(value) > largestPaintMagnitude)
+            Core::raise(Core::InvalidArgumentException(Core::String("a number beyond 1e6 in ") + Core::String(what)),
+                        __FILE__, __LINE__);
+    }
+}
+
+void PSDrawingCheck::requirePaintRange(const Matrix& m, const char* what)
+{
+    requirePaintRange(
+        {m.getScaleX(), m.getShearY(), m.getShearX(), m.getScaleY(), m.getTranslateX(), m.getTranslateY()}, what);
+}
+
 void PSDrawingCheck::requireFinitePath(const Path& path, const char* what)
 {
     for (int i = 0; i < path.getCommandCount(); ++i) {
@@ -82,27 +101,30 @@ void PSDrawingCheck::requireWritablePaint(const Brush* brush)
     if (!brush)
         return;
     switch (brush->getBrushType()) {
-    case BrushTypeSolid:
-        requireClassOf<SolidColorBrush>(*brush);
+    case BrushTypeSolid: {
+        const SmartPtr<Color>& color = requireClassOf<SolidColorBrush>(*brush).getColor();
+        if (color && color->getColorSpaceKind() == ColorSpaceSeparation)
+            PSSpotColorName::requireWritable(static_cast<const SpotColor&>(*color).getColorName());
         return;
+    }
     case BrushTypeOther:
         return;
     case BrushTypePattern: {
         const auto& pattern = requireClassOf<PatternBrush>(*brush);
         requireInvertible(pattern.getMatrix());
-        requireFinite({pattern.x, pattern.y}, paintNumbers);
+        requirePaintRange({pattern.x, pattern.y}, paintNumbers);
         return;
     }
     case BrushTypeLinearGradient: {
         const auto& linear = requireClassOf<LinearGradientBrush>(*brush);
         requireWritableGradient(linear);
-        requireFinite({linear.x1, linear.y1, linear.x2, linear.y2}, paintNumbers);
+        requirePaintRange({linear.x1, linear.y1, linear.x2, linear.y2}, paintNumbers);
         return;
     }
     case BrushTypeRadialGradient: {
         const auto& radial = requireClassOf<RadialGradientBrush>(*brush);
         requireWritableGradient(radial);
-        requireFinite({radial.cx, radial.cy, radial.a, radial.b}, paintNumbers);
+        requirePaintRange({radial.cx, radial.cy, radial.a, radial.b}, paintNumbers);
         if (radial.a < 0 || radial.b < 0)
             Core::raise(Core::InvalidArgumentException("a negative gradient radius"), __FILE__, __LINE__);
         return;

@@ -16,10 +16,19 @@ namespace PSDrawingCheck {
 // Every value is finite; otherwise InvalidArgumentException naming `what`.
 void requireFinite(std::initializer_list<float> values, const char* what);
 void requireFinite(const Matrix& matrix, const char* what);
+// The largest magnitude of a paint number (gradient geometry, the matrices of gradients and
+// patterns, tile offsets, cell sizes). Beyond it the interpreter's fixed-point device space
+// overflows (rangecheck, limitcheck) or a shading takes seconds to minutes to compute.
+inline constexpr float largestPaintMagnitude = 1e6f;
+// Every value is finite and within largestPaintMagnitude; otherwise InvalidArgumentException
+// naming `what`.
+void requirePaintRange(std::initializer_list<float> values, const char* what);
+void requirePaintRange(const Matrix& matrix, const char* what);
 // Every point of every command is finite; otherwise InvalidArgumentException naming `what`.
 void requireFinitePath(const Path& path, const char* what);
 // A gradient or pattern can be written: every number (geometry, stop offsets, matrix, tile
-// offset) finite, radii not negative and the matrix invertible, else
+// offset) finite, all but the stop offsets within largestPaintMagnitude, radii not negative and
+// the matrix invertible, else
 // InvalidArgumentException; every stop with a colour, else NullPointerException; a brush whose
 // class does not match its kind, InvalidArgumentException; one of an unknown kind,
 // UnreacheableCodeException. A null brush and solid colours pass.

@@ -22,7 +22,9 @@ struct PSPrintingOptions {
     PSDuplex duplex = DuplexDefault;
     bool manualFeed = false;
     Core::String mediaColor = Core::String("null");
-    // PostScript text of the caller's, written as it is: running it is its purpose.
+    // PostScript text of the caller's, run after the page device is set: running it is its
+    // purpose. It runs from a string literal ("(...) cvx exec"), so it cannot break the file's
+    // structure.
     Core::String customCode;
     bool useCustomCode = false;
 

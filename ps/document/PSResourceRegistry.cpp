@@ -1,6 +1,7 @@
 #include "document/PSResourceRegistry.h"
 
 #include "core/Exception.h"
+#include "document/PSDocumentFragment.h"
 #include "fonts/FontProgram.h"
 #include "fonts/PSFontResource.h"
 #include "paint/PSGradient.h"
@@ -42,9 +43,20 @@ bool PSResourceRegistry::hasFragment(const Core::String& key) const
     return fragments.find(key) != fragments.end();
 }
 
-void PSResourceRegistry::addFragment(const Core::String& key, SmartPtr<IOutputContext> fragment)
+namespace {
+
+void addRecording(PSProcedureMap& procedures, const Core::String& key, PSDocumentFragment& fragment)
 {
-    fragments.emplace(key, std::move(fragment));
+    if (procedures.find(key) != procedures.end())
+        return;
+    procedures.emplace(key, PSRecordedProcedure{SmartPtr<IOutputContext>(&fragment), fragment.getBody()});
+}
+
+} // namespace
+
+void PSResourceRegistry::addFragment(const Core::String& key, PSDocumentFragment& fragment)
+{
+    addRecording(fragments, key, fragment);
 }
 
 SmartPtr<PSGradient> PSResourceRegistry::addGradient(SmartPtr<PSGradient> gradient)
@@ -57,19 +69,19 @@ SmartPtr<PSGradient> PSResourceRegistry::addGradient(SmartPtr<PSGradient> gradie
     return gradient;
 }
 
-void PSResourceRegistry::addPattern(const Core::String& key, SmartPtr<IOutputContext> cell)
+void PSResourceRegistry::addPattern(const Core::String& key, PSDocumentFragment& cell)
 {
-    patterns.emplace(key, std::move(cell));
+    addRecording(patterns, key, cell);
 }
 
 void PSResourceRegistry::clear()
 {
     // Moved out first: what the entries release may reach this registry while they go.
     PSFontResourceMap oldFonts = std::move(fontResources);
-    PSContextMap oldFragments = std::move(fragments);
+    PSProcedureMap oldFragments = std::move(fragments);
     std::vector<SmartPtr<PSGradient>> oldGradients = std::move(gradients);
     std::map<std::string, SmartPtr<PSGradient>> oldByContent = std::move(gradientsByContent);
-    PSContextMap oldPatterns = std::move(patterns);
+    PSProcedureMap oldPatterns = std::move(patterns);
     fontResources.clear();
     images.clear();
     fragments.clear();

@@ -24,7 +24,16 @@ class PSGradient;
 
 using PSFontResources = std::vector<SmartPtr<PSFontResource>>;
 using PSFontResourceMap = std::map<Core::String, PSFontResources, Core::StringLess>;
-using PSContextMap = std::map<Core::String, SmartPtr<IOutputContext>, Core::StringLess>;
+class PSDocumentFragment;
+
+// The procedure a page calls under one name: a fragment or pattern cell with the body it had
+// recorded when the name was first called. A name so stands for one content, defined once, and
+// a content can call only names recorded before it: procedures never call each other in a cycle.
+struct PSRecordedProcedure {
+    SmartPtr<IOutputContext> context;
+    std::string body;
+};
+using PSProcedureMap = std::map<Core::String, PSRecordedProcedure, Core::StringLess>;
 
 // What the resource section of one file defines: the fonts, images, fragments, gradients and
 // pattern cells that its pages, fragments and cells use, each under a key of its content. The
@@ -49,12 +58,15 @@ public:
 
     // The first image registered under a key is the one written; it is encoded here and now.
     void addImage(const Core::String& key, const SmartPtr<Image>& image) { images.add(key, image); }
+    // The shape (kind and size) of the image registered under `key`, null when there is none.
+    const PSImageShape* findImageShape(const Core::String& key) const { return images.findShape(key); }
     const PSImageResources& getImages() const noexcept { return images; }
 
-    // The first fragment registered under its hash key is the one written.
+    // The fragment's body as it is now, under `key` (the hash key of that body), unless the key
+    // is registered already.
     bool hasFragment(const Core::String& key) const;
-    void addFragment(const Core::String& key, SmartPtr<IOutputContext> fragment);
-    const PSContextMap& getFragments() const noexcept { return fragments; }
+    void addFragment(const Core::String& key, PSDocumentFragment& fragment);
+    const PSProcedureMap& getFragments() const noexcept { return fragments; }
 
     // The registered gradient of the same content as `gradient`: `gradient` itself, named with
     // the next process-wide gradient number, when it is the first of its content.
@@ -62,9 +74,9 @@ public:
     // In order of registration, which is the order of their procedures.
     const std::vector<SmartPtr<PSGradient>>& getGradients() const noexcept { return gradients; }
 
-    // The first cell registered under its hash key is the one written.
-    void addPattern(const Core::String& key, SmartPtr<IOutputContext> cell);
-    const PSContextMap& getPatterns() const noexcept { return patterns; }
+    // As addFragment, for a pattern cell.
+    void addPattern(const Core::String& key, PSDocumentFragment& cell);
+    const PSProcedureMap& getPatterns() const noexcept { return patterns; }
 
     // Lets go of everything registered. Fragments and pattern cells hold the registry they
     // register with, so the writing document empties it when it goes, or neither would be freed.
@@ -73,10 +85,10 @@ public:
 private:
     PSFontResourceMap fontResources;
     PSImageResources images;
-    PSContextMap fragments;
+    PSProcedureMap fragments;
     std::vector<SmartPtr<PSGradient>> gradients;
     std::map<std::string, SmartPtr<PSGradient>> gradientsByContent;
-    PSContextMap patterns;
+    PSProcedureMap patterns;
 };
 
 // A document's hold on its registry. The document that made the registry writes it: its copies

@@ -175,7 +175,7 @@ std::string PSCFFFontResource::resourceText() const
 std::string PSCFFFontResource::oneByteText(FoFiType1C& written) const
 {
     const std::string name = programName();
-    std::string text = "%%BeginResource: font " + name + "\n";
+    std::string text = resourceComment(name);
     written.convertToType1(name.c_str(), nullptr, true, PSFoFi::appendTo, &text);
     text += "%%EndResource\n";
     std::vector<std::string> names;
@@ -193,7 +193,7 @@ std::string PSCFFFontResource::twoByteText(FoFiType1C& written) const
     std::vector<int> identity(static_cast<size_t>(std::max(written.getNumGlyphs(), 1)));
     std::iota(identity.begin(), identity.end(), 0);
     const int count = static_cast<int>(identity.size());
-    std::string text = "%%BeginResource: font " + name + "\n";
+    std::string text = resourceComment(name);
     const bool level2 = languageLevel == 2 && !cidKeyed;
     if (level2)
         written.convertToType0(name.c_str(), identity.data(), count, PSFoFi::appendTo, &text);

@@ -230,6 +230,14 @@ void PSFontResource::reportMissingGlyph(const Core::String& run, int index) cons
     Core::Log::trace(message.getString());
 }
 
+std::string PSFontResource::resourceComment(std::string_view name)
+{
+    std::string line = "%%BeginResource: font ";
+    PSSyntax::appendCommentText(line, name);
+    line += '\n';
+    return line;
+}
+
 Core::String PSFontResource::escapeFontName(const Core::String& name)
 {
     const int marker = name.find(Core::String("####"));

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Drawing::PS {
@@ -70,6 +71,9 @@ public:
     // spaces, controls, DEL and non-ASCII characters escaped, so that no name ends the DSC
     // comment line it stands on.
     static Core::String escapeFontName(const Core::String& name);
+    // "%%BeginResource: font <name>" and LF, the name comment-safe and short enough for the line
+    // limit of document-structure readers (a program's name comes from outside).
+    static std::string resourceComment(std::string_view name);
 
 protected:
     // Appends the code string body of the glyph (without the parentheses that kerning adds) and

@@ -72,7 +72,7 @@ std::string PSPDFTTFEmbeddedFontResource::oneByteText(const std::string& name) c
     const std::vector<int>& glyphs = getGlyphsByCode();
     std::copy_n(glyphs.begin(), std::min(glyphs.size(), glyphIds.size()), glyphIds.begin());
 
-    std::string text = "%%BeginResource: font " + name + "\n";
+    std::string text = resourceComment(name);
     converter->convertToType42(name.c_str(), encoding.data(), glyphIds.data(), PSFoFi::appendTo, &text);
     text += "%%EndResource\n";
     text += PSConvertedFont::oneByteDefinition(getFontKey().toUTF8(), name, names);
@@ -84,7 +84,7 @@ std::string PSPDFTTFEmbeddedFontResource::resourceText() const
     const std::string name = PSConvertedFont::programName(getFamilyName(), getFontKey());
     if (!twoByte)
         return oneByteText(name);
-    std::string text = "%%BeginResource: font " + name + "\n";
+    std::string text = resourceComment(name);
     if (level2) {
         // Written by the converter, read by nobody; it must not be null.
         int maxValidGlyph = 0;

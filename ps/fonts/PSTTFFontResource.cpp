@@ -117,7 +117,7 @@ void PSTTFFontResource::writeResource(SmartPtr<Core::IO::Stream> stream)
     const std::string key = getFontKey().toUTF8();
     // The whole text is made first: a font that cannot be converted leaves no half resource.
     const TTFToType42 converter(*getFontProgram(), usedGlyphs);
-    std::string text = "%%BeginResource: font " + escapeFontName(getFontName()).toUTF8() + "\n";
+    std::string text = resourceComment(escapeFontName(getFontName()).toUTF8());
     text += converter.fontText(key);
     text += "%%EndResource\n/" + key + " /" + key + "_font 0 makeTTFFont\n";
     stream->writeBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());

@@ -11,6 +11,10 @@ namespace Drawing::PS {
 namespace PSImageKey {
 
 Core::String of(const Image& image, int index);
+// The name for an image whose plain name (above) is taken by an image of another kind or size,
+// which the resource could not draw (typecheck in image): the identifier and index followed by
+// the kind and the size.
+Core::String ofShape(const Image& image, int index, int kind, int width, int height);
 
 } // namespace PSImageKey
 

@@ -1,5 +1,6 @@
 #include "image/PSImageResources.h"
 
+#include "image/PSImageLayout.h"
 #include "image/PSImageResourceWriter.h"
 
 namespace Drawing::PS {
@@ -17,7 +18,15 @@ void PSImageResources::add(const Core::String& key, const SmartPtr<Image>& image
     // A failed encoding leaves its partial text behind, outside every range: it is never copied.
     const uint64_t start = encoded->size();
     PSImageResourceWriter(encoded, encodeType).write(key, image);
-    resources.emplace(key, Range{start, encoded->size() - start});
+    const PSImageLayout layout(*image);
+    resources.emplace(key, Range{start, encoded->size() - start,
+                                 PSImageShape{layout.getKind(), layout.getWidth(), layout.getHeight()}});
+}
+
+const PSImageShape* PSImageResources::findShape(const Core::String& key) const
+{
+    const auto found = resources.find(key);
+    return found == resources.end() ? nullptr : &found->second.shape;
 }
 
 void PSImageResources::writeTo(const SmartPtr<Core::IO::Stream>& stream) const

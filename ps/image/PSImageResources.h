@@ -13,6 +13,14 @@
 
 namespace Drawing::PS {
 
+// What a registered image's resource can draw: images of that kind and size only.
+struct PSImageShape {
+    int kind;
+    int width;
+    int height;
+    friend bool operator==(const PSImageShape&, const PSImageShape&) = default;
+};
+
 // The image resources of one file. Each image is encoded when it is first registered, and its
 // text waits in a spill stream (memory up to a cap, then a temporary file) instead of its pixels,
 // so that a document of many images holds only the images its caller still holds. The resources
@@ -28,6 +36,8 @@ public:
     // first image of a key is the one written). What the writer raises leaves no resource.
     void add(const Core::String& key, const SmartPtr<Image>& image);
     bool empty() const noexcept { return resources.empty(); }
+    // The shape of the image registered under `key`, null when there is none.
+    const PSImageShape* findShape(const Core::String& key) const;
     // The procedures, then every resource in key order.
     void writeTo(const SmartPtr<Core::IO::Stream>& stream) const;
     // Lets go of every resource and of the spill stream.
@@ -39,6 +49,7 @@ private:
     struct Range {
         uint64_t offset;
         uint64_t length;
+        PSImageShape shape;
     };
 
     ImageEncodeType encodeType;

@@ -68,19 +68,22 @@ void appendCMYKTintTransform(PSLine& line, const ColorSubstitute& substitute)
 
 // The colour's tint is the operand of setcolor: that share of ink on the separation's own plate,
 // and on a device without that plate the tint transform shows the substitute at that tint.
+// Without a substitute the alternate is black, as a full tint of an unknown ink is shown
+// (SpotColor::toRGB). Stack of that transform: t -> grey.
 void appendSpotColor(PSLine& line, const Color& color)
 {
     const auto& spot = static_cast<const SpotColor&>(color);
     const ColorSubstitute substitute = spot.getColorSubstitute();
     const bool rgb = substitute.hasRGBSubstitute();
-    if (!rgb && !substitute.hasCMYKSubstitute())
-        return;
+    const bool cmyk = !rgb && substitute.hasCMYKSubstitute();
     line.text("[/Separation \n").text(PSSpotColorName::token(spot.getColorName()));
-    line.text(rgb ? "\n/DeviceRGB\n{ " : "\n/DeviceCMYK\n{ ");
+    line.text(rgb ? "\n/DeviceRGB\n{ " : cmyk ? "\n/DeviceCMYK\n{ " : "\n/DeviceGray\n{ ");
     if (rgb)
         appendRGBTintTransform(line, substitute);
-    else
+    else if (cmyk)
         appendCMYKTintTransform(line, substitute);
+    else
+        line.text("1 exch sub");
     line.text("}\n] setcolorspace\n").shortest(spot.getTint()).text(" setcolor\n");
 }
 

@@ -1,5 +1,6 @@
 #include "paint/PSSpotColorName.h"
 
+#include "core/Exception.h"
 #include "syntax/PSSyntax.h"
 
 #include <algorithm>
@@ -17,6 +18,12 @@ bool isPlainName(const std::string& name)
 }
 
 } // namespace
+
+void requireWritable(const Core::String& colorName)
+{
+    if (colorName.toUTF8().size() > maxNameBytes)
+        Core::raise(Core::InvalidArgumentException("a spot colour name longer than 1023 bytes"), __FILE__, __LINE__);
+}
 
 std::string token(const Core::String& colorName)
 {

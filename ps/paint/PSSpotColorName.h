@@ -12,6 +12,13 @@ namespace Drawing::PS {
 // "cvn", which keeps every byte of it.
 namespace PSSpotColorName {
 
+// The interpreter's limit on a name's length in bytes: "cvn" of a longer string fails
+// (limitcheck) and the whole job with it. Longer spot names are refused before they are written.
+inline constexpr size_t maxNameBytes = 1023;
+
+// The name fits the limit; otherwise InvalidArgumentException.
+void requireWritable(const Core::String& colorName);
+
 std::string token(const Core::String& colorName);
 
 } // namespace PSSpotColorName

@@ -88,29 +88,55 @@ void appendOctalEscape(Out& out, uint8_t byte, OctalDigits digits = OctalDigits:
     out.push_back(static_cast<char>('0' + (byte & 7)));
 }
 
-// A string literal that reads back as exactly `bytes`: "(", ")" and "\" are escaped, and every
-// byte outside printable ASCII is written in octal, so that no line-end conversion or encoding of
-// the file can change it (a raw CR inside a string reads back as LF).
+// Characters of a string literal on one line before it continues on the next: with what comes
+// before and after it on its line (a key, an operator), the line stays within the 255 characters
+// that document-structure readers take.
+inline constexpr size_t stringLineCharacters = 200;
+
+// One byte inside a string literal: "(", ")" and "\" escaped, a byte outside printable ASCII in
+// octal. Returns how many characters it wrote.
 template <class Out>
-void appendStringByte(Out& out, uint8_t byte)
+size_t appendStringByte(Out& out, uint8_t byte)
 {
     const auto c = static_cast<char>(byte);
     if (c == '(' || c == ')' || c == '\\') {
         out.push_back('\\');
         out.push_back(c);
-    } else if (byte < 0x20 || byte > 0x7E) {
-        appendOctalEscape(out, byte);
-    } else {
-        out.push_back(c);
+        return 2;
     }
+    if (byte < 0x20 || byte > 0x7E) {
+        appendOctalEscape(out, byte);
+        return 4;
+    }
+    out.push_back(c);
+    return 1;
 }
 
+// A string literal that reads back as exactly `bytes`: "(", ")" and "\" are escaped, and every
+// byte outside printable ASCII is written in octal, so that no line-end conversion or encoding of
+// the file can change it (a raw CR inside a string reads back as LF), and no caller text can end
+// a line. A long literal continues on further lines after "\" and a line feed, which the
+// interpreter drops; a "%" that would start such a line is written in octal, so that no line of
+// the literal reads as a comment to a document-structure reader (a print tool taking pages out).
 template <class Out>
 void appendString(Out& out, std::string_view bytes)
 {
     out.push_back('(');
-    for (const char c : bytes)
-        appendStringByte(out, static_cast<uint8_t>(c));
+    size_t column = 1;
+    for (const char c : bytes) {
+        if (column >= stringLineCharacters) {
+            out.push_back('\\');
+            out.push_back('\n');
+            column = 0;
+        }
+        const auto byte = static_cast<uint8_t>(c);
+        if (c == '%' && column == 0) {
+            appendOctalEscape(out, byte);
+            column += 4;
+        } else {
+            column += appendStringByte(out, byte);
+        }
+    }
     out.push_back(')');
 }
 
@@ -155,12 +181,16 @@ void appendSfntsStrings(std::string& out, std::string_view bytes);
 // InvalidArgumentException before anything is appended.
 void appendMatrix(PSLine& line, const Matrix& m);
 
+// The most characters of outside text a DSC comment line carries: with its keyword the line
+// stays within the 255 characters that document-structure readers take.
+inline constexpr size_t commentTextCharacters = 200;
+
 // Text for a DSC comment line: printable ASCII is kept, every other byte (line ends above all,
-// which would end the comment) becomes "?".
+// which would end the comment) becomes "?", and text past commentTextCharacters is left out.
 template <class Out>
 void appendCommentText(Out& out, std::string_view text)
 {
-    for (const char c : text) {
+    for (const char c : text.substr(0, std::min(text.size(), commentTextCharacters))) {
         const auto byte = static_cast<uint8_t>(c);
         out.push_back(byte < 0x20 || byte > 0x7E ? '?' : c);
     }

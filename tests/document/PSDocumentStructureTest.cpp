@@ -184,11 +184,7 @@ TEST(PSDocumentStructure, RefusesCallsWithoutTheirObjects)
         EXPECT_THROW(noPages.setFill(new SolidColorBrush(new RGBColor(1, 2, 3))), Core::NullPointerException);
         EXPECT_THROW(noPages.setTransform(Matrix()), Core::NullPointerException);
         EXPECT_THROW(noPages.endDocument(), Core::NullPointerException);
-        const auto& written = output->data();
-        EXPECT_EQ(std::string(written.begin(), written.end()),
-                  "%!PS-Adobe-3.0\r\n%%Title: KAVLO_PS Release\r\n%%Creator: VELQOR PS Encoder 1548456\r\n"
-                  "%%LanguageLevel: 2\r\n")
-            << "the header stops where the page size is needed";
+        EXPECT_EQ(output->length(), 0) << "a document without pages is refused before its first byte";
     }
     PSDocument noOutput(nullptr, PSSettings());
     noOutput.startPage(SizeF(10, 10));

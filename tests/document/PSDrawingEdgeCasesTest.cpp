@@ -633,11 +633,11 @@ TEST(PSDrawingEdgeCases, PageAndDocumentCallsOutOfOrder)
         d.drawText(Core::String("lost"), 4, 60, 60, 0, false);
     };
     const std::vector<Lifecycle> cases = {
-        {"drawing between pages is dropped",
+        {"drawing between pages is refused",
          [&](PSDocument& d) {
              d.startPage(pageSize);
              d.endPage();
-             blackSquare(d);
+             EXPECT_THROW(blackSquare(d), Core::InvalidArgumentException);
              d.startPage(pageSize);
              d.endPage();
          },

@@ -66,7 +66,7 @@ TEST(PSPrintingOptionsBlock, EachOptionHasItsKey)
          "<<\n\r\n/NumCopies 1\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n"},
         {"everything", PSPrintingOptions("2", "3", 4, DuplexOn, true, "white", "(custom) pop", true),
          "<<\n\r\n/Duplex true\r\n/ManualFeed true\r\n/MediaPosition 2\r\n/MediaColor (white)\r\n/NumCopies 4\r\n"
-         "/Jog 3\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n(custom) pop\r\n"},
+         "/Jog 3\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n(\\(custom\\) pop) cvx exec\r\n"},
         {"duplex off", optionsWith([](PSPrintingOptions& o) { o.duplex = DuplexOff; }),
          "<<\n\r\n/Duplex false\r\n/NumCopies 1\r\n/Tumble false\r\n/ImagingBBox null\r\n>> setpagedevice\r\n"},
         {"custom code switched off", optionsWith([](PSPrintingOptions& o) { o.customCode = "(x) pop"; }),

@@ -156,7 +156,8 @@ TEST(PSColorSpot, SeparationBlockInksFullyAndScalesTheSubstituteByTheTint)
          SmartPtr<Color>(new SpotColor(Core::String("Gold"), ColorSubstitute::fromCMYK(0, 0.2, 0.8, 0.1), 0.25f)),
          "[/Separation \n/Gold\n/DeviceCMYK\n{ dup 0 mul exch dup 0.2 mul exch dup 0.8 mul exch 0.1 mul}\n"
          "] setcolorspace\n0.25 setcolor\n"},
-        {"no substitute: nothing", spot("Unknown", ColorSubstitute()), ""},
+        {"no substitute: a black alternate", spot("Unknown", ColorSubstitute()),
+         "[/Separation \n/Unknown\n/DeviceGray\n{ 1 exch sub}\n] setcolorspace\n1 setcolor\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(filledWith(c.color), c.block + filledRectangle) << c.name;
@@ -207,7 +208,6 @@ TEST(PSColorBrush, KindsThatPaintNothingAndKindsThatCannotBe)
     EXPECT_EQ(filledWithBrush(SmartPtr<Brush>(new SolidColorBrush(nullptr))), filledRectangle)
         << "a brush without colour";
     EXPECT_EQ(filledWithBrush(nullptr), "") << "no fill and no stroke: nothing to paint";
-    EXPECT_EQ(colorBytes(SpotColor(Core::String("None"), ColorSubstitute())), "");
     EXPECT_THROW(filledWithBrush(SmartPtr<Brush>(new KindBrush(9))), Core::UnreacheableCodeException);
     EXPECT_THROW(colorBytes(UnknownColor()), Core::UnreacheableCodeException);
 }

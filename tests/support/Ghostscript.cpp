@@ -197,6 +197,28 @@ bool near(const Rgb& a, const Rgb& b, int tolerance)
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+std::string extractedPage(std::string_view postScript, int page)
+{
+    ScratchDirectory scratch;
+    const fs::path input = scratch.path / "input.ps";
+    const fs::path output = scratch.path / "page.ps";
+    {
+        std::ofstream out(input, std::ios::binary);
+        out.write(postScript.data(), static_cast<std::streamsize>(postScript.size()));
+    }
+    std::string messages;
+    const int status = run(
+        "psselect -p" + std::to_string(page) + " " + quoted(input.string()) + " " + quoted(output.string()), messages);
+    if (status != 0) {
+        ADD_FAILURE() << "psselect failed (exit " << status << "):\n" << messages;
+        return {};
+    }
+    std::ifstream in(output, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 RenderResult render(std::string_view postScript, int dpi, const std::vector<std::string>& extraArguments)
 {
     RenderResult result;

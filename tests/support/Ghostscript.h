@@ -70,4 +70,8 @@ SeparationResult separate(std::string_view postScript, int dpi = 72);
 // render() that reports a failure of the running test with Ghostscript's message.
 std::vector<Raster> renderOrFail(std::string_view postScript, int dpi = 72);
 
+// What a print tool (psselect -p<page>) takes out of the document for one page (1-based), read by
+// its structure comments; empty, with a test failure, when the tool fails.
+std::string extractedPage(std::string_view postScript, int page);
+
 } // namespace kvpsTest

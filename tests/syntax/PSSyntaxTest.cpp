@@ -32,6 +32,9 @@ bool readStringLiteral(const std::string& literal, std::string& bytes)
         ++i;
         if (i + 1 >= literal.size())
             return false;
+        // A backslash before a line feed continues the literal on the next line.
+        if (literal[i] == '\n')
+            continue;
         if (literal[i] == '(' || literal[i] == ')' || literal[i] == '\\') {
             bytes += literal[i];
             continue;
@@ -229,6 +232,57 @@ TEST(PSSyntaxString, LiteralsKeepEveryByteAndStayPrintable)
     }
 }
 
+// Regression (page extraction): caller text in a literal is kept on lines of at most 200
+// characters, continued after "\" and a line feed, and no continuation line starts with "%",
+// which a print tool would read as a structure comment ("%%Page:").
+TEST(PSSyntaxString, LongLiteralsContinueOnLinesThatNoReaderTakesForComments)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"plain", std::string(450, 'a')},
+        {"page comment at every line start",
+         [] {
+             std::string text;
+             while (text.size() < 2000)
+                 text += "\n%%Page: 2 2\n%%Trailer\n";
+             return text;
+         }()},
+        {"escapes across the break", std::string(199, 'b') + std::string(300, ')')},
+        {"percent signs", std::string(1000, '%')},
+        {"every byte",
+         [] {
+             std::string text;
+             for (int byte = 0; byte < 256; ++byte)
+                 text.push_back(static_cast<char>(byte));
+             return text;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string literal;
+        PSSyntax::appendString(literal, c.bytes);
+        std::string read;
+        ASSERT_TRUE(readStringLiteral(literal, read));
+        EXPECT_EQ(read, c.bytes);
+        size_t lines = 0;
+        for (size_t start = 0; start <= literal.size(); ++lines) {
+            const size_t end = std::min(literal.find('\n', start), literal.size());
+            const std::string line = literal.substr(start, end - start);
+            EXPECT_LE(line.size(), 205u) << line;
+            EXPECT_TRUE(isPrintableAscii(line)) << line;
+            EXPECT_NE(line.front(), '%') << line;
+            EXPECT_TRUE(line.size() < 2 || line.back() == '\\' || end == literal.size()) << line;
+            start = end + 1;
+        }
+        EXPECT_GT(lines, 1u) << "a long literal is broken";
+    }
+    std::string shortLiteral;
+    PSSyntax::appendString(shortLiteral, std::string(150, '%'));
+    EXPECT_EQ(shortLiteral, "(" + std::string(150, '%') + ")") << "a literal within one line is kept as it is";
+}
+
 TEST(PSSyntaxMatrix, ElementsInOrderInTheShortestForm)
 {
     const struct {
@@ -266,7 +320,7 @@ TEST(PSSyntaxComment, OnlyPrintableAsciiReachesTheCommentLine)
 {
     const struct {
         std::string text;
-        const char* safe;
+        std::string safe;
     } cases[] = {
         {"", ""},
         {"Arial Bold", "Arial Bold"},
@@ -274,6 +328,7 @@ TEST(PSSyntaxComment, OnlyPrintableAsciiReachesTheCommentLine)
         {"%%EOF\n%%Trailer", "%%EOF?%%Trailer"},
         {"Gr\xc3\xbcn\x7f", "Gr??n?"},
         {std::string("a\0b", 3), "a?b"},
+        {std::string(300, 'x'), std::string(PSSyntax::commentTextCharacters, 'x')},
     };
     for (const auto& c : cases) {
         PSLine line;

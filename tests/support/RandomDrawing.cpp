@@ -1,0 +1,541 @@
+#include "support/RandomDrawing.h"
+
+#include "support/TestDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Drawing;
+using namespace Drawing::PS;
+
+namespace kvpsTest::RandomDrawing {
+
+namespace {
+
+// A seeded source of the values a renderer sends, extreme ones included.
+class Random {
+public:
+    explicit Random(unsigned seed) : engine(seed) {}
+    explicit Random(std::seed_seq& seeds) : engine(seeds) {}
+
+    float uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(engine); }
+    int below(int count) { return std::uniform_int_distribution<int>(0, count - 1)(engine); }
+    bool chance(double probability) { return std::bernoulli_distribution(probability)(engine); }
+    uint8_t byte() { return static_cast<uint8_t>(below(256)); }
+    // A coordinate mostly on a page of `extent`, sometimes well off it.
+    float coordinate(float extent) { return chance(0.1) ? uniform(-4 * extent, 4 * extent) : uniform(0, extent); }
+
+private:
+    std::mt19937 engine;
+};
+
+SmartPtr<Color> randomColor(Random& random)
+{
+    switch (random.below(5)) {
+    case 0:
+        return SmartPtr<Color>(new GrayScaleColor(random.byte()));
+    case 1:
+        return SmartPtr<Color>(new RGBColor(random.byte(), random.chance(0.2) ? 255 : random.byte(), random.byte()));
+    case 2:
+        return SmartPtr<Color>(new CMYKColor(random.uniform(0, 1), random.uniform(0, 1), random.chance(0.2) ? 1 : 0,
+                                             random.uniform(0, 1)));
+    case 3: {
+        static const char* const names[] = {"Brand Blue", "PANTONE 185 C", "Gold", "(odd)/name%", "Ü-Ink"};
+        ColorSubstitute substitute;
+        if (random.chance(0.7))
+            substitute.setRGB(random.byte(), random.byte(), random.byte());
+        if (random.chance(0.5))
+            substitute.setCMYK(random.uniform(0, 1), random.uniform(0, 1), random.uniform(0, 1), 0);
+        return SmartPtr<Color>(new SpotColor(Core::String(names[random.below(5)]), substitute));
+    }
+    default:
+        return SmartPtr<Color>(new RGBColor(0, 0, 0));
+    }
+}
+
+SmartPtr<Brush> withPaintOptions(Random& random, SmartPtr<Brush> brush)
+{
+    const int opacity = random.below(5);
+    brush->setOpacity(opacity == 0 ? 0 : opacity == 1 ? 1 : random.uniform(0, 1));
+    brush->setFillMode(random.chance(0.3) ? FillModeEvenOdd : FillModeNonZero);
+    return brush;
+}
+
+SmartPtr<Brush> randomSolid(Random& random)
+{
+    return withPaintOptions(random, SmartPtr<Brush>(new SolidColorBrush(randomColor(random))));
+}
+
+Core::Vector<StopPoint> randomStops(Random& random)
+{
+    Core::Vector<StopPoint> stops;
+    const int count = random.below(5);
+    for (int i = 0; i < count; ++i)
+        stops.push_back(
+            StopPoint{random.chance(0.1) ? random.uniform(-0.5f, 1.5f) : random.uniform(0, 1), randomColor(random)});
+    return stops;
+}
+
+SmartPtr<Path> randomPath(Random& random, SizeF extent);
+void drawRandomly(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent, int operations, int depth);
+
+// Gradients and tiling patterns whose cells hold random drawing of their own.
+SmartPtr<Brush> randomBrush(Random& random, PSDocument& owner, SizeF extent, int depth)
+{
+    const int kind = random.below(depth > 1 ? 6 : 9);
+    if (kind < 6)
+        return randomSolid(random);
+    SmartPtr<Brush> brush;
+    if (kind == 6) {
+        brush = new LinearGradientBrush(random.coordinate(extent.width), random.coordinate(extent.height),
+                                        random.coordinate(extent.width), random.coordinate(extent.height),
+                                        randomStops(random));
+    } else if (kind == 7) {
+        brush = new RadialGradientBrush(random.coordinate(extent.width), random.coordinate(extent.height),
+                                        random.uniform(0, extent.width), random.uniform(0, extent.height),
+                                        randomStops(random));
+    } else {
+        const SizeF cellSize(random.chance(0.1) ? 0 : random.uniform(4, 40), random.uniform(4, 40));
+        SmartPtr<IOutputContext> cell = owner.createPatternOutputContext(cellSize.width, cellSize.height);
+        drawRandomly(random, *cell, owner, cellSize, 1 + random.below(4), depth + 1);
+        SmartPtr<PatternBrush> pattern(new PatternBrush(cell));
+        pattern->setTileOffset(random.uniform(-10, 10), random.uniform(-10, 10));
+        pattern->setMatrix(Matrix(1, 0, 0, 1, random.uniform(-20, 20), random.uniform(-20, 20)));
+        brush = pattern;
+    }
+    return withPaintOptions(random, brush);
+}
+
+// Translations, scales (from hair-thin to huge), rotations and shears, around the page.
+Matrix randomTransform(Random& random, SizeF extent)
+{
+    Matrix matrix(1, 0, 0, 1, random.uniform(-extent.width / 4, extent.width / 2),
+                  random.uniform(-extent.height / 4, extent.height / 2));
+    switch (random.below(6)) {
+    case 0: {
+        static const float scales[] = {1e-4f, 0.0283465f, 0.5f, 3.0f, 250.0f};
+        const float scale = scales[random.below(5)];
+        matrix.scale(scale, random.chance(0.5) ? scale : -scale);
+        break;
+    }
+    case 1:
+        matrix.rotate(random.uniform(-360, 360));
+        break;
+    case 2:
+        matrix.multiply(Matrix(1, random.uniform(-1, 1), random.uniform(-1, 1), 1, 0, 0), MatrixOrderPrepend);
+        break;
+    case 3:
+        matrix.rotate(random.uniform(-90, 90));
+        matrix.scale(random.uniform(0.1f, 3), random.uniform(0.1f, 3));
+        break;
+    default:
+        break;
+    }
+    return matrix;
+}
+
+SmartPtr<Stroke> randomStroke(Random& random)
+{
+    SmartPtr<Stroke> stroke(new Stroke);
+    stroke->setThickness(random.chance(0.2) ? 0 : random.uniform(0, 8));
+    if (random.chance(0.4)) {
+        Core::Vector<float> dashes;
+        const int count = 1 + random.below(4);
+        for (int i = 0; i < count; ++i)
+            dashes.push_back(random.chance(0.2) ? 0 : random.uniform(0, 12));
+        stroke->setDashArray(std::move(dashes));
+        stroke->setDashOffset(random.uniform(0, 10));
+    }
+    stroke->setDashCap(random.below(4));
+    stroke->setLineJoin(random.below(3));
+    stroke->setMiterLimit(random.uniform(1, 12));
+    if (random.chance(0.6))
+        stroke->setBrush(randomSolid(random));
+    return stroke;
+}
+
+// Open, closed, multi-subpath, curved and empty paths.
+SmartPtr<Path> randomPath(Random& random, SizeF extent)
+{
+    SmartPtr<Path> path(new Path);
+    const int subpaths = random.below(4);
+    for (int s = 0; s < subpaths; ++s) {
+        path->moveTo(random.coordinate(extent.width), random.coordinate(extent.height));
+        const int segments = random.below(6);
+        for (int i = 0; i < segments; ++i) {
+            if (random.chance(0.4))
+                path->curveTo(random.coordinate(extent.width), random.coordinate(extent.height),
+                              random.coordinate(extent.width), random.coordinate(extent.height),
+                              random.coordinate(extent.width), random.coordinate(extent.height));
+            else
+                path->lineTo(random.coordinate(extent.width), random.coordinate(extent.height));
+        }
+        if (random.chance(0.5))
+            path->close();
+    }
+    return path;
+}
+
+Core::Vector<SmartPtr<Path>> randomClip(Random& random, SizeF extent)
+{
+    Core::Vector<SmartPtr<Path>> paths;
+    const int count = random.below(4);
+    for (int i = 0; i < count; ++i) {
+        switch (random.below(4)) {
+        case 0:
+            paths.push_back(PathCommand::rectangle(random.uniform(-10, extent.width),
+                                                   random.uniform(-10, extent.height), random.uniform(0, extent.width),
+                                                   random.uniform(0, extent.height), 0, 0));
+            break;
+        case 1: {
+            // A rectangle turned about its centre: a quad that must not be taken for a "rect".
+            SmartPtr<Path> quad = PathCommand::rectangle(-20, -10, 40, 20, 0, 0);
+            Matrix turn(1, 0, 0, 1, random.uniform(0, extent.width), random.uniform(0, extent.height));
+            turn.rotate(random.uniform(5, 85));
+            quad->transform(turn);
+            paths.push_back(quad);
+            break;
+        }
+        case 2:
+            paths.push_back(PathCommand::rectangle(random.uniform(0, extent.width), random.uniform(0, extent.height),
+                                                   random.uniform(1, extent.width), random.uniform(1, extent.height),
+                                                   random.uniform(1, 20), random.uniform(1, 20)));
+            break;
+        default:
+            paths.push_back(randomPath(random, extent));
+            break;
+        }
+    }
+    return paths;
+}
+
+SmartPtr<Font> randomFont(Random& random)
+{
+    static const char* const families[] = {"Helvetica", "Times", "Times-Roman", "Courier", "Symbol", "ZapfDingbats"};
+    static const float sizes[] = {0.0f, 0.5f, 6.0f, 11.5f, 24.0f, 300.0f};
+    return SmartPtr<Font>(new Font(Core::String(families[random.below(6)]), random.chance(0.3), random.chance(0.3),
+                                   sizes[random.below(6)]));
+}
+
+// Latin words, characters the standard fonts lack (CJK, Hebrew, Arabic, emoji), PostScript
+// delimiters and long runs.
+Core::String randomText(Random& random)
+{
+    static const char* const pieces[] = {
+        "AV Wa To",
+        "Hello, world",
+        "(paren) \\ back",
+        "%percent",
+        "\xc3\xa9t\xc3\xa9 \xc3\x9f",
+        "\xe6\xbc\xa2\xe5\xad\x97",
+        "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d",
+        "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85",
+        "\xf0\x9f\x98\x80",
+        "\xe2\x82\xac 12,50",
+        "\t\r\n",
+        " ",
+    };
+    std::string text;
+    const int count = random.chance(0.1) ? 80 : 1 + random.below(4);
+    for (int i = 0; i < count; ++i)
+        text += pieces[random.below(12)];
+    return Core::String(text.c_str());
+}
+
+// A few pixels of every colour kind, with or without alpha; palettes are of RGB colours, the
+// only ones written.
+SmartPtr<Image> randomImage(Random& random)
+{
+    const int width = 1 + random.below(5);
+    const int height = 1 + random.below(5);
+    const int pixels = width * height;
+    SmartPtr<ColorSpace> space;
+    Core::Vector<SmartPtr<Color>> palette;
+    int components = 1;
+    switch (random.below(5)) {
+    case 0:
+        space = ColorSpace::gray();
+        break;
+    case 1:
+        space = ColorSpace::rgb();
+        components = 3;
+        break;
+    case 2:
+        space = ColorSpace::cmyk();
+        components = 4;
+        break;
+    case 3: {
+        const int entries = 1 + random.below(4);
+        for (int i = 0; i < entries; ++i)
+            palette.push_back(SmartPtr<Color>(new RGBColor(random.byte(), random.byte(), random.byte())));
+        space = new IndexedColorSpace(palette);
+        break;
+    }
+    default:
+        space = ColorSpace::oneBit();
+        break;
+    }
+    std::vector<uint8_t> data;
+    if (space->getColorSpaceType() == ColorSpaceOneBit) {
+        data.resize(static_cast<size_t>((width + 7) / 8 * height));
+    } else {
+        data.resize(static_cast<size_t>(pixels * components));
+    }
+    const size_t paletteSize = space->getColorSpaceType() == ColorSpaceIndexed
+                                   ? static_cast<const IndexedColorSpace&>(*space).getPalette().size()
+                                   : 256;
+    for (uint8_t& sample : data)
+        sample = static_cast<uint8_t>(random.below(static_cast<int>(paletteSize)));
+    std::vector<uint8_t> alpha;
+    if (space->getColorSpaceType() != ColorSpaceOneBit && random.chance(0.4)) {
+        alpha.resize(static_cast<size_t>(pixels));
+        for (uint8_t& a : alpha)
+            a = random.chance(0.3) ? 0 : random.byte();
+    }
+    // Equal identifiers promise equal images; a small palette image recurs now and then.
+    std::string identifier =
+        std::to_string(space->getColorSpaceType()) + "/" + std::to_string(width) + "x" + std::to_string(height) + "/";
+    for (const SmartPtr<Color>& entry : palette) {
+        const SmartPtr<RGBColor> colour = entry->toRGB();
+        identifier += std::to_string(colour->getR()) + " " + std::to_string(colour->getG()) + " "
+                      + std::to_string(colour->getB()) + "|";
+    }
+    for (const uint8_t sample : data)
+        identifier += "," + std::to_string(sample);
+    for (const uint8_t a : alpha)
+        identifier += ";" + std::to_string(a);
+    return SmartPtr<Image>(
+        new RasterImage(width, height, space, std::move(data), std::move(alpha), Core::String(identifier.c_str())));
+}
+
+SmartPtr<Brush> solidOf(Color* colour)
+{
+    return SmartPtr<Brush>(new SolidColorBrush(colour));
+}
+
+// Calls a hostile renderer sends: transforms without inverse, huge and tiny values, paint the
+// interpreter cannot take (refused: the page stays as it was), spot colours without substitute,
+// tiny pattern cells, a cell painted with its own pattern, fragments placed into each other and
+// fragments drawn into after they were placed.
+void drawHostile(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent)
+{
+    // A call that should be refused and is not is a fault: it escapes as another exception.
+    const auto refused = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const Core::InvalidArgumentException&) {
+            return;
+        }
+        throw std::logic_error("a call beyond the interpreter's range was accepted");
+    };
+    switch (random.below(7)) {
+    case 0:
+        context.setTransform(random.chance(0.5) ? Matrix(1, 2, 2, 4, random.uniform(0, extent.width), 0)
+                                                : Matrix(0, 0, 0, 0, 0, 0));
+        break;
+    case 1: {
+        static const float extremes[] = {1e30f, -1e30f, 1e-30f, 3e38f, -1e20f, 1e7f};
+        const float value = extremes[random.below(6)];
+        // Not yet refused: a dashed stroke along a path of such length keeps Ghostscript busy for
+        // minutes (a dash per few points), so these go out with an undashed stroke or none.
+        context.setStroke(random.chance(0.5) ? nullptr : SmartPtr<Stroke>(new Stroke));
+        if (random.chance(0.5))
+            context.drawRectangle(random.coordinate(extent.width), value, value, random.uniform(0, extent.height), 0,
+                                  0);
+        else
+            context.drawLine(value, random.coordinate(extent.height), random.coordinate(extent.width), value);
+        break;
+    }
+    case 2: {
+        Core::Vector<StopPoint> stops;
+        stops.push_back(StopPoint{0, randomColor(random)});
+        context.setFill(random.chance(0.5) ? SmartPtr<Brush>(new LinearGradientBrush(0, 0, 1e20f, 0, stops))
+                                           : SmartPtr<Brush>(new RadialGradientBrush(0, 0, 1e20f, 30, stops)));
+        refused([&] { context.drawRectangle(0, 0, extent.width, extent.height, 0, 0); });
+        context.setFill(randomSolid(random));
+        break;
+    }
+    case 3:
+        context.setFill(solidOf(new SpotColor(Core::String("No Substitute"), ColorSubstitute())));
+        context.drawEllipse(random.coordinate(extent.width), random.coordinate(extent.height), 10, 10);
+        break;
+    case 4: {
+        const SmartPtr<IOutputContext> cell = owner.createPatternOutputContext(random.chance(0.5) ? 1e-6f : 8, 8);
+        const SmartPtr<Brush> pattern(new PatternBrush(cell));
+        cell->setFill(solidOf(new RGBColor(random.byte(), 0, 0)));
+        cell->drawRectangle(0, 0, 4, 4, 0, 0);
+        refused([&] { cell->setFill(pattern); });
+        cell->drawRectangle(4, 4, 4, 4, 0, 0);
+        context.setFill(pattern);
+        context.drawRectangle(random.coordinate(extent.width), random.coordinate(extent.height), 30, 30, 0, 0);
+        break;
+    }
+    default: {
+        const SmartPtr<IOutputContext> a = owner.createDocumentFragment(extent.width, extent.height);
+        const SmartPtr<IOutputContext> b = owner.createDocumentFragment(extent.width, extent.height);
+        context.drawDocumentFragment(a);
+        a->setFill(solidOf(new RGBColor(0, random.byte(), 0)));
+        a->drawRectangle(random.coordinate(extent.width), random.coordinate(extent.height), 20, 20, 0, 0);
+        a->drawDocumentFragment(b);
+        b->setFill(solidOf(new RGBColor(0, 0, random.byte())));
+        b->drawEllipse(random.coordinate(extent.width), random.coordinate(extent.height), 8, 8);
+        b->drawDocumentFragment(a);
+        context.drawDocumentFragment(random.chance(0.5) ? a : b);
+        break;
+    }
+    }
+}
+
+// One drawing call or state change, as a renderer sends them. Fragments and pattern cells
+// (`depth` above 0) are drawn into by the same generator, up to two levels deep.
+void drawOnce(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent, int depth)
+{
+    if (random.chance(0.05)) {
+        drawHostile(random, context, owner, extent);
+        return;
+    }
+    switch (random.below(depth > 1 ? 13 : 15)) {
+    case 0:
+        context.setTransform(randomTransform(random, extent));
+        break;
+    case 1:
+        context.setFill(random.chance(0.1) ? nullptr : randomBrush(random, owner, extent, depth));
+        break;
+    case 2:
+        context.setStroke(random.chance(0.2) ? nullptr : randomStroke(random));
+        break;
+    case 3:
+        context.setClip(randomClip(random, extent));
+        break;
+    case 4:
+        context.drawLine(random.coordinate(extent.width), random.coordinate(extent.height),
+                         random.coordinate(extent.width), random.coordinate(extent.height));
+        break;
+    case 5:
+        context.drawRectangle(random.coordinate(extent.width), random.coordinate(extent.height),
+                              random.uniform(-5, extent.width), random.uniform(-5, extent.height),
+                              random.chance(0.5) ? 0 : random.uniform(0, 30),
+                              random.chance(0.5) ? 0 : random.uniform(0, 30));
+        break;
+    case 6:
+        context.drawEllipse(random.coordinate(extent.width), random.coordinate(extent.height),
+                            random.uniform(0, extent.width / 2), random.uniform(0, extent.height / 2));
+        break;
+    case 7:
+        context.drawPath(randomPath(random, extent));
+        break;
+    case 8:
+        context.setFont(randomFont(random));
+        break;
+    case 9:
+    case 10: {
+        const Core::String text = randomText(random);
+        context.drawText(text, text.length(), random.coordinate(extent.width), random.coordinate(extent.height),
+                         random.chance(0.5) ? 0 : random.uniform(-2, 5), random.chance(0.3));
+        break;
+    }
+    case 11:
+    case 12:
+        context.drawImage(randomImage(random), random.coordinate(extent.width), random.coordinate(extent.height), 0, 0,
+                          random.below(3));
+        break;
+    default: {
+        SmartPtr<IOutputContext> fragment = owner.createDocumentFragment(extent.width, extent.height);
+        drawRandomly(random, *fragment, owner, extent, 1 + random.below(5), depth + 1);
+        context.drawDocumentFragment(fragment);
+        if (random.chance(0.5))
+            context.drawDocumentFragment(fragment);
+        break;
+    }
+    }
+}
+
+void drawRandomly(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent, int operations, int depth)
+{
+    context.setTransform(Matrix());
+    context.setFont(randomFont(random));
+    for (int i = 0; i < operations; ++i)
+        drawOnce(random, context, owner, extent, depth);
+}
+
+GeneratedDocument generateWith(Random& random, int level, bool kerning)
+{
+    PSSettings settings;
+    settings.languageLevel = level;
+    settings.enableKerning = kerning;
+    GeneratedDocument result;
+    const int pages = 2 + random.below(3);
+    result.bytes = kvpsTest::documentBytes(settings, [&](PSDocument& document) {
+        for (int p = 0; p < pages; ++p) {
+            static const SizeF sizes[] = {SizeF(100, 140), SizeF(140, 100), SizeF(72.5f, 60.25f)};
+            const SizeF size =
+                random.chance(0.3) && !result.pageSizes.empty() ? result.pageSizes.back() : sizes[random.below(3)];
+            result.pageSizes.push_back(size);
+            document.startPage(size);
+            drawRandomly(random, document, document, size, 10 + random.below(30), 0);
+            document.endPage();
+        }
+    });
+    return result;
+}
+
+} // namespace
+
+GeneratedDocument generate(const Case& c)
+{
+    Random random(c.seed);
+    return generateWith(random, c.level, c.kerning);
+}
+
+GeneratedDocument generate(const uint8_t* bytes, size_t size)
+{
+    std::seed_seq seeds(bytes, bytes + size);
+    Random random(seeds);
+    const uint8_t first = size > 0 ? bytes[0] : 0;
+    return generateWith(random, first & 1 ? 2 : 3, (first & 2) != 0);
+}
+
+// The page scripts, each from its "%%Page:" comment up to the next one or the trailer.
+std::vector<std::string> pageScripts(const std::string& document)
+{
+    std::vector<std::string> pages;
+    const size_t trailer = document.rfind("%%Trailer");
+    for (size_t at = document.find("\r\n%%Page:"); at != std::string::npos && at < trailer;) {
+        const size_t next = document.find("\r\n%%Page:", at + 2);
+        const size_t end = next == std::string::npos || next > trailer ? trailer : next + 2;
+        pages.push_back(document.substr(at + 2, end - at - 2));
+        at = next;
+    }
+    return pages;
+}
+
+// The lines "q" and "Q" pair up and never close more than was opened.
+bool balancedSaves(const std::string& script)
+{
+    int depth = 0;
+    for (size_t start = 0; start < script.size();) {
+        size_t end = script.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = script.size();
+        const std::string_view line(script.data() + start, end - start);
+        depth += line == "q" ? 1 : line == "Q" ? -1 : 0;
+        if (depth < 0)
+            return false;
+        start = end + 1;
+    }
+    return depth == 0;
+}
+
+bool hasNonFiniteNumber(const std::string& document)
+{
+    static const std::regex token("(^|[\\s\\[\\]{}])[-+]?(nan|inf)($|[\\s\\[\\]{}])", std::regex::icase);
+    return std::regex_search(document, token);
+}
+
+} // namespace kvpsTest::RandomDrawing
