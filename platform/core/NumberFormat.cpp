@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 namespace Core::NumberFormat {
 
@@ -69,16 +70,6 @@ char* trimFraction(char* begin, char* end)
     return end;
 }
 
-char* fixedLarge(char* out, double value, int maxDecimals)
-{
-    char* end = std::to_chars(out, out + maxChars, value, std::chars_format::fixed, maxDecimals).ptr;
-    if (end == out) {
-        // Larger than the buffer in fixed form: general form is still a PostScript number.
-        return std::to_chars(out, out + maxChars, value).ptr;
-    }
-    return trimFraction(out, end);
-}
-
 // PostScript reads "1e20" and "1e-05"; drop the '+' of the exponent and normalise "-0".
 char* cleanShortest(char* out, char* end)
 {
@@ -93,6 +84,18 @@ char* cleanShortest(char* out, char* end)
         --end;
     }
     return end;
+}
+
+char* fixedLarge(char* out, double value, int maxDecimals)
+{
+    const std::to_chars_result fixedForm =
+        std::to_chars(out, out + maxChars, value, std::chars_format::fixed, maxDecimals);
+    if (fixedForm.ec != std::errc()) {
+        // Larger than the buffer in fixed form: the shortest general form is still a PostScript
+        // number.
+        return cleanShortest(out, std::to_chars(out, out + maxChars, value).ptr);
+    }
+    return trimFraction(out, fixedForm.ptr);
 }
 
 } // namespace

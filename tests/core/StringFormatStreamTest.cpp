@@ -115,6 +115,25 @@ TEST(CoreStringFormatStream, ShortestFloatsReadBackExactly)
     }
 }
 
+// A value whose fixed form does not fit the buffer comes out in the shortest general form, which
+// PostScript reads (found by fuzzing: the fallback was never taken and the text was garbage).
+TEST(CoreNumberFormat, FixedBeyondTheBufferFallsBackToTheShortestForm)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* expected;
+    } table[] = {
+        {-1.5e173, 8, "-1.5e173"},
+        {1e60, 3, "1e60"},
+        {-2.5e300, 0, "-2.5e300"},
+    };
+    for (const auto& c : table) {
+        char out[Core::NumberFormat::maxChars];
+        EXPECT_EQ(std::string(out, Core::NumberFormat::fixed(out, c.value, c.decimals)), c.expected) << c.value;
+    }
+}
+
 // fixed3 is a faster path to the text of fixed(value, 3): the same text for the edges of its
 // rounding (halves either side of zero, just below halves, the integer limit of the fast path)
 // and for random values across the magnitudes coordinates take.
