@@ -1,7 +1,9 @@
-// Text: glyph by glyph at poppler's positions, in a standard font until glyph runs land.
+// Text: glyphs of a font's embedded program by id, in runs of one string each; text of fonts
+// without a usable program in a standard font substitute, glyph by glyph at poppler's positions.
 
 #include "DrawingOutputDev.h"
 
+#include "EmbeddedFontCatalog.h"
 #include "GfxPathConverter.h"
 #include "StandardFontSubstitute.h"
 #include "Warnings.h"
@@ -10,9 +12,11 @@
 #include "drawing/Font.h"
 #include "drawing/IOutputContext.h"
 #include "drawing/Stroke.h"
+#include "fonts/FontProgram.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 using namespace Drawing;
 
@@ -51,8 +55,50 @@ std::u16string utf16(const Unicode* unicode, int length)
 
 } // namespace
 
+std::optional<DrawingOutputDev::TextSpace> DrawingOutputDev::textSpaceOf(GfxState* state)
+{
+    const double fontSize = state->getFontSize();
+    if (!std::isfinite(fontSize) || fontSize == 0)
+        return std::nullopt;
+    // Text space, with the horizontal scaling and the sign of the size folded in, to user
+    // space; the glyph's own y points up, the drawing library's down.
+    const double* textMatrix = state->getTextMat();
+    const double scale = state->getHorizScaling() * (fontSize < 0 ? -1 : 1);
+    const double sign = fontSize < 0 ? -1 : 1;
+    const Matrix textToUser(static_cast<float>(scale * textMatrix[0]), static_cast<float>(scale * textMatrix[1]),
+                            static_cast<float>(sign * textMatrix[2]), static_cast<float>(sign * textMatrix[3]), 0, 0);
+    if (!textToUser.isInvertible())
+        return std::nullopt;
+    TextSpace space;
+    space.userToText = textToUser;
+    space.userToText.invert();
+    const Matrix flip(1, 0, 0, -1, 0, 0);
+    space.drawing = compose(compose(flip, textToUser), userToSheet(*state));
+    space.fontSize = static_cast<float>(std::abs(fontSize));
+
+    const int mode = state->getRender();
+    space.fill = rendersFill(mode) ? fillBrush(state) : nullptr;
+    if (rendersStroke(mode)) {
+        // The line width is given in user space; the text space is scaled by the text matrix.
+        const double textScale =
+            std::sqrt(std::abs(textMatrix[0] * textMatrix[3] - textMatrix[1] * textMatrix[2]) * std::abs(scale));
+        space.stroke = strokeFor(state, state->getLineWidth() / (textScale > 0 ? textScale : 1));
+    }
+    if (!space.fill && !space.stroke)
+        return std::nullopt;
+    return space;
+}
+
+PointF DrawingOutputDev::TextSpace::originOf(double userX, double userY) const
+{
+    float x = static_cast<float>(userX);
+    float y = static_cast<float>(userY);
+    userToText.transformPoint(x, y);
+    return {x, -y};
+}
+
 void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, double, double originX, double originY,
-                                CharCode, int, const Unicode* unicode, int unicodeLength)
+                                CharCode code, int, const Unicode* unicode, int unicodeLength)
 {
     const int mode = state->getRender();
     if ((mode & 3) == 3)
@@ -61,68 +107,92 @@ void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, dou
         warnings.warn("text clip modes drawn without their clip", "text outlines are not available yet");
     if (!state->getFont())
         return;
+    if (const EmbeddedFont* embedded = fonts.find(*state->getFont(), document.getXRef())) {
+        addToGlyphRun(state, *embedded, x - originX, y - originY, code);
+        return;
+    }
     if (unicodeLength == 0) {
         warnings.warn("glyph without Unicode skipped", StandardFontSubstitute::baseName(*state->getFont()));
         return;
     }
-    drawGlyphRun(state, x - originX, y - originY, unicode, unicodeLength);
+    drawSubstituteText(state, x - originX, y - originY, unicode, unicodeLength);
 }
 
-// The place glyph runs plug in: with them the glyph is drawn by id from the document's own
-// program (under the same matrix, at the same origin); until then it is its Unicode text in a
-// standard font substitute, placed where poppler puts the glyph.
-void DrawingOutputDev::drawGlyphRun(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength)
+void DrawingOutputDev::endString(GfxState*)
+{
+    flushGlyphRun();
+}
+
+// The glyph joins the run of its string, which was started for the string's font, matrix and
+// paint (none of which can change within a string).
+void DrawingOutputDev::addToGlyphRun(GfxState* state, const EmbeddedFont& font, double x, double y, CharCode code)
+{
+    drawObject([&] {
+        const int glyph = font.glyphs.glyphFor(code);
+        if (glyph < 0 || glyph >= font.program->getGlyphCount()) {
+            warnings.warn("character without a glyph in its embedded font skipped",
+                          StandardFontSubstitute::baseName(*state->getFont()));
+            return;
+        }
+        const GfxFont* source = state->getFont().get();
+        if (pendingRun.source != source)
+            flushGlyphRun();
+        if (!pendingRun.source) {
+            std::optional<TextSpace> space = textSpaceOf(state);
+            if (!space)
+                return;
+            pendingRun.source = source;
+            pendingRun.font = &font;
+            pendingRun.space = std::move(*space);
+        }
+        pendingRun.glyphIds.push_back(static_cast<uint32_t>(glyph));
+        pendingRun.origins.push_back(pendingRun.space.originOf(x, y));
+    });
+}
+
+void DrawingOutputDev::flushGlyphRun()
+{
+    const GlyphRun run = std::exchange(pendingRun, GlyphRun{});
+    if (run.glyphIds.empty())
+        return;
+    drawObject([&] {
+        applyClip();
+        target->setTransform(run.space.drawing);
+        target->setFont(Core::make<Font>(run.font->family, false, false, run.space.fontSize));
+        target->setFill(run.space.fill);
+        target->setStroke(run.space.stroke);
+        target->drawGlyphs(run.glyphIds, run.origins);
+    });
+}
+
+// Text of a font whose own program cannot be used: its Unicode text in a standard font
+// substitute, placed where poppler puts the glyph.
+void DrawingOutputDev::drawSubstituteText(GfxState* state, double x, double y, const Unicode* unicode,
+                                          int unicodeLength)
 {
     drawObject([&] {
         const std::u16string text = utf16(unicode, unicodeLength);
         if (text.empty() || text == u" ")
             return;
-        const double fontSize = state->getFontSize();
-        if (!std::isfinite(fontSize) || fontSize == 0)
+        const std::optional<TextSpace> space = textSpaceOf(state);
+        if (!space)
             return;
         const GfxFont* source = state->getFont().get();
-        if (source != currentFontSource || std::abs(fontSize) != currentFontSize) {
-            currentFont = StandardFontSubstitute::forFont(*source, static_cast<float>(std::abs(fontSize)));
+        if (source != currentFontSource || space->fontSize != currentFontSize) {
+            currentFont = StandardFontSubstitute::forFont(*source, space->fontSize);
             currentFontSource = source;
-            currentFontSize = std::abs(fontSize);
+            currentFontSize = space->fontSize;
             warnings.warn("text drawn in a standard font",
                           StandardFontSubstitute::baseName(*source) + " as " + currentFont->getFontFamily().toUTF8());
         }
-        // Text space, with the horizontal scaling and the sign of the size folded in, to user
-        // space; the glyph's own y points up, the drawing library's down.
-        const double* textMatrix = state->getTextMat();
-        const double scale = state->getHorizScaling() * (fontSize < 0 ? -1 : 1);
-        const double sign = fontSize < 0 ? -1 : 1;
-        Matrix textToUser(static_cast<float>(scale * textMatrix[0]), static_cast<float>(scale * textMatrix[1]),
-                          static_cast<float>(sign * textMatrix[2]), static_cast<float>(sign * textMatrix[3]), 0, 0);
-        if (!textToUser.isInvertible())
-            return;
-        Matrix userToText = textToUser;
-        userToText.invert();
-        float originX = static_cast<float>(x);
-        float originY = static_cast<float>(y);
-        userToText.transformPoint(originX, originY);
-        const Matrix flip(1, 0, 0, -1, 0, 0);
-        const Matrix drawing = compose(compose(flip, textToUser), userToSheet(*state));
-
-        const int mode = state->getRender();
-        SmartPtr<Brush> fill = rendersFill(mode) ? fillBrush(state) : nullptr;
-        SmartPtr<Stroke> stroke;
-        if (rendersStroke(mode)) {
-            // The line width is given in user space; the text space is scaled by the text matrix.
-            const double textScale =
-                std::sqrt(std::abs(textMatrix[0] * textMatrix[3] - textMatrix[1] * textMatrix[2]) * std::abs(scale));
-            stroke = strokeFor(state, state->getLineWidth() / (textScale > 0 ? textScale : 1));
-        }
-        if (!fill && !stroke)
-            return;
+        const PointF origin = space->originOf(x, y);
         applyClip();
-        target->setTransform(drawing);
+        target->setTransform(space->drawing);
         target->setFont(currentFont);
-        target->setFill(fill);
-        target->setStroke(stroke);
+        target->setFill(space->fill);
+        target->setStroke(space->stroke);
         const Core::String drawn{std::u16string(text)};
-        target->drawText(drawn, static_cast<int>(text.size()), originX, -originY, 0, false);
+        target->drawText(drawn, static_cast<int>(text.size()), origin.x, origin.y, 0, false);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "PdfConverter.h"
 
 #include "DrawingOutputDev.h"
+#include "EmbeddedFontCatalog.h"
 #include "ExitCode.h"
 #include "OutputFile.h"
 #include "PageLayout.h"
@@ -157,7 +158,8 @@ void PdfConverter::run()
             target->setPrintingOptions(printing);
         }
         PageLayout layout(options.paper);
-        DrawingOutputDev device(target, *document, layout, warnings);
+        EmbeddedFontCatalog fonts(target->getResourceManager(), warnings);
+        DrawingOutputDev device(target, *document, layout, fonts, warnings);
         for (int page = first; page <= last; ++page) {
             if (progress)
                 *progress << "\rpage " << page << "/" << last << std::flush;
