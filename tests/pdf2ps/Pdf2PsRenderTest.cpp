@@ -2,6 +2,7 @@
 // PostScript of it, and the two pages must share their ink.
 
 #include "pdf2ps/ConverterRun.h"
+#include "pdf2ps/EmbeddedFontPdfs.h"
 #include "pdf2ps/MinimalPdf.h"
 #include "pdf2ps/PageComparison.h"
 #include "support/Ghostscript.h"
@@ -285,18 +286,47 @@ TEST_P(ConverterRenderTest, ConvertedPagesShareTheInkOfThePdf)
 
 INSTANTIATE_TEST_SUITE_P(
     Features, ConverterRenderTest,
-    testing::Values(RenderCase{"FilledRectangles", filledRectangles}, RenderCase{"StrokedPaths", strokedPaths},
-                    RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill},
-                    RenderCase{"EvenOddClip", evenOddClip}, RenderCase{"Images", images}, RenderCase{"Text", text},
-                    RenderCase{"Shadings", shadings}, RenderCase{"OtherShadings", otherShadings},
-                    RenderCase{"SoftMaskedImage", softMaskedImage}, RenderCase{"SeparationColours", separationColours},
-                    RenderCase{"JpegImages", jpegImages}, RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}},
-                    RenderCase{"TilingPatterns", tilingPatterns}, RenderCase{"RotatedPages", rotatedPage},
-                    RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
-                    RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}},
-                    RenderCase{"ImagesAtLevel2", images, {"-level2"}},
-                    RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}}),
+    testing::Values(
+        RenderCase{"FilledRectangles", filledRectangles}, RenderCase{"StrokedPaths", strokedPaths},
+        RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"EvenOddClip", evenOddClip},
+        RenderCase{"Images", images}, RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
+        RenderCase{"OtherShadings", otherShadings}, RenderCase{"SoftMaskedImage", softMaskedImage},
+        RenderCase{"SeparationColours", separationColours}, RenderCase{"JpegImages", jpegImages},
+        RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}}, RenderCase{"TilingPatterns", tilingPatterns},
+        RenderCase{"RotatedPages", rotatedPage}, RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
+        RenderCase{"EmbeddedType1", embeddedType1Text}, RenderCase{"EmbeddedTrueType", embeddedTrueTypeText},
+        RenderCase{"EmbeddedCidTrueType", embeddedCidTrueTypeText}, RenderCase{"EmbeddedType1C", embeddedType1CText},
+        RenderCase{"EmbeddedCidTrueTypeAtLevel2", embeddedCidTrueTypeText, {"-level2"}},
+        RenderCase{"EmbeddedType1CAtLevel2", embeddedType1CText, {"-level2"}},
+        RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}}, RenderCase{"ImagesAtLevel2", images, {"-level2"}},
+        RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+// The text is drawn from the document's own programs: nothing stands in for them.
+TEST(ConverterFonts, EmbeddedProgramsAreDrawnWithoutSubstitutes)
+{
+    const struct {
+        const char* name;
+        MinimalPdf (*make)();
+    } cases[] = {{"Type 1", embeddedType1Text},
+                 {"TrueType", embeddedTrueTypeText},
+                 {"CID TrueType", embeddedCidTrueTypeText},
+                 {"Type 1C", embeddedType1CText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder folder;
+        writeFile(folder.file("in.pdf"), c.make().bytes());
+        const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.messages;
+        EXPECT_EQ(run.messages, "");
+        const std::string output = readFile(folder.file("out.ps"));
+        EXPECT_TRUE(output.find("%%BeginResource: font") != std::string::npos
+                    || output.find("%%BeginFont:") != std::string::npos)
+            << "the program goes with the document";
+        EXPECT_EQ(output.find("Helvetica"), std::string::npos);
+        EXPECT_EQ(output.find("Times"), std::string::npos);
+    }
+}
 
 TEST(ConverterImages, JpegDataPassesThroughUndecoded)
 {
