@@ -120,6 +120,21 @@ MinimalPdf shadings()
                    "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.8] /N 1 >> >> >>");
 }
 
+// Fonts without a program of their own, drawn by glyph name from the standard fonts: Symbol and
+// ZapfDingbats, whose codes are no Unicode text, and a Differences encoding over Helvetica.
+MinimalPdf standardFontsByGlyphName()
+{
+    return onePage(
+        "BT /F1 20 Tf 10 160 Td (abgdW \\245\\304) Tj ET\n"
+        "BT /F2 20 Tf 10 110 Td (3456nHI\\254) Tj ET\n"
+        "BT /F3 20 Tf 10 60 Td (ABC\\200\\201) Tj ET\n",
+        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Symbol >> "
+        "/F2 << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >> "
+        "/F3 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
+        "/BaseEncoding /WinAnsiEncoding /Differences [65 /Aring /eacute /Ccedilla 128 /germandbls /thorn] >> >> "
+        ">>");
+}
+
 // Type 3 glyphs are ordinary drawing; invisible text (mode 3) paints nothing.
 MinimalPdf typeThreeAndInvisibleText()
 {
@@ -294,6 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"SeparationColours", separationColours}, RenderCase{"JpegImages", jpegImages},
         RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}}, RenderCase{"TilingPatterns", tilingPatterns},
         RenderCase{"RotatedPages", rotatedPage}, RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
+        RenderCase{"StandardFontsByGlyphName", standardFontsByGlyphName},
         RenderCase{"EmbeddedType1", embeddedType1Text}, RenderCase{"EmbeddedTrueType", embeddedTrueTypeText},
         RenderCase{"EmbeddedCidTrueType", embeddedCidTrueTypeText}, RenderCase{"EmbeddedType1C", embeddedType1CText},
         RenderCase{"EmbeddedCidTrueTypeAtLevel2", embeddedCidTrueTypeText, {"-level2"}},

@@ -24,7 +24,7 @@ namespace Pdf2Ps {
 using Drawing::Matrix;
 
 DrawingOutputDev::DrawingOutputDev(SmartPtr<IOutputContext> target, PDFDoc& document, PageLayout& layout,
-                                   EmbeddedFontCatalog& fonts, Warnings& warnings)
+                                   PdfFontPrograms& fonts, Warnings& warnings)
     : target(std::move(target)), document(document), layout(layout), fonts(fonts), warnings(warnings)
 {}
 

@@ -24,8 +24,8 @@ class Stroke;
 
 namespace Pdf2Ps {
 
-class EmbeddedFontCatalog;
-struct EmbeddedFont;
+class PdfFontPrograms;
+struct PdfFontProgram;
 class PageLayout;
 class Warnings;
 
@@ -33,8 +33,8 @@ class Warnings;
 // is the page's space (72 dpi, top left, y down), so poppler's CTM is the drawing transform;
 // the page layout may place that page on a sheet of another size.
 //
-// What falls back here, each at one named place: text of fonts without a usable embedded
-// program (drawSubstituteText), and the raster fallback for compositing and focal shadings
+// What falls back here, each at one named place: text that no font program can draw by glyph
+// (drawSubstituteText), and the raster fallback for compositing and focal shadings
 // (drawFocalShading). Glyph runs, even-odd clips, stencil masks, line joins and spot tints go to
 // the library as they are.
 class DrawingOutputDev : public OutputDev {
@@ -42,7 +42,7 @@ public:
     // `document` is where pattern cells find their content; `fonts` holds the programs handed
     // over to the library that `target` draws into.
     DrawingOutputDev(SmartPtr<Drawing::IOutputContext> target, PDFDoc& document, PageLayout& layout,
-                     EmbeddedFontCatalog& fonts, Warnings& warnings);
+                     PdfFontPrograms& fonts, Warnings& warnings);
     ~DrawingOutputDev() override;
 
     bool upsideDown() override { return true; }
@@ -167,16 +167,16 @@ private:
         // A glyph origin given in user space, in the glyphs' space.
         Drawing::PointF originOf(double userX, double userY) const;
     };
-    // Glyphs of one string in one embedded program, not drawn yet.
+    // Glyphs of one string in one program, not drawn yet.
     struct GlyphRun {
         const GfxFont* source = nullptr;
-        const EmbeddedFont* font = nullptr;
+        const PdfFontProgram* program = nullptr;
         TextSpace space;
         std::vector<uint32_t> glyphIds;
         std::vector<Drawing::PointF> origins;
     };
     std::optional<TextSpace> textSpaceOf(GfxState* state);
-    void addToGlyphRun(GfxState* state, const EmbeddedFont& font, double x, double y, CharCode code);
+    void addToGlyphRun(GfxState* state, const PdfFontProgram& program, double x, double y, uint32_t glyph);
     void flushGlyphRun();
     void drawSubstituteText(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
     void drawFocalShading(GfxState* state, GfxRadialShading& shading);
@@ -186,7 +186,7 @@ private:
     SmartPtr<Drawing::IOutputContext> target;
     PDFDoc& document;
     PageLayout& layout;
-    EmbeddedFontCatalog& fonts;
+    PdfFontPrograms& fonts;
     Warnings& warnings;
     Drawing::Matrix pageToSheet;
     std::vector<ClipEntry> clips;

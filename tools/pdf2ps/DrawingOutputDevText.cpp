@@ -1,10 +1,12 @@
-// Text: glyphs of a font's embedded program by id, in runs of one string each; text of fonts
-// without a usable program in a standard font substitute, glyph by glyph at poppler's positions.
+// Text: glyphs by id in runs of one string each, from a font's embedded program or, for a simple
+// font without one, by glyph name from the standard font standing in; the rest (CID fonts
+// without a usable program, names the standard font lacks) as Unicode text in a standard font,
+// glyph by glyph at poppler's positions.
 
 #include "DrawingOutputDev.h"
 
-#include "EmbeddedFontCatalog.h"
 #include "GfxPathConverter.h"
+#include "PdfFontPrograms.h"
 #include "StandardFontSubstitute.h"
 #include "Warnings.h"
 
@@ -107,12 +109,24 @@ void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, dou
         warnings.warn("text clip modes drawn without their clip", "text outlines are not available yet");
     if (!state->getFont())
         return;
-    if (const EmbeddedFont* embedded = fonts.find(*state->getFont(), document.getXRef())) {
-        addToGlyphRun(state, *embedded, x - originX, y - originY, code);
-        return;
+    const GfxFont& source = *state->getFont();
+    if (const PdfFontProgram* program = fonts.find(*state->getFont(), document.getXRef())) {
+        const int glyph = program->glyphs.glyphFor(code);
+        if (glyph >= 0 && glyph < program->program->getGlyphCount()) {
+            addToGlyphRun(state, *program, x - originX, y - originY, static_cast<uint32_t>(glyph));
+            return;
+        }
+        if (program->embedded) {
+            warnings.warn("character without a glyph in its embedded font skipped",
+                          StandardFontSubstitute::baseName(source));
+            return;
+        }
+        // A name the standard font does not know: its Unicode text may still find a glyph there,
+        // drawn after the glyphs before it.
+        flushGlyphRun();
     }
     if (unicodeLength == 0) {
-        warnings.warn("glyph without Unicode skipped", StandardFontSubstitute::baseName(*state->getFont()));
+        warnings.warn("glyph without Unicode skipped", StandardFontSubstitute::baseName(source));
         return;
     }
     drawSubstituteText(state, x - originX, y - originY, unicode, unicodeLength);
@@ -125,15 +139,9 @@ void DrawingOutputDev::endString(GfxState*)
 
 // The glyph joins the run of its string, which was started for the string's font, matrix and
 // paint (none of which can change within a string).
-void DrawingOutputDev::addToGlyphRun(GfxState* state, const EmbeddedFont& font, double x, double y, CharCode code)
+void DrawingOutputDev::addToGlyphRun(GfxState* state, const PdfFontProgram& program, double x, double y, uint32_t glyph)
 {
     drawObject([&] {
-        const int glyph = font.glyphs.glyphFor(code);
-        if (glyph < 0 || glyph >= font.program->getGlyphCount()) {
-            warnings.warn("character without a glyph in its embedded font skipped",
-                          StandardFontSubstitute::baseName(*state->getFont()));
-            return;
-        }
         const GfxFont* source = state->getFont().get();
         if (pendingRun.source != source)
             flushGlyphRun();
@@ -142,10 +150,10 @@ void DrawingOutputDev::addToGlyphRun(GfxState* state, const EmbeddedFont& font, 
             if (!space)
                 return;
             pendingRun.source = source;
-            pendingRun.font = &font;
+            pendingRun.program = &program;
             pendingRun.space = std::move(*space);
         }
-        pendingRun.glyphIds.push_back(static_cast<uint32_t>(glyph));
+        pendingRun.glyphIds.push_back(glyph);
         pendingRun.origins.push_back(pendingRun.space.originOf(x, y));
     });
 }
@@ -158,7 +166,8 @@ void DrawingOutputDev::flushGlyphRun()
     drawObject([&] {
         applyClip();
         target->setTransform(run.space.drawing);
-        target->setFont(Core::make<Font>(run.font->family, false, false, run.space.fontSize));
+        const PdfFontProgram& program = *run.program;
+        target->setFont(Core::make<Font>(program.family, program.bold, program.italic, run.space.fontSize));
         target->setFill(run.space.fill);
         target->setStroke(run.space.stroke);
         target->drawGlyphs(run.glyphIds, run.origins);

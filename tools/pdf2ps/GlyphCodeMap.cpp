@@ -26,17 +26,6 @@ std::optional<std::vector<int>> trueTypeTable(Gfx8BitFont& font, const std::vect
     return std::vector<int>(map.get(), map.get() + simpleFontCodes);
 }
 
-std::vector<int> namedGlyphTable(Gfx8BitFont& font, const Drawing::Fonts::FontProgram& program)
-{
-    char** encoding = font.getEncoding();
-    std::vector<int> table(simpleFontCodes, Drawing::Fonts::NoGlyph);
-    for (int code = 0; code < simpleFontCodes; ++code) {
-        if (encoding[code])
-            table[static_cast<size_t>(code)] = program.getGlyphIdByName(encoding[code]);
-    }
-    return table;
-}
-
 // A CID-keyed CFF program's glyph id for each CID, from its charset; empty for a program that is
 // not CID-keyed (its glyph ids are then the CIDs).
 std::vector<int> cffCidToGid(const GfxFont& font, const std::vector<unsigned char>& data)
@@ -75,7 +64,7 @@ std::optional<GlyphCodeMap> GlyphCodeMap::forFont(GfxFont& font, const std::vect
     case fontType1:
     case fontType1C:
     case fontType1COT:
-        return GlyphCodeMap(namedGlyphTable(static_cast<Gfx8BitFont&>(font), program), false);
+        return byGlyphName(static_cast<Gfx8BitFont&>(font), program);
     // The code poppler gives a CID font's glyph is its CID.
     case fontCIDType0C:
     case fontCIDType0COT: {
@@ -97,6 +86,17 @@ std::optional<GlyphCodeMap> GlyphCodeMap::forFont(GfxFont& font, const std::vect
         break;
     }
     return std::nullopt;
+}
+
+GlyphCodeMap GlyphCodeMap::byGlyphName(Gfx8BitFont& font, const Drawing::Fonts::FontProgram& program)
+{
+    char** encoding = font.getEncoding();
+    std::vector<int> table(simpleFontCodes, Drawing::Fonts::NoGlyph);
+    for (int code = 0; code < simpleFontCodes; ++code) {
+        if (encoding[code])
+            table[static_cast<size_t>(code)] = program.getGlyphIdByName(encoding[code]);
+    }
+    return GlyphCodeMap(std::move(table), false);
 }
 
 int GlyphCodeMap::glyphFor(CharCode code) const

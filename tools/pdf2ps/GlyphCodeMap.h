@@ -22,6 +22,9 @@ public:
     static std::optional<GlyphCodeMap> forFont(GfxFont& font, const std::vector<unsigned char>& data,
                                                const Drawing::Fonts::FontProgram& program);
 
+    // A simple font's codes through its encoding's glyph names, looked up in `program`.
+    static GlyphCodeMap byGlyphName(Gfx8BitFont& font, const Drawing::Fonts::FontProgram& program);
+
     // The glyph id, or Drawing::Fonts::NoGlyph for a code the program has no glyph for.
     int glyphFor(CharCode code) const;
 

@@ -1,10 +1,10 @@
 #include "PdfConverter.h"
 
 #include "DrawingOutputDev.h"
-#include "EmbeddedFontCatalog.h"
 #include "ExitCode.h"
 #include "OutputFile.h"
 #include "PageLayout.h"
+#include "PdfFontPrograms.h"
 #include "PopplerHeaders.h"
 #include "Warnings.h"
 
@@ -158,7 +158,7 @@ void PdfConverter::run()
             target->setPrintingOptions(printing);
         }
         PageLayout layout(options.paper);
-        EmbeddedFontCatalog fonts(target->getResourceManager(), warnings);
+        PdfFontPrograms fonts(target->getResourceManager(), warnings);
         DrawingOutputDev device(target, *document, layout, fonts, warnings);
         for (int page = first; page <= last; ++page) {
             if (progress)

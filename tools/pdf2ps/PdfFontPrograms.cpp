@@ -1,10 +1,11 @@
-#include "EmbeddedFontCatalog.h"
+#include "PdfFontPrograms.h"
 
 #include "StandardFontSubstitute.h"
 #include "Warnings.h"
 
 #include "core/ByteArray.h"
 #include "core/Exception.h"
+#include "drawing/Font.h"
 #include "drawing/ResourceManager.h"
 #include "fonts/FontProgram.h"
 
@@ -25,26 +26,35 @@ bool usesTwoByteCodes(const GfxFont& font)
 
 } // namespace
 
-EmbeddedFontCatalog::EmbeddedFontCatalog(SmartPtr<Drawing::ResourceManager> resources, Warnings& warnings)
+PdfFontPrograms::PdfFontPrograms(SmartPtr<Drawing::ResourceManager> resources, Warnings& warnings)
     : resources(std::move(resources)), warnings(warnings)
 {}
 
-EmbeddedFontCatalog::~EmbeddedFontCatalog() = default;
+PdfFontPrograms::~PdfFontPrograms() = default;
 
-const EmbeddedFont* EmbeddedFontCatalog::find(GfxFont& font, XRef* xref)
+const PdfFontProgram* PdfFontPrograms::find(GfxFont& font, XRef* xref)
 {
     const Ref id = *font.getID();
     const std::pair<int, int> key{id.num, id.gen};
     auto known = fonts.find(key);
     if (known == fonts.end())
-        known = fonts.emplace(key, handOver(font, xref)).first;
+        known = fonts.emplace(key, programOf(font, xref)).first;
     return known->second ? &*known->second : nullptr;
 }
 
-std::optional<EmbeddedFont> EmbeddedFontCatalog::handOver(GfxFont& font, XRef* xref)
+std::optional<PdfFontProgram> PdfFontPrograms::programOf(GfxFont& font, XRef* xref)
+{
+    if (font.getType() == fontType3)
+        return std::nullopt;
+    if (std::optional<PdfFontProgram> embedded = handOver(font, xref))
+        return embedded;
+    return font.isCIDFont() ? std::nullopt : standardStandIn(font);
+}
+
+std::optional<PdfFontProgram> PdfFontPrograms::handOver(GfxFont& font, XRef* xref)
 {
     Ref programId;
-    if (font.getType() == fontType3 || !font.getEmbeddedFontID(&programId))
+    if (!font.getEmbeddedFontID(&programId))
         return std::nullopt;
     const std::string name = StandardFontSubstitute::baseName(font);
     const std::optional<std::vector<unsigned char>> data = font.readEmbFontFile(xref);
@@ -67,7 +77,22 @@ std::optional<EmbeddedFont> EmbeddedFontCatalog::handOver(GfxFont& font, XRef* x
         warnings.warn("embedded font without a glyph map drawn in a substitute", name);
         return std::nullopt;
     }
-    return EmbeddedFont{family, program, std::move(*glyphs)};
+    return PdfFontProgram{family, false, false, program, std::move(*glyphs), true};
+}
+
+std::optional<PdfFontProgram> PdfFontPrograms::standardStandIn(GfxFont& font)
+{
+    const SmartPtr<Drawing::Font> standIn = StandardFontSubstitute::forFont(font, 1);
+    if (!StandardFontSubstitute::isStandardFont(font))
+        warnings.warn("text drawn in a standard font",
+                      StandardFontSubstitute::baseName(font) + " as " + standIn->getFontFamily().toUTF8());
+    const SmartPtr<Drawing::Fonts::FontProgram> program = resources->getFont(standIn);
+    return PdfFontProgram{standIn->getFontFamily(),
+                          standIn->getFontWeight() == Drawing::FontWeightBold,
+                          standIn->getFontStyle() == Drawing::FontStyleItalic,
+                          program,
+                          GlyphCodeMap::byGlyphName(static_cast<Gfx8BitFont&>(font), *program),
+                          false};
 }
 
 } // namespace Pdf2Ps
