@@ -174,8 +174,8 @@ void DrawingOutputDev::flushGlyphRun()
     });
 }
 
-// Text of a font whose own program cannot be used: its Unicode text in a standard font
-// substitute, placed where poppler puts the glyph.
+// Text no program draws by glyph: its Unicode text in a standard font substitute, placed where
+// poppler puts the glyph.
 void DrawingOutputDev::drawSubstituteText(GfxState* state, double x, double y, const Unicode* unicode,
                                           int unicodeLength)
 {
@@ -191,8 +191,9 @@ void DrawingOutputDev::drawSubstituteText(GfxState* state, double x, double y, c
             currentFont = StandardFontSubstitute::forFont(*source, space->fontSize);
             currentFontSource = source;
             currentFontSize = space->fontSize;
-            warnings.warn("text drawn in a standard font",
-                          StandardFontSubstitute::baseName(*source) + " as " + currentFont->getFontFamily().toUTF8());
+            if (!StandardFontSubstitute::isStandardFont(*source))
+                warnings.warn("text drawn in a standard font", StandardFontSubstitute::baseName(*source) + " as "
+                                                                   + currentFont->getFontFamily().toUTF8());
         }
         const PointF origin = space->originOf(x, y);
         applyClip();
