@@ -344,6 +344,31 @@ TEST(ConverterFonts, EmbeddedProgramsAreDrawnWithoutSubstitutes)
     }
 }
 
+// A program no parser accepts is warned about, and its text is drawn in the standard font that
+// stands in for it.
+TEST(ConverterFonts, UnreadableEmbeddedProgramFallsBackToAStandardFont)
+{
+    const TemporaryFolder folder;
+    MinimalPdf pdf;
+    const int junk = pdf.addStream("/Length1 16", "not a font file!");
+    const int descriptor = pdf.add(
+        "<< /Type /FontDescriptor /FontName /Broken /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+        "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 "
+        + std::to_string(junk) + " 0 R >>");
+    pdf.addPage({"BT /F1 30 Tf 20 100 Td (Fallback) Tj ET\n",
+                 "/Font << /F1 << /Type /Font /Subtype /TrueType /BaseFont /Broken /FirstChar 32 /LastChar 126 "
+                 "/Encoding /WinAnsiEncoding /FontDescriptor "
+                     + std::to_string(descriptor) + " 0 R >> >>"});
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    EXPECT_NE(run.messages.find("unreadable embedded font drawn in a substitute"), std::string::npos) << run.messages;
+    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(pages.size(), 1u);
+    const Raster blank{pages[0].width, pages[0].height, 72, std::vector<uint8_t>(pages[0].rgb.size(), 255)};
+    EXPECT_LT(sharedInk(pages[0], blank), 0.5) << "the text is drawn";
+}
+
 TEST(ConverterImages, JpegDataPassesThroughUndecoded)
 {
     const TemporaryFolder folder;
