@@ -2,6 +2,7 @@
 // PostScript of it, and the two pages must share their ink.
 
 #include "pdf2ps/ConverterRun.h"
+#include "pdf2ps/EmbeddedFontPdfs.h"
 #include "pdf2ps/MinimalPdf.h"
 #include "pdf2ps/PageComparison.h"
 #include "support/Ghostscript.h"
@@ -117,6 +118,21 @@ MinimalPdf shadings()
                    "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> "
                    "/Sh2 << /ShadingType 3 /ColorSpace /DeviceGray /Coords [100 55 10 100 55 40] /Extend [false false] "
                    "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.8] /N 1 >> >> >>");
+}
+
+// Fonts without a program of their own, drawn by glyph name from the standard fonts: Symbol and
+// ZapfDingbats, whose codes are no Unicode text, and a Differences encoding over Helvetica.
+MinimalPdf standardFontsByGlyphName()
+{
+    return onePage(
+        "BT /F1 20 Tf 10 160 Td (abgdW \\245\\304) Tj ET\n"
+        "BT /F2 20 Tf 10 110 Td (3456nHI\\254) Tj ET\n"
+        "BT /F3 20 Tf 10 60 Td (ABC\\200\\201) Tj ET\n",
+        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Symbol >> "
+        "/F2 << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >> "
+        "/F3 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Type /Encoding "
+        "/BaseEncoding /WinAnsiEncoding /Differences [65 /Aring /eacute /Ccedilla 128 /germandbls /thorn] >> >> "
+        ">>");
 }
 
 // Type 3 glyphs are ordinary drawing; invisible text (mode 3) paints nothing.
@@ -285,18 +301,73 @@ TEST_P(ConverterRenderTest, ConvertedPagesShareTheInkOfThePdf)
 
 INSTANTIATE_TEST_SUITE_P(
     Features, ConverterRenderTest,
-    testing::Values(RenderCase{"FilledRectangles", filledRectangles}, RenderCase{"StrokedPaths", strokedPaths},
-                    RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill},
-                    RenderCase{"EvenOddClip", evenOddClip}, RenderCase{"Images", images}, RenderCase{"Text", text},
-                    RenderCase{"Shadings", shadings}, RenderCase{"OtherShadings", otherShadings},
-                    RenderCase{"SoftMaskedImage", softMaskedImage}, RenderCase{"SeparationColours", separationColours},
-                    RenderCase{"JpegImages", jpegImages}, RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}},
-                    RenderCase{"TilingPatterns", tilingPatterns}, RenderCase{"RotatedPages", rotatedPage},
-                    RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
-                    RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}},
-                    RenderCase{"ImagesAtLevel2", images, {"-level2"}},
-                    RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}}),
+    testing::Values(
+        RenderCase{"FilledRectangles", filledRectangles}, RenderCase{"StrokedPaths", strokedPaths},
+        RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"EvenOddClip", evenOddClip},
+        RenderCase{"Images", images}, RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
+        RenderCase{"OtherShadings", otherShadings}, RenderCase{"SoftMaskedImage", softMaskedImage},
+        RenderCase{"SeparationColours", separationColours}, RenderCase{"JpegImages", jpegImages},
+        RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}}, RenderCase{"TilingPatterns", tilingPatterns},
+        RenderCase{"RotatedPages", rotatedPage}, RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
+        RenderCase{"StandardFontsByGlyphName", standardFontsByGlyphName},
+        RenderCase{"EmbeddedType1", embeddedType1Text}, RenderCase{"EmbeddedTrueType", embeddedTrueTypeText},
+        RenderCase{"EmbeddedCidTrueType", embeddedCidTrueTypeText}, RenderCase{"EmbeddedType1C", embeddedType1CText},
+        RenderCase{"EmbeddedCidTrueTypeAtLevel2", embeddedCidTrueTypeText, {"-level2"}},
+        RenderCase{"EmbeddedType1CAtLevel2", embeddedType1CText, {"-level2"}},
+        RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}}, RenderCase{"ImagesAtLevel2", images, {"-level2"}},
+        RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+// The text is drawn from the document's own programs: nothing stands in for them.
+TEST(ConverterFonts, EmbeddedProgramsAreDrawnWithoutSubstitutes)
+{
+    const struct {
+        const char* name;
+        MinimalPdf (*make)();
+    } cases[] = {{"Type 1", embeddedType1Text},
+                 {"TrueType", embeddedTrueTypeText},
+                 {"CID TrueType", embeddedCidTrueTypeText},
+                 {"Type 1C", embeddedType1CText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder folder;
+        writeFile(folder.file("in.pdf"), c.make().bytes());
+        const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.messages;
+        EXPECT_EQ(run.messages, "");
+        const std::string output = readFile(folder.file("out.ps"));
+        EXPECT_TRUE(output.find("%%BeginResource: font") != std::string::npos
+                    || output.find("%%BeginFont:") != std::string::npos)
+            << "the program goes with the document";
+        EXPECT_EQ(output.find("Helvetica"), std::string::npos);
+        EXPECT_EQ(output.find("Times"), std::string::npos);
+    }
+}
+
+// A program no parser accepts is warned about, and its text is drawn in the standard font that
+// stands in for it.
+TEST(ConverterFonts, UnreadableEmbeddedProgramFallsBackToAStandardFont)
+{
+    const TemporaryFolder folder;
+    MinimalPdf pdf;
+    const int junk = pdf.addStream("/Length1 16", "not a font file!");
+    const int descriptor = pdf.add(
+        "<< /Type /FontDescriptor /FontName /Broken /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+        "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 "
+        + std::to_string(junk) + " 0 R >>");
+    pdf.addPage({"BT /F1 30 Tf 20 100 Td (Fallback) Tj ET\n",
+                 "/Font << /F1 << /Type /Font /Subtype /TrueType /BaseFont /Broken /FirstChar 32 /LastChar 126 "
+                 "/Encoding /WinAnsiEncoding /FontDescriptor "
+                     + std::to_string(descriptor) + " 0 R >> >>"});
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    EXPECT_NE(run.messages.find("unreadable embedded font drawn in a substitute"), std::string::npos) << run.messages;
+    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(pages.size(), 1u);
+    const Raster blank{pages[0].width, pages[0].height, 72, std::vector<uint8_t>(pages[0].rgb.size(), 255)};
+    EXPECT_LT(sharedInk(pages[0], blank), 0.5) << "the text is drawn";
+}
 
 TEST(ConverterImages, JpegDataPassesThroughUndecoded)
 {

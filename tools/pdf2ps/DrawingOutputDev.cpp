@@ -24,8 +24,8 @@ namespace Pdf2Ps {
 using Drawing::Matrix;
 
 DrawingOutputDev::DrawingOutputDev(SmartPtr<IOutputContext> target, PDFDoc& document, PageLayout& layout,
-                                   Warnings& warnings)
-    : target(std::move(target)), document(document), layout(layout), warnings(warnings)
+                                   PdfFontPrograms& fonts, Warnings& warnings)
+    : target(std::move(target)), document(document), layout(layout), fonts(fonts), warnings(warnings)
 {}
 
 DrawingOutputDev::~DrawingOutputDev() = default;

@@ -5,9 +5,11 @@
 #include "core/Exception.h"
 #include "core/SmartPtr.h"
 #include "core/String.h"
+#include "drawing/Geometry.h"
 #include "drawing/Matrix.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ class Stroke;
 
 namespace Pdf2Ps {
 
+class PdfFontPrograms;
+struct PdfFontProgram;
 class PageLayout;
 class Warnings;
 
@@ -29,15 +33,16 @@ class Warnings;
 // is the page's space (72 dpi, top left, y down), so poppler's CTM is the drawing transform;
 // the page layout may place that page on a sheet of another size.
 //
-// What falls back here, each at one named place: text until glyph runs and embedded programs
-// (drawGlyphRun), and the raster
-// fallback for compositing and focal shadings (drawFocalShading). Even-odd clips, stencil
-// masks, line joins and spot tints go to the library as they are.
+// What falls back here, each at one named place: text that no font program can draw by glyph
+// (drawSubstituteText), and the raster fallback for compositing and focal shadings
+// (drawFocalShading). Glyph runs, even-odd clips, stencil masks, line joins and spot tints go to
+// the library as they are.
 class DrawingOutputDev : public OutputDev {
 public:
-    // `document` is where pattern cells find their content.
+    // `document` is where pattern cells find their content; `fonts` holds the programs handed
+    // over to the library that `target` draws into.
     DrawingOutputDev(SmartPtr<Drawing::IOutputContext> target, PDFDoc& document, PageLayout& layout,
-                     Warnings& warnings);
+                     PdfFontPrograms& fonts, Warnings& warnings);
     ~DrawingOutputDev() override;
 
     bool upsideDown() override { return true; }
@@ -70,6 +75,8 @@ public:
 
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* unicode, int unicodeLength) override;
+    // A string's glyphs are drawn as one run when it ends.
+    void endString(GfxState* state) override;
 
     // A d1 glyph is a shape: whatever it paints takes the text's fill colour.
     void type3D1(GfxState*, double, double, double, double, double, double) override { inShapeGlyph = true; }
@@ -149,7 +156,29 @@ private:
     // samples; null when it is of another kind or its data do not read as the image's JPEG.
     SmartPtr<Drawing::Image> jpegOf(Object* ref, Stream* stream, int width, int height,
                                     GfxImageColorMap& colorMap) const;
-    void drawGlyphRun(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
+    // Where text of the current state goes: `drawing` takes the glyphs' space (y down, Tz and the
+    // size's sign folded in) to the sheet, and its paint; none when nothing would show.
+    struct TextSpace {
+        Drawing::Matrix drawing;
+        Drawing::Matrix userToText;
+        float fontSize = 0;
+        SmartPtr<Drawing::Brush> fill;
+        SmartPtr<Drawing::Stroke> stroke;
+        // A glyph origin given in user space, in the glyphs' space.
+        Drawing::PointF originOf(double userX, double userY) const;
+    };
+    // Glyphs of one string in one program, not drawn yet.
+    struct GlyphRun {
+        const GfxFont* source = nullptr;
+        const PdfFontProgram* program = nullptr;
+        TextSpace space;
+        std::vector<uint32_t> glyphIds;
+        std::vector<Drawing::PointF> origins;
+    };
+    std::optional<TextSpace> textSpaceOf(GfxState* state);
+    void addToGlyphRun(GfxState* state, const PdfFontProgram& program, double x, double y, uint32_t glyph);
+    void flushGlyphRun();
+    void drawSubstituteText(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
     void drawFocalShading(GfxState* state, GfxRadialShading& shading);
     void paintShading(GfxState* state, const SmartPtr<Drawing::Brush>& brush, const SmartPtr<Drawing::Path>& area);
     std::string imageIdentifier(Object* ref, const std::vector<uint8_t>& samples, int width, int height) const;
@@ -157,6 +186,7 @@ private:
     SmartPtr<Drawing::IOutputContext> target;
     PDFDoc& document;
     PageLayout& layout;
+    PdfFontPrograms& fonts;
     Warnings& warnings;
     Drawing::Matrix pageToSheet;
     std::vector<ClipEntry> clips;
@@ -169,7 +199,8 @@ private:
     bool inShapeGlyph = false;
     SmartPtr<Drawing::Font> currentFont;
     const GfxFont* currentFontSource = nullptr;
-    double currentFontSize = 0;
+    float currentFontSize = 0;
+    GlyphRun pendingRun;
 };
 
 } // namespace Pdf2Ps

@@ -33,7 +33,7 @@ bool DrawingOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog*, Gf
         target->createPatternOutputContext(static_cast<float>(xStep), static_cast<float>(yStep));
     // A cell has no pages: its layout is never asked.
     PageLayout cellLayout{PaperChoice{}};
-    DrawingOutputDev cellDevice(cell, document, cellLayout, warnings);
+    DrawingOutputDev cellDevice(cell, document, cellLayout, fonts, warnings);
     const PDFRectangle cellBox(box[0], box[1], box[0] + xStep, box[1] + yStep);
     Gfx cellContent(&document, &cellDevice, pattern->getResDict(), &cellBox, nullptr, nullptr, nullptr, gfx);
     // The cell's space is where the nested interpreter starts, from pattern space.

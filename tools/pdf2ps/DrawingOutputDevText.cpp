@@ -1,8 +1,12 @@
-// Text: glyph by glyph at poppler's positions, in a standard font until glyph runs land.
+// Text: glyphs by id in runs of one string each, from a font's embedded program or, for a simple
+// font without one, by glyph name from the standard font standing in; the rest (CID fonts
+// without a usable program, names the standard font lacks) as Unicode text in a standard font,
+// glyph by glyph at poppler's positions.
 
 #include "DrawingOutputDev.h"
 
 #include "GfxPathConverter.h"
+#include "PdfFontPrograms.h"
 #include "StandardFontSubstitute.h"
 #include "Warnings.h"
 
@@ -10,9 +14,11 @@
 #include "drawing/Font.h"
 #include "drawing/IOutputContext.h"
 #include "drawing/Stroke.h"
+#include "fonts/FontProgram.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 using namespace Drawing;
 
@@ -51,8 +57,50 @@ std::u16string utf16(const Unicode* unicode, int length)
 
 } // namespace
 
+std::optional<DrawingOutputDev::TextSpace> DrawingOutputDev::textSpaceOf(GfxState* state)
+{
+    const double fontSize = state->getFontSize();
+    if (!std::isfinite(fontSize) || fontSize == 0)
+        return std::nullopt;
+    // Text space, with the horizontal scaling and the sign of the size folded in, to user
+    // space; the glyph's own y points up, the drawing library's down.
+    const double* textMatrix = state->getTextMat();
+    const double scale = state->getHorizScaling() * (fontSize < 0 ? -1 : 1);
+    const double sign = fontSize < 0 ? -1 : 1;
+    const Matrix textToUser(static_cast<float>(scale * textMatrix[0]), static_cast<float>(scale * textMatrix[1]),
+                            static_cast<float>(sign * textMatrix[2]), static_cast<float>(sign * textMatrix[3]), 0, 0);
+    if (!textToUser.isInvertible())
+        return std::nullopt;
+    TextSpace space;
+    space.userToText = textToUser;
+    space.userToText.invert();
+    const Matrix flip(1, 0, 0, -1, 0, 0);
+    space.drawing = compose(compose(flip, textToUser), userToSheet(*state));
+    space.fontSize = static_cast<float>(std::abs(fontSize));
+
+    const int mode = state->getRender();
+    space.fill = rendersFill(mode) ? fillBrush(state) : nullptr;
+    if (rendersStroke(mode)) {
+        // The line width is given in user space; the text space is scaled by the text matrix.
+        const double textScale =
+            std::sqrt(std::abs(textMatrix[0] * textMatrix[3] - textMatrix[1] * textMatrix[2]) * std::abs(scale));
+        space.stroke = strokeFor(state, state->getLineWidth() / (textScale > 0 ? textScale : 1));
+    }
+    if (!space.fill && !space.stroke)
+        return std::nullopt;
+    return space;
+}
+
+PointF DrawingOutputDev::TextSpace::originOf(double userX, double userY) const
+{
+    float x = static_cast<float>(userX);
+    float y = static_cast<float>(userY);
+    userToText.transformPoint(x, y);
+    return {x, -y};
+}
+
 void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, double, double originX, double originY,
-                                CharCode, int, const Unicode* unicode, int unicodeLength)
+                                CharCode code, int, const Unicode* unicode, int unicodeLength)
 {
     const int mode = state->getRender();
     if ((mode & 3) == 3)
@@ -61,68 +109,100 @@ void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, dou
         warnings.warn("text clip modes drawn without their clip", "text outlines are not available yet");
     if (!state->getFont())
         return;
+    const GfxFont& source = *state->getFont();
+    if (const PdfFontProgram* program = fonts.find(*state->getFont(), document.getXRef())) {
+        const int glyph = program->glyphs.glyphFor(code);
+        if (glyph >= 0 && glyph < program->program->getGlyphCount()) {
+            addToGlyphRun(state, *program, x - originX, y - originY, static_cast<uint32_t>(glyph));
+            return;
+        }
+        if (program->embedded) {
+            warnings.warn("character without a glyph in its embedded font skipped",
+                          StandardFontSubstitute::baseName(source));
+            return;
+        }
+        // A name the standard font does not know: its Unicode text may still find a glyph there,
+        // drawn after the glyphs before it.
+        flushGlyphRun();
+    }
     if (unicodeLength == 0) {
-        warnings.warn("glyph without Unicode skipped", StandardFontSubstitute::baseName(*state->getFont()));
+        warnings.warn("glyph without Unicode skipped", StandardFontSubstitute::baseName(source));
         return;
     }
-    drawGlyphRun(state, x - originX, y - originY, unicode, unicodeLength);
+    drawSubstituteText(state, x - originX, y - originY, unicode, unicodeLength);
 }
 
-// The place glyph runs plug in: with them the glyph is drawn by id from the document's own
-// program (under the same matrix, at the same origin); until then it is its Unicode text in a
-// standard font substitute, placed where poppler puts the glyph.
-void DrawingOutputDev::drawGlyphRun(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength)
+void DrawingOutputDev::endString(GfxState*)
+{
+    flushGlyphRun();
+}
+
+// The glyph joins the run of its string, which was started for the string's font, matrix and
+// paint (none of which can change within a string).
+void DrawingOutputDev::addToGlyphRun(GfxState* state, const PdfFontProgram& program, double x, double y, uint32_t glyph)
+{
+    drawObject([&] {
+        const GfxFont* source = state->getFont().get();
+        if (pendingRun.source != source)
+            flushGlyphRun();
+        if (!pendingRun.source) {
+            std::optional<TextSpace> space = textSpaceOf(state);
+            if (!space)
+                return;
+            pendingRun.source = source;
+            pendingRun.program = &program;
+            pendingRun.space = std::move(*space);
+        }
+        pendingRun.glyphIds.push_back(glyph);
+        pendingRun.origins.push_back(pendingRun.space.originOf(x, y));
+    });
+}
+
+void DrawingOutputDev::flushGlyphRun()
+{
+    const GlyphRun run = std::exchange(pendingRun, GlyphRun{});
+    if (run.glyphIds.empty())
+        return;
+    drawObject([&] {
+        applyClip();
+        target->setTransform(run.space.drawing);
+        const PdfFontProgram& program = *run.program;
+        target->setFont(Core::make<Font>(program.family, program.bold, program.italic, run.space.fontSize));
+        target->setFill(run.space.fill);
+        target->setStroke(run.space.stroke);
+        target->drawGlyphs(run.glyphIds, run.origins);
+    });
+}
+
+// Text no program draws by glyph: its Unicode text in a standard font substitute, placed where
+// poppler puts the glyph.
+void DrawingOutputDev::drawSubstituteText(GfxState* state, double x, double y, const Unicode* unicode,
+                                          int unicodeLength)
 {
     drawObject([&] {
         const std::u16string text = utf16(unicode, unicodeLength);
         if (text.empty() || text == u" ")
             return;
-        const double fontSize = state->getFontSize();
-        if (!std::isfinite(fontSize) || fontSize == 0)
+        const std::optional<TextSpace> space = textSpaceOf(state);
+        if (!space)
             return;
         const GfxFont* source = state->getFont().get();
-        if (source != currentFontSource || std::abs(fontSize) != currentFontSize) {
-            currentFont = StandardFontSubstitute::forFont(*source, static_cast<float>(std::abs(fontSize)));
+        if (source != currentFontSource || space->fontSize != currentFontSize) {
+            currentFont = StandardFontSubstitute::forFont(*source, space->fontSize);
             currentFontSource = source;
-            currentFontSize = std::abs(fontSize);
-            warnings.warn("text drawn in a standard font",
-                          StandardFontSubstitute::baseName(*source) + " as " + currentFont->getFontFamily().toUTF8());
+            currentFontSize = space->fontSize;
+            if (!StandardFontSubstitute::isStandardFont(*source))
+                warnings.warn("text drawn in a standard font", StandardFontSubstitute::baseName(*source) + " as "
+                                                                   + currentFont->getFontFamily().toUTF8());
         }
-        // Text space, with the horizontal scaling and the sign of the size folded in, to user
-        // space; the glyph's own y points up, the drawing library's down.
-        const double* textMatrix = state->getTextMat();
-        const double scale = state->getHorizScaling() * (fontSize < 0 ? -1 : 1);
-        const double sign = fontSize < 0 ? -1 : 1;
-        Matrix textToUser(static_cast<float>(scale * textMatrix[0]), static_cast<float>(scale * textMatrix[1]),
-                          static_cast<float>(sign * textMatrix[2]), static_cast<float>(sign * textMatrix[3]), 0, 0);
-        if (!textToUser.isInvertible())
-            return;
-        Matrix userToText = textToUser;
-        userToText.invert();
-        float originX = static_cast<float>(x);
-        float originY = static_cast<float>(y);
-        userToText.transformPoint(originX, originY);
-        const Matrix flip(1, 0, 0, -1, 0, 0);
-        const Matrix drawing = compose(compose(flip, textToUser), userToSheet(*state));
-
-        const int mode = state->getRender();
-        SmartPtr<Brush> fill = rendersFill(mode) ? fillBrush(state) : nullptr;
-        SmartPtr<Stroke> stroke;
-        if (rendersStroke(mode)) {
-            // The line width is given in user space; the text space is scaled by the text matrix.
-            const double textScale =
-                std::sqrt(std::abs(textMatrix[0] * textMatrix[3] - textMatrix[1] * textMatrix[2]) * std::abs(scale));
-            stroke = strokeFor(state, state->getLineWidth() / (textScale > 0 ? textScale : 1));
-        }
-        if (!fill && !stroke)
-            return;
+        const PointF origin = space->originOf(x, y);
         applyClip();
-        target->setTransform(drawing);
+        target->setTransform(space->drawing);
         target->setFont(currentFont);
-        target->setFill(fill);
-        target->setStroke(stroke);
+        target->setFill(space->fill);
+        target->setStroke(space->stroke);
         const Core::String drawn{std::u16string(text)};
-        target->drawText(drawn, static_cast<int>(text.size()), originX, -originY, 0, false);
+        target->drawText(drawn, static_cast<int>(text.size()), origin.x, origin.y, 0, false);
     });
 }
 

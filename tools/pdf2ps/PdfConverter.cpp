@@ -4,6 +4,7 @@
 #include "ExitCode.h"
 #include "OutputFile.h"
 #include "PageLayout.h"
+#include "PdfFontPrograms.h"
 #include "PopplerHeaders.h"
 #include "Warnings.h"
 
@@ -157,7 +158,8 @@ void PdfConverter::run()
             target->setPrintingOptions(printing);
         }
         PageLayout layout(options.paper);
-        DrawingOutputDev device(target, *document, layout, warnings);
+        PdfFontPrograms fonts(target->getResourceManager(), warnings);
+        DrawingOutputDev device(target, *document, layout, fonts, warnings);
         for (int page = first; page <= last; ++page) {
             if (progress)
                 *progress << "\rpage " << page << "/" << last << std::flush;

@@ -1,6 +1,7 @@
 #include "StandardFontSubstitute.h"
 
 #include "drawing/Font.h"
+#include "fonts/StandardFontNames.h"
 
 namespace Pdf2Ps {
 
@@ -22,9 +23,17 @@ std::string StandardFontSubstitute::baseName(const GfxFont& font)
     return plus == 6 ? name->substr(7) : *name;
 }
 
+bool StandardFontSubstitute::isStandardFont(const GfxFont& font)
+{
+    return Drawing::Fonts::StandardFontNames::named(Core::String(baseName(font))) != nullptr;
+}
+
 SmartPtr<Drawing::Font> StandardFontSubstitute::forFont(const GfxFont& font, float size)
 {
     const std::string name = baseName(font);
+    // The name carries the style.
+    if (isStandardFont(font))
+        return Core::make<Drawing::Font>(Core::String(name), false, false, size);
     // The name decides where it tells; the flags only for names it does not know (some
     // writers mark every font serif).
     const char* family = "Helvetica";
