@@ -125,7 +125,7 @@ TEST(CoreNumberFormat, FixedBeyondTheBufferFallsBackToTheShortestForm)
         const char* expected;
     } table[] = {
         {-1.5e173, 8, "-1.5e173"},
-        {1e60, 3, "1e60"},
+        {1e70, 3, "1e70"},
         {-2.5e300, 0, "-2.5e300"},
     };
     for (const auto& c : table) {
