@@ -153,6 +153,23 @@ MinimalPdf typeThreeAndInvisibleText()
 }
 
 // Shadings the library has no brush for: poppler's own approximation draws them.
+// A stencil painted with a shading pattern: the shading shows only through the stencil (it
+// flooded the page while the converter ignored the stencil's clip).
+MinimalPdf stencilInAShadingPattern()
+{
+    MinimalPdf pdf;
+    const int mask = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 8 /Height 4 /ImageMask true /BitsPerComponent 1 "
+        "/Filter /ASCIIHexDecode",
+        hexOf({0xf0, 0xf0, 0x0f, 0x0f}));
+    pdf.addPage({"/Pattern cs /P0 scn q 160 0 0 80 20 60 cm /Im1 Do Q\n",
+                 "/XObject << /Im1 " + std::to_string(mask)
+                     + " 0 R >> /Pattern << /P0 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+                       "/Coords [20 0 180 0] /Extend [true true] /Function << /FunctionType 2 /Domain [0 1] "
+                       "/C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>"});
+    return pdf;
+}
+
 MinimalPdf otherShadings()
 {
     MinimalPdf pdf;
@@ -307,6 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"Images", images}, RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
         RenderCase{"OtherShadings", otherShadings}, RenderCase{"SoftMaskedImage", softMaskedImage},
         RenderCase{"SeparationColours", separationColours}, RenderCase{"JpegImages", jpegImages},
+        RenderCase{"StencilInAShadingPattern", stencilInAShadingPattern},
         RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}}, RenderCase{"TilingPatterns", tilingPatterns},
         RenderCase{"RotatedPages", rotatedPage}, RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
         RenderCase{"StandardFontsByGlyphName", standardFontsByGlyphName},

@@ -82,6 +82,11 @@ public:
     void type3D1(GfxState*, double, double, double, double, double, double) override { inShapeGlyph = true; }
     void endType3Char(GfxState*) override { inShapeGlyph = false; }
 
+    // A stencil painted with a pattern: poppler draws the pattern between these two, which clip
+    // it to the stencil's outline.
+    void setSoftMaskFromImageMask(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert,
+                                  bool inlineImage, double* baseMatrix) override;
+    void unsetSoftMaskFromImageMask(GfxState* state, double* baseMatrix) override;
     void drawImageMask(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert,
                        bool interpolate, bool inlineImage) override;
     void drawImage(GfxState* state, Object* ref, Stream* stream, int width, int height, GfxImageColorMap* colorMap,

@@ -183,6 +183,30 @@ void DrawingOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* strea
         drawObject([&] { drawStencil(state, ref, stream, width, height, invert); });
 }
 
+void DrawingOutputDev::setSoftMaskFromImageMask(GfxState* state, Object*, Stream* stream, int width, int height,
+                                                bool invert, bool, double*)
+{
+    // Nothing covered clips to nothing: an empty path in the clip list.
+    SmartPtr<Path> outline(new Path);
+    if (ImageDecoder::isDecodable(width, height)) {
+        if (SmartPtr<Path> covered =
+                maskOutline(ImageDecoder::decodeStencil(stream, width, height, invert), width, height)) {
+            covered->transform(pixelsToSheet(*state, width, height));
+            outline = covered;
+        }
+    }
+    clips.push_back({outline, ClipRule::NonZero});
+    clipChanged = true;
+}
+
+void DrawingOutputDev::unsetSoftMaskFromImageMask(GfxState*, double*)
+{
+    if (clips.empty())
+        return;
+    clips.pop_back();
+    clipChanged = true;
+}
+
 void DrawingOutputDev::drawImage(GfxState* state, Object* ref, Stream* stream, int width, int height,
                                  GfxImageColorMap* colorMap, bool, const int* maskColors, bool)
 {
