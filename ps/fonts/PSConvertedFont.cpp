@@ -18,7 +18,14 @@ std::string programName(const Core::String& name, const Core::String& fontKey)
     std::u16string joined = name.u16();
     std::erase(joined, u' ');
     const std::string escaped = PSSyntax::escapeName(Core::String(std::move(joined))).toUTF8();
-    return escaped.empty() ? fontKey.toUTF8() : escaped;
+    if (escaped.empty())
+        return fontKey.toUTF8();
+    // "F" and a digit begin the names this document defines itself (font keys, their
+    // descendants): a program of such a name (a PDF made from PostScript of ours) would replace
+    // one of them.
+    if (escaped.size() > 1 && escaped[0] == 'F' && escaped[1] >= '0' && escaped[1] <= '9')
+        return "P" + escaped;
+    return escaped;
 }
 
 bool isPlainName(std::string_view name)

@@ -11,7 +11,8 @@ namespace Drawing::PS::PSConvertedFont {
 
 // The name a converter defines its font under, made from outside text: without spaces (a
 // CFF's own name keeps its spelling otherwise) and escaped as a PostScript name; the font key
-// when nothing is left, so that the converter never gets an empty name.
+// when nothing is left, so that the converter never gets an empty name; "P" before a name that
+// begins like the names the document defines itself ("F" and a digit).
 std::string programName(const Core::String& name, const Core::String& fontKey);
 
 // "/key /name 1 1", the Encoding of codes 0 to 255 in 32 lines of 8 names ("[ " before the

@@ -284,6 +284,9 @@ TEST(PSConvertedFontResource, ConverterNamesAreEscapedOrTheFontKey)
         {"   ", nullptr},
         {"", nullptr},
         {"9 Lives", "f9Lives"},
+        {"F27", "PF27"},
+        {"F3_00", "PF3_00"},
+        {"Font", "Font"},
     };
     for (const auto& c : cases) {
         for (const bool twoByte : {false, true}) {
