@@ -4,7 +4,6 @@
 
 #include "ShowcasePages.h"
 
-#include "drawing/ResourceManagerImpl.h"
 #include "fonts/FontProgram.h"
 
 #include <fstream>
@@ -37,10 +36,9 @@ void handOver(PS::PSDocument& document, const char* path, const char* family, bo
 {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const SmartPtr<ResourceManager> manager = document.getResourceManager();
-    if (auto* resources = dynamic_cast<ResourceManagerImpl*>(manager.get()); resources != nullptr && !bytes.empty())
-        resources->addEmbeddedFont(Core::ByteArray(std::string_view(bytes)), Core::String(family), false, false,
-                                   twoByteGlyphCodes);
+    if (!bytes.empty())
+        document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(bytes)), Core::String(family),
+                                                       false, false, twoByteGlyphCodes);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include "ShowcasePages.h"
 
-#include "drawing/ResourceManagerImpl.h"
 #include "fonts/FontProgram.h"
 
 #include <fstream>
@@ -72,11 +71,8 @@ void handOver(PS::PSDocument& document, const std::string& path, const Core::Str
 {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto* fonts = dynamic_cast<ResourceManagerImpl*>(document.getResourceManager().get());
-    if (!fonts)
-        Core::raise(Core::InvalidArgumentException("the document's resource manager takes no embedded fonts"), __FILE__,
-                    __LINE__);
-    fonts->addEmbeddedFont(Core::ByteArray(std::string_view(bytes)), family, false, false, false);
+    document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(bytes)), family, false, false,
+                                                   false);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 // The font files and the program hand-over that the converted-font tests share.
 
-#include "drawing/ResourceManagerImpl.h"
 #include "fonts/FontProgram.h"
 #include "kvps.h"
 
@@ -28,16 +27,12 @@ inline std::string fileBytes(const char* path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Hands a font program over as the source document's own, for the family in regular style. The
-// one place that reaches the hand-over.
+// Hands a font program over as the source document's own, for the family in regular style.
 inline SmartPtr<Drawing::Fonts::FontProgram> handOver(Drawing::IOutputContext& document, const std::string& bytes,
                                                       const char* family, bool twoByteGlyphCodes)
 {
-    const SmartPtr<Drawing::ResourceManager> manager = document.getResourceManager();
-    auto* resources = dynamic_cast<Drawing::ResourceManagerImpl*>(manager.get());
-    EXPECT_NE(resources, nullptr);
-    return resources->addEmbeddedFont(Core::ByteArray(std::string_view(bytes)), Core::String(family), false, false,
-                                      twoByteGlyphCodes);
+    return document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(bytes)),
+                                                          Core::String(family), false, false, twoByteGlyphCodes);
 }
 
 } // namespace kvpsTest
