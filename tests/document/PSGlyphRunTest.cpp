@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using namespace Drawing;
 using namespace Drawing::PS;
@@ -426,34 +427,60 @@ TEST(PSGlyphRun, HandedOverProgramsOfEveryKindDrawTheirGlyphsById)
 }
 
 // A run of more distinct glyphs than one-byte codes can hold goes on in a further resource, as
-// the same glyphs drawn one by one do.
+// the same glyphs drawn one by one do; a two-byte resource takes them all.
 TEST(PSGlyphRun, OneByteCodesRunOverIntoAFurtherResource)
 {
-    const SmartPtr<Fonts::FontProgram> helvetica = programOf("Helvetica");
-    ASSERT_GT(helvetica->getGlyphCount(), 320);
-    std::vector<uint32_t> ids;
-    std::vector<PointF> origins;
-    for (uint32_t glyph = 1; glyph <= 300; ++glyph) {
-        ids.push_back(glyph);
-        origins.push_back(PointF(10 + static_cast<float>((glyph - 1) % 30) * 16.5f,
-                                 12 + static_cast<float>((glyph - 1) / 30) * 16.25f));
-    }
-    const auto page = [&](bool oneRun) {
-        return kvpsTest::pageBytes(PSSettings(), SizeF(pageWidth, 180), [&](PSDocument& document) {
-            document.setTransform(Matrix());
-            document.setFill(SmartPtr<Brush>(new SolidColorBrush(new RGBColor(0, 0, 0))));
-            document.setFont(kvpsTest::font("Helvetica", 12));
-            if (oneRun) {
-                document.drawGlyphs(ids, origins);
-            } else {
-                for (size_t i = 0; i < ids.size(); ++i)
-                    document.drawGlyphs({ids[i]}, {origins[i]});
-            }
-        });
+    struct Case {
+        const char* name;
+        const char* family;
+        // Handed over for the family; none for a resident font.
+        std::function<Core::ByteArray()> bytes;
+        bool twoByte;
+        // The line that ends each resource's definition, and how many resources there are.
+        const char* definedBy;
+        size_t resources;
     };
-    const std::string oneRun = page(true);
-    EXPECT_EQ(kvpsTest::occurrences(oneRun, "makeAdobeStdFont\n"), 2u);
-    expectSamePixels(oneRun, page(false));
+    const auto dejaVu = [] { return kvpsTest::fileData(kvpsTest::dejaVuSansFile); };
+    const Case cases[] = {
+        {"resident", "Helvetica", nullptr, false, "makeAdobeStdFont\n", 2},
+        {"handed-over TrueType, one byte", "Handed Over", dejaVu, false, "make8BitFont\n", 2},
+        {"handed-over TrueType, two bytes", "Handed Over", dejaVu, true, " make16BitFont\n", 1},
+        {"handed-over Type 1", "Handed Over", [] { return kvpsTest::fileData(kvpsTest::nimbusSansPfb); }, false,
+         "%%EndFont\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<HandOver> handOver;
+        if (c.bytes)
+            handOver = HandOver{c.bytes(), c.twoByte};
+        std::vector<uint32_t> ids;
+        std::vector<PointF> origins;
+        for (uint32_t glyph = 1; glyph <= 300; ++glyph) {
+            ids.push_back(glyph);
+            origins.push_back(PointF(10 + static_cast<float>((glyph - 1) % 30) * 16.5f,
+                                     12 + static_cast<float>((glyph - 1) / 30) * 16.25f));
+        }
+        const auto page = [&](bool oneRun) {
+            return kvpsTest::pageBytes(PSSettings(), SizeF(pageWidth, 180), [&](PSDocument& document) {
+                if (handOver)
+                    document.getResourceManager()->addEmbeddedFont(handOver->bytes, Core::String(c.family), false,
+                                                                   false, handOver->twoByte);
+                document.setTransform(Matrix());
+                document.setFill(SmartPtr<Brush>(new SolidColorBrush(new RGBColor(0, 0, 0))));
+                document.setFont(kvpsTest::font(c.family, 12));
+                ASSERT_GT(document.getResourceManager()->getFont(kvpsTest::font(c.family, 12))->getGlyphCount(), 320);
+                if (oneRun) {
+                    document.drawGlyphs(ids, origins);
+                } else {
+                    for (size_t i = 0; i < ids.size(); ++i)
+                        document.drawGlyphs({ids[i]}, {origins[i]});
+                }
+            });
+        };
+        const std::string oneRun = page(true);
+        EXPECT_EQ(kvpsTest::occurrences(oneRun, c.definedBy), c.resources);
+        expectSamePixels(oneRun, page(false));
+    }
 }
 
 // A glyph found by its name and drawn by id covers what its outline, filled as a path, covers:
