@@ -5,8 +5,6 @@
 
 #include "fonts/FontProgram.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 using namespace Drawing;
@@ -69,10 +67,7 @@ SmartPtr<Font> font(const Core::String& family, float size)
 // source document, under `family`.
 void handOver(PS::PSDocument& document, const std::string& path, const Core::String& family)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(bytes)), family, false, false,
-                                                   false);
+    document.getResourceManager()->addEmbeddedFont(fileBytes(path.c_str()), family, false, false, false);
 }
 
 } // namespace
