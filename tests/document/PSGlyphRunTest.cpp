@@ -352,9 +352,9 @@ struct HandedOverCase {
     std::function<Core::ByteArray()> bytes;
     bool twoByte;
     std::u16string text;
-    // The glyphs: those of `text` in the program itself, whose text is drawn as the reference; or,
+    // The glyphs: those of `text` in the program itself, whose text is drawn as a reference; or,
     // where its characters do not reach them, those of `text` in this family's system program
-    // (the handed-over one keeps their ids), or else `ids`, whose outlines are the reference.
+    // (the handed-over one keeps their ids), or else `ids`.
     const char* idsFrom = nullptr;
     std::vector<int> ids = {};
 };
@@ -392,7 +392,7 @@ const HandedOverCase handedOverCases[] = {
 };
 
 // Glyphs of a handed-over program of every kind and form, by id at uneven origins, cover what the
-// same glyphs drawn from the program's text cover, or where text cannot reach them what their
+// same glyphs drawn from the program's text cover (where text can reach them) and what their
 // outlines cover: at both levels, on the page, in a fragment and in a pattern cell.
 TEST(PSGlyphRun, HandedOverProgramsOfEveryKindDrawTheirGlyphsById)
 {
@@ -416,11 +416,14 @@ TEST(PSGlyphRun, HandedOverProgramsOfEveryKindDrawTheirGlyphsById)
                 const std::string drawn =
                     runPage(family, run, Paint::fill, place, Drawn::byId, level, false, &handOver);
                 EXPECT_EQ(drawn.find("]\nmakeAdobeStdFont\n"), std::string::npos) << "no substitute";
+                // Text goes through the same resource, so the outlines check that both show the
+                // program's own glyphs.
+                if (byText)
+                    expectSamePixels(drawn, runPage(family, run, Paint::fill, place, Drawn::characterByCharacter, level,
+                                                    false, &handOver));
                 expectSamePixels(drawn,
-                                 runPage(family, run, Paint::fill, place,
-                                         byText ? Drawn::characterByCharacter : Drawn::asOutlines, level, false,
-                                         &handOver),
-                                 true, byText ? 0 : 1);
+                                 runPage(family, run, Paint::fill, place, Drawn::asOutlines, level, false, &handOver),
+                                 true, 1);
             }
         }
     }
