@@ -361,6 +361,8 @@ struct HandedOverCase {
 
 const std::u16string latinText = u"AVfiWg\u00e9\u0416";
 const std::u16string trueTypeText = u"Hag\u00e9\u03a9\u0416";
+const std::u16string cjkText = u"\u4e2d\u6587\u5b57\u6f22\u3042";
+const auto bareCidKeyedCff = [] { return kvpsTest::bareCidKeyedCff(cjkText); };
 
 const HandedOverCase handedOverCases[] = {
     {"TrueType, one byte", [] { return kvpsTest::fileData(kvpsTest::dejaVuSansFile); }, false, trueTypeText},
@@ -371,10 +373,9 @@ const HandedOverCase handedOverCases[] = {
     {"TrueType with a (3,0) symbol cmap, two bytes", kvpsTest::trueTypeWithSymbolCmap, true, trueTypeText},
     {"bare name-keyed CFF, one byte", kvpsTest::bareNameKeyedCff, false, latinText},
     {"bare name-keyed CFF, two bytes", kvpsTest::bareNameKeyedCff, true, latinText},
-    {"bare CID-keyed CFF (Noto Sans CJK), one byte asked", kvpsTest::bareCidKeyedCff, false,
-     u"\u4e2d\u6587\u5b57\u6f22\u3042", "Noto Sans CJK SC"},
-    {"bare CID-keyed CFF (Noto Sans CJK), two bytes", kvpsTest::bareCidKeyedCff, true,
-     u"\u4e2d\u6587\u5b57\u6f22\u3042", "Noto Sans CJK SC"},
+    {"bare CID-keyed CFF (a Noto Sans CJK subset), one byte asked", bareCidKeyedCff, false, cjkText,
+     "Noto Sans CJK SC"},
+    {"bare CID-keyed CFF (a Noto Sans CJK subset), two bytes", bareCidKeyedCff, true, cjkText, "Noto Sans CJK SC"},
     // Regression: the codes were glyph indices, so id 300 (the square's CID) drew nothing and id 1
     // (a CID the font lacks) drew the square.
     {"bare CID-keyed CFF whose CIDs are not its glyph indices: the ids are CIDs",

@@ -235,12 +235,15 @@ inline Core::ByteArray bareNameKeyedCff()
     return cffTableOf(fileData(nimbusSansFile));
 }
 
-// Noto Sans CJK's CFF table: CID-keyed, 65,535 glyphs, read from its face of the collection.
-inline Core::ByteArray bareCidKeyedCff()
+// A bare CID-keyed CFF font as a document carries one: Noto Sans CJK (read from its face of the
+// collection) cut down to the glyphs of `text` under their own ids, CIDs equal to them, and its
+// CFF table taken out.
+inline Core::ByteArray bareCidKeyedCff(const std::u16string& text)
 {
-    return cffTableOf(Drawing::ResourceManagerImpl()
-                          .getFont(Core::make<Drawing::Font>("Noto Sans CJK SC", false, false, 12))
-                          ->getFontData());
+    const SmartPtr<Drawing::Fonts::FontProgram> noto =
+        Drawing::ResourceManagerImpl().getFont(Core::make<Drawing::Font>("Noto Sans CJK SC", false, false, 12));
+    const SmartPtr<Core::RefVector<int>> glyphs = noto->getGlyphIds(Core::String(text), false);
+    return cffTableOf(noto->subset(std::vector<int>(glyphs->begin(), glyphs->end())));
 }
 
 } // namespace kvpsTest
