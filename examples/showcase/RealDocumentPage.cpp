@@ -171,13 +171,18 @@ std::vector<uint8_t> photographJpeg(int width, int height)
 }
 
 // Glyphs by id, each at an origin of its own as a document renderer places them: the advances
-// spread a little wider, the line riding on a wave. The program is the system's TrueType font: a
-// handed-over program takes its place once embedded TrueType programs are written.
+// spread a little wider, the line riding on a wave. The program is the document's own, as a
+// document carries it: DejaVu Sans cut down to the line's glyphs under their own ids, handed over
+// under the family name the document gives it, with two-byte codes.
 void glyphLine(PS::PSDocument& document)
 {
-    const SmartPtr<Font> font(new Font(Core::String("DejaVu Sans"), false, false, 16));
-    const SmartPtr<Fonts::FontProgram> program = document.getResourceManager()->getFont(font);
+    const Core::String family("Document Sans");
     const Core::String text(u"Glyphs by id: \u03a9\u03bc\u03ad\u03b3\u03b1 \u041f\u0440\u0438\u0432\u0435\u0442");
+    const SmartPtr<Fonts::FontProgram> system =
+        document.getResourceManager()->getFont(SmartPtr<Font>(new Font(Core::String("DejaVu Sans"), false, false, 16)));
+    const SmartPtr<Core::RefVector<int>> systemIds = system->getGlyphIds(text, false);
+    const SmartPtr<Fonts::FontProgram> program = document.getResourceManager()->addEmbeddedFont(
+        system->subset(std::vector<int>(systemIds->begin(), systemIds->end())), family, false, false, true);
     const float scale = 16.0f / static_cast<float>(program->getMetrics().unitsPerEm);
     std::vector<uint32_t> glyphs;
     std::vector<PointF> origins;
@@ -191,7 +196,7 @@ void glyphLine(PS::PSDocument& document)
     }
     document.setStroke(nullptr);
     document.setFill(solid(new RGBColor(30, 60, 120)));
-    document.setFont(font);
+    document.setFont(SmartPtr<Font>(new Font(family, false, false, 16)));
     document.drawGlyphs(glyphs, origins);
 }
 

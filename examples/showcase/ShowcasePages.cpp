@@ -1,5 +1,9 @@
 #include "ShowcasePages.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace Showcase {
 
 namespace {
@@ -17,6 +21,13 @@ const std::vector<Page>& pages()
         {a4Portrait, drawRealDocumentPage}, {a4Portrait, drawType1Page},  {a4Portrait, drawConvertedFontPage},
     };
     return all;
+}
+
+Core::ByteArray fileBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Core::ByteArray(std::string_view(bytes));
 }
 
 } // namespace Showcase

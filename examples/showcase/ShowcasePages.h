@@ -15,6 +15,10 @@ struct Page {
 
 const std::vector<Page>& pages();
 
+// The bytes of a file, empty when it cannot be read: the font programs that pages hand over as a
+// source document's own come from files.
+Core::ByteArray fileBytes(const char* path);
+
 // What the showcase holds (landscape, so that the document has pages of two sizes).
 void drawTitlePage(Drawing::PS::PSDocument& document);
 

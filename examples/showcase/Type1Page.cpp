@@ -3,11 +3,8 @@
 
 #include "ShowcasePages.h"
 
-#include "drawing/ResourceManagerImpl.h"
 #include "fonts/FontProgram.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 using namespace Drawing;
@@ -70,13 +67,7 @@ SmartPtr<Font> font(const Core::String& family, float size)
 // source document, under `family`.
 void handOver(PS::PSDocument& document, const std::string& path, const Core::String& family)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto* fonts = dynamic_cast<ResourceManagerImpl*>(document.getResourceManager().get());
-    if (!fonts)
-        Core::raise(Core::InvalidArgumentException("the document's resource manager takes no embedded fonts"), __FILE__,
-                    __LINE__);
-    fonts->addEmbeddedFont(Core::ByteArray(std::string_view(bytes)), family, false, false, false);
+    document.getResourceManager()->addEmbeddedFont(fileBytes(path.c_str()), family, false, false, false);
 }
 
 } // namespace

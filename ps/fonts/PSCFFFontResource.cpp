@@ -185,20 +185,24 @@ std::string PSCFFFontResource::oneByteText(FoFiType1C& written) const
     return text;
 }
 
-// Codes are glyph ids: an identity map over every glyph, also for a CID-keyed font, whose CIDs
-// need not be its glyph ids.
+// Codes are the program's glyph ids. In an OpenType font those are glyph indices: an identity map
+// over every glyph, also for a CID-keyed font, whose CIDs need not be its indices. The font library
+// reads a bare CID-keyed font by CID, so there the ids are CIDs: the font's own CID map.
 std::string PSCFFFontResource::twoByteText(FoFiType1C& written) const
 {
     const std::string name = PSConvertedFont::programName(getFamilyName(), getFontKey());
+    int cidCount = 0;
+    const CIDMap cidMap(cidKeyed && !openType ? written.getCIDToGIDMap(&cidCount) : nullptr);
     std::vector<int> identity(static_cast<size_t>(std::max(written.getNumGlyphs(), 1)));
     std::iota(identity.begin(), identity.end(), 0);
-    const int count = static_cast<int>(identity.size());
+    int* const codeMap = cidMap ? cidMap.get() : identity.data();
+    const int count = cidMap ? cidCount : static_cast<int>(identity.size());
     std::string text = resourceComment(name);
     const bool level2 = languageLevel == 2 && !cidKeyed;
     if (level2)
-        written.convertToType0(name.c_str(), identity.data(), count, PSFoFi::appendTo, &text);
+        written.convertToType0(name.c_str(), codeMap, count, PSFoFi::appendTo, &text);
     else
-        written.convertToCIDType0(name.c_str(), identity.data(), count, PSFoFi::appendTo, &text);
+        written.convertToCIDType0(name.c_str(), codeMap, count, PSFoFi::appendTo, &text);
     text += "%%EndResource\n";
     text += PSConvertedFont::twoByteDefinition(getFontKey().toUTF8(), name, level2);
     return text;

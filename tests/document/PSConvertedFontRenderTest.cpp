@@ -1,3 +1,4 @@
+#include "drawing/ResourceManagerImpl.h"
 #include "drawing/SolidColorBrush.h"
 #include "fonts/ConvertedFontFixtures.h"
 #include "fonts/FontProgram.h"

@@ -1,6 +1,7 @@
 #include "drawing/LinearGradientBrush.h"
 #include "drawing/ResourceManagerImpl.h"
 #include "drawing/SolidColorBrush.h"
+#include "fonts/ConvertedFontFixtures.h"
 #include "fonts/FontProgram.h"
 #include "fonts/PSFontTestDoubles.h"
 #include "support/Ghostscript.h"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 
 using namespace Drawing;
 using namespace Drawing::PS;
@@ -42,23 +45,35 @@ struct GlyphRun {
     std::vector<PointF> origins;
 };
 
-GlyphRun runOf(const char* family, const std::u16string& text, Placing placing)
+// The glyphs of `text` (none needed) placed by the advances of `program`.
+GlyphRun placedRun(const Fonts::FontProgram& program, const std::u16string& text, const std::vector<int>& glyphs,
+                   Placing placing)
 {
-    const SmartPtr<Fonts::FontProgram> program = programOf(family);
-    const float scale = fontSize / static_cast<float>(program->getMetrics().unitsPerEm);
+    const float scale = fontSize / static_cast<float>(program.getMetrics().unitsPerEm);
     GlyphRun run{text, {}, {}};
     float pen = 20;
-    const SmartPtr<Core::RefVector<int>> glyphs = program->getGlyphIds(Core::String(text), false);
-    for (size_t i = 0; i < glyphs->size(); ++i) {
-        const int glyph = (*glyphs)[i];
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const int glyph = glyphs[i];
         const float y = placing == Placing::unevenUpAndDown && i % 2 == 1 ? 47.2f : 50.0f;
         run.ids.push_back(static_cast<uint32_t>(glyph));
         run.origins.push_back(PointF(pen, y));
-        pen += program->getGlyphAdvance(glyph) * scale;
+        pen += program.getGlyphAdvance(glyph) * scale;
         if (placing != Placing::followingAdvances)
             pen += 1.5f + static_cast<float>(i % 3) * 2.37f;
     }
     return run;
+}
+
+std::vector<int> glyphsOf(const Fonts::FontProgram& program, const std::u16string& text)
+{
+    const SmartPtr<Core::RefVector<int>> glyphs = program.getGlyphIds(Core::String(text), false);
+    return std::vector<int>(glyphs->begin(), glyphs->end());
+}
+
+GlyphRun runOf(const char* family, const std::u16string& text, Placing placing)
+{
+    const SmartPtr<Fonts::FontProgram> program = programOf(family);
+    return placedRun(*program, text, glyphsOf(*program, text), placing);
 }
 
 enum class Paint { fill, stroke, fillAndStroke, gradient, pattern, transparent };
@@ -102,15 +117,55 @@ void applyPaint(PSDocument& document, IOutputContext& target, Paint paint)
 // rectangle over the page is filled with.
 enum class Place { page, fragment, cell };
 
-// The glyphs by id, or (reference) the same glyphs drawn from text, one character at its origin
-// each, or the whole text at the first origin when the origins follow the advances.
-std::string runPage(const char* family, const GlyphRun& run, Paint paint, Place place, bool byId, bool wholeText,
-                    int level = 3, bool kerning = false)
+// How the glyphs are drawn: by id, or (references) the same glyphs drawn from text, one character
+// at its origin each, or the whole text at the first origin when the origins follow the advances,
+// or their outlines filled as paths at their origins.
+enum class Drawn { byId, characterByCharacter, wholeText, asOutlines };
+
+// A font program handed over to the document, for the family, before anything is drawn.
+struct HandOver {
+    Core::ByteArray bytes;
+    bool twoByte = false;
+};
+
+void drawRun(IOutputContext& target, const SmartPtr<Font>& font, const GlyphRun& run, Drawn drawn)
+{
+    switch (drawn) {
+    case Drawn::byId:
+        target.drawGlyphs(run.ids, run.origins);
+        break;
+    case Drawn::wholeText:
+        target.drawText(Core::String(run.text), static_cast<int>(run.text.size()), run.origins[0].x, run.origins[0].y,
+                        0, false);
+        break;
+    case Drawn::characterByCharacter:
+        for (size_t i = 0; i < run.text.size(); ++i)
+            target.drawText(Core::String(run.text.substr(i, 1)), 1, run.origins[i].x, run.origins[i].y, 0, false);
+        break;
+    case Drawn::asOutlines: {
+        const SmartPtr<Fonts::FontProgram> program = target.getResourceManager()->getFont(font);
+        const float scale = font->getFontSize() / static_cast<float>(program->getMetrics().unitsPerEm);
+        for (size_t i = 0; i < run.ids.size(); ++i) {
+            // Font units, y up, to the page at the origin, y down.
+            SmartPtr<Path> outline = program->getGlyphOutline(static_cast<int>(run.ids[i]));
+            outline->transform(Matrix(scale, 0, 0, -scale, run.origins[i].x, run.origins[i].y));
+            target.drawPath(outline);
+        }
+        break;
+    }
+    }
+}
+
+std::string runPage(const char* family, const GlyphRun& run, Paint paint, Place place, Drawn drawn, int level = 3,
+                    bool kerning = false, const HandOver* handOver = nullptr)
 {
     PSSettings settings;
     settings.languageLevel = level;
     settings.enableKerning = kerning;
     return kvpsTest::pageBytes(settings, SizeF(pageWidth, pageHeight), [&](PSDocument& document) {
+        if (handOver != nullptr)
+            document.getResourceManager()->addEmbeddedFont(handOver->bytes, Core::String(family), false, false,
+                                                           handOver->twoByte);
         document.setTransform(Matrix());
         SmartPtr<IOutputContext> target(&document);
         if (place == Place::fragment)
@@ -118,16 +173,9 @@ std::string runPage(const char* family, const GlyphRun& run, Paint paint, Place 
         else if (place == Place::cell)
             target = document.createPatternOutputContext(pageWidth, pageHeight);
         applyPaint(document, *target, paint);
-        target->setFont(kvpsTest::font(family, fontSize));
-        if (byId) {
-            target->drawGlyphs(run.ids, run.origins);
-        } else if (wholeText) {
-            target->drawText(Core::String(run.text), static_cast<int>(run.text.size()), run.origins[0].x,
-                             run.origins[0].y, 0, false);
-        } else {
-            for (size_t i = 0; i < run.text.size(); ++i)
-                target->drawText(Core::String(run.text.substr(i, 1)), 1, run.origins[i].x, run.origins[i].y, 0, false);
-        }
+        const SmartPtr<Font> font = kvpsTest::font(family, fontSize);
+        target->setFont(font);
+        drawRun(*target, font, run, drawn);
         if (place == Place::fragment) {
             document.drawDocumentFragment(target);
         } else if (place == Place::cell) {
@@ -234,7 +282,7 @@ TEST(PSGlyphRun, ShowsWithTheOperatorItsOriginsNeed)
             SCOPED_TRACE(placingName(c.placing) + (kerning ? ", kerning" : ""));
             const GlyphRun run = runOf("Helvetica", u"AVAW", c.placing);
             const std::string drawn =
-                kvpsTest::drawnBytes(runPage("Helvetica", run, Paint::fill, Place::page, true, false, 3, kerning));
+                kvpsTest::drawnBytes(runPage("Helvetica", run, Paint::fill, Place::page, Drawn::byId, 3, kerning));
             EXPECT_NE(drawn.find("20 50 m\r\n(\\00\\01\\00\\02)\r\n"), std::string::npos) << drawn;
             EXPECT_NE(drawn.find(c.shownWith), std::string::npos) << drawn;
             EXPECT_EQ(kvpsTest::occurrences(drawn, "show\r\n"), 1u) << drawn;
@@ -247,12 +295,12 @@ TEST(PSGlyphRun, ShowsWithTheOperatorItsOriginsNeed)
 TEST(PSGlyphRun, DisplacementsAreTheDistancesBetweenOrigins)
 {
     const GlyphRun run{u"AV", {36, 55}, {PointF(10, 20), PointF(30.5f, 20)}};
-    const std::string oneLine = kvpsTest::drawnBytes(runPage("Helvetica", run, Paint::fill, Place::page, true, false));
+    const std::string oneLine = kvpsTest::drawnBytes(runPage("Helvetica", run, Paint::fill, Place::page, Drawn::byId));
     EXPECT_NE(oneLine.find("10 20 m\r\n(\\00\\01)\r\n[20.5 0]\r\nxshow\r\n"), std::string::npos) << oneLine;
 
     const GlyphRun raised{u"AVA", {36, 55, 36}, {PointF(10, 20), PointF(30.1234f, 18.25f), PointF(50.2f, 20)}};
     const std::string upAndDown =
-        kvpsTest::drawnBytes(runPage("Helvetica", raised, Paint::fill, Place::page, true, false));
+        kvpsTest::drawnBytes(runPage("Helvetica", raised, Paint::fill, Place::page, Drawn::byId));
     EXPECT_NE(upAndDown.find("10 20 m\r\n(\\00\\01\\00)\r\n[20.123 -1.75 20.077 1.75 0 0]\r\nxyshow\r\n"),
               std::string::npos)
         << upAndDown;
@@ -272,8 +320,9 @@ TEST(PSGlyphRun, GlyphsByIdCoverWhatTheirTextCovers)
             for (const int level : {2, 3}) {
                 SCOPED_TRACE(std::string(c.name) + ", " + placingName(placing) + ", level " + std::to_string(level));
                 const bool whole = placing == Placing::followingAdvances;
-                expectSamePixels(runPage(c.family, run, Paint::fill, Place::page, true, false, level),
-                                 runPage(c.family, run, Paint::fill, Place::page, false, whole, level));
+                expectSamePixels(runPage(c.family, run, Paint::fill, Place::page, Drawn::byId, level),
+                                 runPage(c.family, run, Paint::fill, Place::page,
+                                         whole ? Drawn::wholeText : Drawn::characterByCharacter, level));
             }
         }
     }
@@ -289,42 +338,153 @@ TEST(PSGlyphRun, TakesEveryPaintOfTextInEveryPlace)
             for (const Place place : {Place::page, Place::fragment, Place::cell}) {
                 SCOPED_TRACE(std::string(c.name) + ", paint " + std::to_string(static_cast<int>(paint)) + ", place "
                              + std::to_string(static_cast<int>(place)));
-                expectSamePixels(runPage(c.family, run, paint, place, true, false),
-                                 runPage(c.family, run, paint, place, false, false), paint != Paint::transparent);
+                expectSamePixels(runPage(c.family, run, paint, place, Drawn::byId),
+                                 runPage(c.family, run, paint, place, Drawn::characterByCharacter),
+                                 paint != Paint::transparent);
+            }
+        }
+    }
+}
+
+// A font program handed over in a form documents carry, and the glyphs drawn of it.
+struct HandedOverCase {
+    const char* name;
+    std::function<Core::ByteArray()> bytes;
+    bool twoByte;
+    std::u16string text;
+    // The glyphs: those of `text` in the program itself, whose text is drawn as a reference; or,
+    // where its characters do not reach them, those of `text` in this family's system program
+    // (the handed-over one keeps their ids), or else `ids`.
+    const char* idsFrom = nullptr;
+    std::vector<int> ids = {};
+};
+
+const std::u16string latinText = u"AVfiWg\u00e9\u0416";
+const std::u16string trueTypeText = u"Hag\u00e9\u03a9\u0416";
+const std::u16string cjkText = u"\u4e2d\u6587\u5b57\u6f22\u3042";
+const auto bareCidKeyedCff = [] { return kvpsTest::bareCidKeyedCff(cjkText); };
+
+const HandedOverCase handedOverCases[] = {
+    {"TrueType, one byte", [] { return kvpsTest::fileData(kvpsTest::dejaVuSansFile); }, false, trueTypeText},
+    {"TrueType, two bytes", [] { return kvpsTest::fileData(kvpsTest::dejaVuSansFile); }, true, trueTypeText},
+    {"TrueType without cmap, one byte", kvpsTest::trueTypeWithoutCmap, false, u"ABQ\u0416", "DejaVu Sans"},
+    {"TrueType without cmap, two bytes", kvpsTest::trueTypeWithoutCmap, true, u"ABQ\u0416", "DejaVu Sans"},
+    {"TrueType with a (3,0) symbol cmap, one byte", kvpsTest::trueTypeWithSymbolCmap, false, trueTypeText},
+    {"TrueType with a (3,0) symbol cmap, two bytes", kvpsTest::trueTypeWithSymbolCmap, true, trueTypeText},
+    {"bare name-keyed CFF, one byte", kvpsTest::bareNameKeyedCff, false, latinText},
+    {"bare name-keyed CFF, two bytes", kvpsTest::bareNameKeyedCff, true, latinText},
+    {"bare CID-keyed CFF (a Noto Sans CJK subset), one byte asked", bareCidKeyedCff, false, cjkText,
+     "Noto Sans CJK SC"},
+    {"bare CID-keyed CFF (a Noto Sans CJK subset), two bytes", bareCidKeyedCff, true, cjkText, "Noto Sans CJK SC"},
+    // Regression: the codes were glyph indices, so id 300 (the square's CID) drew nothing and id 1
+    // (a CID the font lacks) drew the square.
+    {"bare CID-keyed CFF whose CIDs are not its glyph indices: the ids are CIDs",
+     [] { return kvpsTest::cidKeyedCff(300); },
+     true,
+     u"",
+     nullptr,
+     {300, 1, 300}},
+    {"OpenType CFF, one byte", [] { return kvpsTest::fileData(kvpsTest::nimbusSansFile); }, false, latinText},
+    {"OpenType CFF, two bytes", [] { return kvpsTest::fileData(kvpsTest::nimbusSansFile); }, true, latinText},
+    {"Type 1, segmented (.pfb)", [] { return kvpsTest::fileData(kvpsTest::nimbusSansPfb); }, false, latinText},
+    {"Type 1, encrypted part in hexadecimal (PFA), two bytes asked", kvpsTest::type1WithHexEncryptedPart, true,
+     latinText},
+    {"Type 1, PDF FontFile without trailer", kvpsTest::type1FontFileWithoutTrailer, false, latinText},
+};
+
+// Glyphs of a handed-over program of every kind and form, by id at uneven origins, cover what the
+// same glyphs drawn from the program's text cover (where text can reach them) and what their
+// outlines cover: at both levels, on the page, in a fragment and in a pattern cell.
+TEST(PSGlyphRun, HandedOverProgramsOfEveryKindDrawTheirGlyphsById)
+{
+    const char* const family = "Handed Over";
+    for (const HandedOverCase& c : handedOverCases) {
+        const HandOver handOver{c.bytes(), c.twoByte};
+        const SmartPtr<Fonts::FontProgram> program =
+            SmartPtr<ResourceManager>(new ResourceManagerImpl)
+                ->addEmbeddedFont(handOver.bytes, Core::String(family), false, false, c.twoByte);
+        const bool byText = c.idsFrom == nullptr && !c.text.empty();
+        const std::vector<int> glyphs = byText                 ? glyphsOf(*program, c.text)
+                                        : c.idsFrom != nullptr ? glyphsOf(*programOf(c.idsFrom), c.text)
+                                                               : c.ids;
+        ASSERT_FALSE(glyphs.empty()) << c.name;
+        EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), Fonts::NoGlyph), 0) << c.name;
+        const GlyphRun run = placedRun(*program, c.text, glyphs, Placing::unevenUpAndDown);
+        for (const int level : {2, 3}) {
+            for (const Place place : {Place::page, Place::fragment, Place::cell}) {
+                SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(level) + ", place "
+                             + std::to_string(static_cast<int>(place)));
+                const std::string drawn =
+                    runPage(family, run, Paint::fill, place, Drawn::byId, level, false, &handOver);
+                EXPECT_EQ(drawn.find("]\nmakeAdobeStdFont\n"), std::string::npos) << "no substitute";
+                // Text goes through the same resource, so the outlines check that both show the
+                // program's own glyphs.
+                if (byText)
+                    expectSamePixels(drawn, runPage(family, run, Paint::fill, place, Drawn::characterByCharacter, level,
+                                                    false, &handOver));
+                expectSamePixels(drawn,
+                                 runPage(family, run, Paint::fill, place, Drawn::asOutlines, level, false, &handOver),
+                                 true, 1);
             }
         }
     }
 }
 
 // A run of more distinct glyphs than one-byte codes can hold goes on in a further resource, as
-// the same glyphs drawn one by one do.
+// the same glyphs drawn one by one do; a two-byte resource takes them all.
 TEST(PSGlyphRun, OneByteCodesRunOverIntoAFurtherResource)
 {
-    const SmartPtr<Fonts::FontProgram> helvetica = programOf("Helvetica");
-    ASSERT_GT(helvetica->getGlyphCount(), 320);
-    std::vector<uint32_t> ids;
-    std::vector<PointF> origins;
-    for (uint32_t glyph = 1; glyph <= 300; ++glyph) {
-        ids.push_back(glyph);
-        origins.push_back(PointF(10 + static_cast<float>((glyph - 1) % 30) * 16.5f,
-                                 12 + static_cast<float>((glyph - 1) / 30) * 16.25f));
-    }
-    const auto page = [&](bool oneRun) {
-        return kvpsTest::pageBytes(PSSettings(), SizeF(pageWidth, 180), [&](PSDocument& document) {
-            document.setTransform(Matrix());
-            document.setFill(SmartPtr<Brush>(new SolidColorBrush(new RGBColor(0, 0, 0))));
-            document.setFont(kvpsTest::font("Helvetica", 12));
-            if (oneRun) {
-                document.drawGlyphs(ids, origins);
-            } else {
-                for (size_t i = 0; i < ids.size(); ++i)
-                    document.drawGlyphs({ids[i]}, {origins[i]});
-            }
-        });
+    struct Case {
+        const char* name;
+        const char* family;
+        // Handed over for the family; none for a resident font.
+        std::function<Core::ByteArray()> bytes;
+        bool twoByte;
+        // The line that ends each resource's definition, and how many resources there are.
+        const char* definedBy;
+        size_t resources;
     };
-    const std::string oneRun = page(true);
-    EXPECT_EQ(kvpsTest::occurrences(oneRun, "makeAdobeStdFont\n"), 2u);
-    expectSamePixels(oneRun, page(false));
+    const auto dejaVu = [] { return kvpsTest::fileData(kvpsTest::dejaVuSansFile); };
+    const Case cases[] = {
+        {"resident", "Helvetica", nullptr, false, "makeAdobeStdFont\n", 2},
+        {"handed-over TrueType, one byte", "Handed Over", dejaVu, false, "make8BitFont\n", 2},
+        {"handed-over TrueType, two bytes", "Handed Over", dejaVu, true, " make16BitFont\n", 1},
+        {"handed-over Type 1", "Handed Over", [] { return kvpsTest::fileData(kvpsTest::nimbusSansPfb); }, false,
+         "%%EndFont\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<HandOver> handOver;
+        if (c.bytes)
+            handOver = HandOver{c.bytes(), c.twoByte};
+        std::vector<uint32_t> ids;
+        std::vector<PointF> origins;
+        for (uint32_t glyph = 1; glyph <= 300; ++glyph) {
+            ids.push_back(glyph);
+            origins.push_back(PointF(10 + static_cast<float>((glyph - 1) % 30) * 16.5f,
+                                     12 + static_cast<float>((glyph - 1) / 30) * 16.25f));
+        }
+        const auto page = [&](bool oneRun) {
+            return kvpsTest::pageBytes(PSSettings(), SizeF(pageWidth, 180), [&](PSDocument& document) {
+                if (handOver)
+                    document.getResourceManager()->addEmbeddedFont(handOver->bytes, Core::String(c.family), false,
+                                                                   false, handOver->twoByte);
+                document.setTransform(Matrix());
+                document.setFill(SmartPtr<Brush>(new SolidColorBrush(new RGBColor(0, 0, 0))));
+                document.setFont(kvpsTest::font(c.family, 12));
+                ASSERT_GT(document.getResourceManager()->getFont(kvpsTest::font(c.family, 12))->getGlyphCount(), 320);
+                if (oneRun) {
+                    document.drawGlyphs(ids, origins);
+                } else {
+                    for (size_t i = 0; i < ids.size(); ++i)
+                        document.drawGlyphs({ids[i]}, {origins[i]});
+                }
+            });
+        };
+        const std::string oneRun = page(true);
+        EXPECT_EQ(kvpsTest::occurrences(oneRun, c.definedBy), c.resources);
+        expectSamePixels(oneRun, page(false));
+    }
 }
 
 // A glyph found by its name and drawn by id covers what its outline, filled as a path, covers:
@@ -416,12 +576,12 @@ TEST(PSGlyphRun, LeavesOutTheNotdefGlyphOfTrueType)
 {
     const GlyphRun some{u"", {0, 36, 0}, {PointF(10, 20), PointF(30, 20), PointF(50, 20)}};
     const std::string drawn =
-        kvpsTest::drawnBytes(runPage("Liberation Sans", some, Paint::fill, Place::page, true, false));
+        kvpsTest::drawnBytes(runPage("Liberation Sans", some, Paint::fill, Place::page, Drawn::byId));
     EXPECT_NE(drawn.find("30 20 m\r\n(\\000$)\r\nshow\r\n"), std::string::npos) << drawn;
 
     const GlyphRun none{u"", {0, 0}, {PointF(10, 20), PointF(30, 20)}};
     const std::string empty =
-        kvpsTest::drawnBytes(runPage("Liberation Sans", none, Paint::fill, Place::page, true, false));
+        kvpsTest::drawnBytes(runPage("Liberation Sans", none, Paint::fill, Place::page, Drawn::byId));
     EXPECT_EQ(empty.find("show"), std::string::npos) << empty;
     EXPECT_EQ(empty.find("cm\r\n"), std::string::npos) << empty;
 }

@@ -67,7 +67,7 @@ std::string readFile(const std::string& path)
 }
 
 // A program handed over as a source document's renderer hands it over.
-void handOver(ResourceManagerImpl& fonts, const std::string& bytes, const std::string& family)
+void handOver(ResourceManager& fonts, const std::string& bytes, const std::string& family)
 {
     fonts.addEmbeddedFont(Core::ByteArray(std::string_view(bytes)), Core::String(family), false, false, false);
 }

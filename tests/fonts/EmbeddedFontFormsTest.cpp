@@ -2,6 +2,7 @@
 #include "core/FileStream.h"
 #include "drawing/Font.h"
 #include "drawing/ResourceManagerImpl.h"
+#include "fonts/ConvertedFontFixtures.h"
 #include "fonts/FontProgram.h"
 #include "support/LogCapture.h"
 
@@ -18,174 +19,7 @@ using namespace Drawing;
 
 namespace {
 
-const char* const DejaVuSansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const NimbusSansPfb = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
-const char* const NimbusSansOpenType = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
-
-Core::ByteArray readFile(const char* path)
-{
-    Core::IO::FileStream file(path, true, false, false);
-    Core::ByteArray bytes(static_cast<size_t>(file.length()));
-    EXPECT_EQ(file.readBytes(bytes.ptr(), bytes.size()), bytes.size()) << path;
-    return bytes;
-}
-
-Core::ByteArray bytesOf(const std::string& text)
-{
-    return Core::ByteArray(std::string_view(text));
-}
-
-uint32_t bigEndian(const Core::ByteArray& bytes, size_t at, int count)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = (value << 8) | bytes[at + static_cast<size_t>(i)];
-    return value;
-}
-
-// Offset and length of a table, from the font's table directory.
-std::pair<size_t, size_t> findTable(const Core::ByteArray& font, const char* tag)
-{
-    const uint32_t tables = bigEndian(font, 4, 2);
-    for (uint32_t i = 0; i < tables; ++i) {
-        const size_t record = 12 + 16 * static_cast<size_t>(i);
-        if (std::memcmp(font.ptr() + record, tag, 4) == 0)
-            return {bigEndian(font, record + 8, 4), bigEndian(font, record + 12, 4)};
-    }
-    ADD_FAILURE() << "no " << tag << " table";
-    return {0, 0};
-}
-
-// The three segments of a .pfb: cleartext, encrypted part in binary, trailer.
-std::vector<std::string> pfbSegments()
-{
-    const Core::ByteArray pfb = readFile(NimbusSansPfb);
-    std::vector<std::string> segments;
-    for (size_t at = 0; at + 6 <= pfb.size() && pfb[at + 1] != 3;) {
-        const size_t length = pfb[at + 2] | (pfb[at + 3] << 8) | (pfb[at + 4] << 16) | (pfb[at + 5] << 24);
-        segments.emplace_back(pfb.view().substr(at + 6, length));
-        at += 6 + length;
-    }
-    EXPECT_EQ(segments.size(), 3u);
-    return segments;
-}
-
-SmartPtr<Fonts::FontProgram> systemDejaVu()
-{
-    return ResourceManagerImpl().getFont(Core::make<Font>("DejaVu Sans", false, false, 12));
-}
-
-int glyphOfA(const Fonts::FontProgram& program)
-{
-    return program.getGlyphIds(Core::String(u"A"), false)->at(0);
-}
-
-// DejaVu Sans cut down by the subsetter to a few glyphs under their own ids, as a PDF carries a
-// subset, and with its character map taken out (its tag renamed), as some carry none.
-Core::ByteArray trueTypeWithoutCmap()
-{
-    const SmartPtr<Fonts::FontProgram> dejaVu = systemDejaVu();
-    Core::ByteArray font =
-        dejaVu->subset({glyphOfA(*dejaVu), dejaVu->getGlyphIdByName("B"), dejaVu->getGlyphIdByName("Q")});
-    const uint32_t tables = bigEndian(font, 4, 2);
-    for (uint32_t i = 0; i < tables; ++i) {
-        const size_t record = 12 + 16 * static_cast<size_t>(i);
-        if (std::memcmp(font.ptr() + record, "cmap", 4) == 0)
-            font[record] = 'x';
-    }
-    return font;
-}
-
-// DejaVu Sans whose character maps all claim to be the (3,0) symbol map.
-Core::ByteArray trueTypeWithSymbolCmap()
-{
-    Core::ByteArray font = readFile(DejaVuSansFile);
-    const size_t cmap = findTable(font, "cmap").first;
-    const uint32_t maps = bigEndian(font, cmap + 2, 2);
-    for (uint32_t i = 0; i < maps; ++i) {
-        const size_t record = cmap + 4 + 8 * static_cast<size_t>(i);
-        font[record] = 0;
-        font[record + 1] = 3;
-        font[record + 2] = 0;
-        font[record + 3] = 0;
-    }
-    return font;
-}
-
-std::string hexOf(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        hex += digits[static_cast<uint8_t>(bytes[i]) >> 4];
-        hex += digits[static_cast<uint8_t>(bytes[i]) & 15];
-        if (i % 32 == 31)
-            hex += '\n';
-    }
-    return hex;
-}
-
-// A CFF INDEX of the items, with one-byte offsets.
-std::string cffIndex(const std::vector<std::string>& items)
-{
-    std::string index;
-    index += static_cast<char>(items.size() >> 8);
-    index += static_cast<char>(items.size() & 0xFF);
-    if (items.empty())
-        return index;
-    index += '\x01';
-    size_t offset = 1;
-    index += static_cast<char>(offset);
-    for (const std::string& item : items) {
-        offset += item.size();
-        index += static_cast<char>(offset);
-    }
-    for (const std::string& item : items)
-        index += item;
-    return index;
-}
-
-// A DICT operand in its five-byte form, so that offsets do not change the DICT's size.
-std::string cffNumber(uint32_t value)
-{
-    return std::string{'\x1d', static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                       static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-// The smallest CID-keyed CFF font, made here: glyph 0 (.notdef) empty, glyph 1 (CID 1) a square
-// of 400 units at x 100 with an advance of 600.
-Core::ByteArray cidKeyedCff()
-{
-    const std::string header = {1, 0, 4, 1};
-    const std::string names = cffIndex({"KvpsCID"});
-    const std::string strings = cffIndex({"Adobe", "Identity"});
-    const std::string globalSubrs = cffIndex({});
-    const std::string charset = {0, 0, 1};
-    const std::string fdSelect = {0, 0, 0};
-    // 600 100 0 rmoveto (the odd operand is the width), 400 0 0 400 -400 0 rlineto, endchar.
-    const std::string square = {'\xf8', '\xec', '\xef', '\x8b', '\x15', '\xf8', '\x24', '\x8b',
-                                '\x8b', '\xf8', '\x24', '\xfc', '\x24', '\x8b', '\x05', '\x0e'};
-    const std::string charStrings = cffIndex({"\x0e", square});
-    const std::string privateDict = {'\x8b', '\x15'};
-    const auto topDict = [&](uint32_t charsetAt, uint32_t charStringsAt, uint32_t fdArrayAt, uint32_t fdSelectAt) {
-        return cffNumber(391) + cffNumber(392) + cffNumber(0) + "\x0c\x1e" + cffNumber(2) + "\x0c\x22"
-               + cffNumber(charsetAt) + "\x0f" + cffNumber(charStringsAt) + "\x11" + cffNumber(fdArrayAt) + "\x0c\x24"
-               + cffNumber(fdSelectAt) + "\x0c\x25";
-    };
-    const size_t topSize = cffIndex({topDict(0, 0, 0, 0)}).size();
-    const size_t charsetAt = header.size() + names.size() + topSize + strings.size() + globalSubrs.size();
-    const size_t fdSelectAt = charsetAt + charset.size();
-    const size_t charStringsAt = fdSelectAt + fdSelect.size();
-    const size_t fdArrayAt = charStringsAt + charStrings.size();
-    const size_t fontDictIndexSize = cffIndex({cffNumber(0) + cffNumber(0) + "\x12"}).size();
-    const size_t privateAt = fdArrayAt + fontDictIndexSize;
-    const std::string fdArray = cffIndex(
-        {cffNumber(static_cast<uint32_t>(privateDict.size())) + cffNumber(static_cast<uint32_t>(privateAt)) + "\x12"});
-    const std::string top = cffIndex({topDict(static_cast<uint32_t>(charsetAt), static_cast<uint32_t>(charStringsAt),
-                                              static_cast<uint32_t>(fdArrayAt), static_cast<uint32_t>(fdSelectAt))});
-    return bytesOf(header + names + top + strings + globalSubrs + charset + fdSelect + charStrings + fdArray
-                   + privateDict);
-}
+using namespace kvpsTest;
 
 struct FormCase {
     const char* name;
@@ -196,36 +30,15 @@ struct FormCase {
 };
 
 const FormCase formCases[] = {
-    {"TrueType", [] { return readFile(DejaVuSansFile); }, Fonts::FontType::TrueType, true},
+    {"TrueType", [] { return fileData(dejaVuSansFile); }, Fonts::FontType::TrueType, true},
     {"TrueType without cmap", trueTypeWithoutCmap, Fonts::FontType::TrueType, false},
     {"TrueType with a (3,0) symbol cmap", trueTypeWithSymbolCmap, Fonts::FontType::TrueType, true},
-    {"Type 1, segmented binary", [] { return readFile(NimbusSansPfb); }, Fonts::FontType::Type1, true},
-    {"Type 1, encrypted part in hexadecimal",
-     [] {
-         const auto s = pfbSegments();
-         return bytesOf(s[0] + hexOf(s[1]) + s[2]);
-     },
-     Fonts::FontType::Type1, true},
-    {"Type 1, PDF FontFile with binary encrypted part",
-     [] {
-         const auto s = pfbSegments();
-         return bytesOf(s[0] + s[1] + s[2]);
-     },
-     Fonts::FontType::Type1, true},
-    {"Type 1, PDF FontFile without trailer",
-     [] {
-         const auto s = pfbSegments();
-         return bytesOf(s[0] + s[1]);
-     },
-     Fonts::FontType::Type1, true},
-    {"bare CFF, name-keyed",
-     [] {
-         const Core::ByteArray openType = readFile(NimbusSansOpenType);
-         const auto [offset, length] = findTable(openType, "CFF ");
-         return Core::ByteArray(openType.ptr() + offset, length);
-     },
-     Fonts::FontType::CFF, true},
-    {"OpenType CFF", [] { return readFile(NimbusSansOpenType); }, Fonts::FontType::CFF, true},
+    {"Type 1, segmented binary", [] { return fileData(nimbusSansPfb); }, Fonts::FontType::Type1, true},
+    {"Type 1, encrypted part in hexadecimal", type1WithHexEncryptedPart, Fonts::FontType::Type1, true},
+    {"Type 1, PDF FontFile with binary encrypted part", type1FontFile, Fonts::FontType::Type1, true},
+    {"Type 1, PDF FontFile without trailer", type1FontFileWithoutTrailer, Fonts::FontType::Type1, true},
+    {"bare CFF, name-keyed", bareNameKeyedCff, Fonts::FontType::CFF, true},
+    {"OpenType CFF", [] { return fileData(nimbusSansFile); }, Fonts::FontType::CFF, true},
 };
 
 int contoursOf(const Path& path)
@@ -294,7 +107,7 @@ TEST(EmbeddedFontForms, ACidKeyedCffGivesItsGlyphsById)
 TEST(EmbeddedFontForms, ProgramsOfEqualDataShareTheirContentKey)
 {
     const SmartPtr<ResourceManager> manager(new ResourceManagerImpl);
-    const Core::ByteArray dejaVu = readFile(DejaVuSansFile);
+    const Core::ByteArray dejaVu = fileData(dejaVuSansFile);
     const std::string first = manager->addEmbeddedFont(dejaVu, "A", false, false, false)->getContentKey();
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(manager->addEmbeddedFont(dejaVu, "B", true, false, false)->getContentKey(), first);
@@ -308,7 +121,7 @@ TEST(EmbeddedFontForms, ProgramsOfEqualDataShareTheirContentKey)
 TEST(EmbeddedFontForms, JunkIsRefusedAndRegistersNothing)
 {
     const kvpsTest::LogCapture quiet;
-    const Core::ByteArray dejaVu = readFile(DejaVuSansFile);
+    const Core::ByteArray dejaVu = fileData(dejaVuSansFile);
     const std::string junk[] = {
         "",
         "hello, this is no font at all",
