@@ -162,11 +162,15 @@ MinimalPdf stencilInAShadingPattern()
         "/Type /XObject /Subtype /Image /Width 8 /Height 4 /ImageMask true /BitsPerComponent 1 "
         "/Filter /ASCIIHexDecode",
         hexOf({0xf0, 0xf0, 0x0f, 0x0f}));
-    pdf.addPage({"/Pattern cs /P0 scn q 160 0 0 80 20 60 cm /Im1 Do Q\n",
-                 "/XObject << /Im1 " + std::to_string(mask)
-                     + " 0 R >> /Pattern << /P0 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
-                       "/Coords [20 0 180 0] /Extend [true true] /Function << /FunctionType 2 /Domain [0 1] "
-                       "/C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>"});
+    // An inline stencil in the same pattern, and a stroke after both.
+    pdf.addPage(
+        {"/Pattern cs /P0 scn q 160 0 0 80 20 60 cm /Im1 Do Q\n"
+         "q 40 0 0 20 20 150 cm BI /IM true /W 8 /H 4 /BPC 1 /F /AHx ID f0f00f0f> EI Q\n"
+         "0 0 1 RG 12 w 100 20 m 180 20 l S\n",
+         "/XObject << /Im1 " + std::to_string(mask)
+             + " 0 R >> /Pattern << /P0 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+               "/Coords [20 0 180 0] /Extend [true true] /Function << /FunctionType 2 /Domain [0 1] "
+               "/C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> >>"});
     return pdf;
 }
 

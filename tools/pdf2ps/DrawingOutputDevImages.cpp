@@ -199,8 +199,11 @@ void DrawingOutputDev::setSoftMaskFromImageMask(GfxState* state, Object*, Stream
     clipChanged = true;
 }
 
-void DrawingOutputDev::unsetSoftMaskFromImageMask(GfxState*, double*)
+void DrawingOutputDev::unsetSoftMaskFromImageMask(GfxState* state, double*)
 {
+    // poppler fills the pattern over the unit square it leaves as the current path, and a path
+    // outlives a restore: the next path would start with that square.
+    state->clearPath();
     if (clips.empty())
         return;
     clips.pop_back();
