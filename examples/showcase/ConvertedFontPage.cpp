@@ -16,16 +16,6 @@ namespace Showcase {
 
 namespace {
 
-SmartPtr<Font> font(const char* family, float size)
-{
-    return SmartPtr<Font>(new Font(Core::String(family), false, false, size));
-}
-
-SmartPtr<Brush> solid(Color* color)
-{
-    return SmartPtr<Brush>(new SolidColorBrush(color));
-}
-
 void line(PS::PSDocument& document, const char* family, float size, const Core::String& text, float y)
 {
     document.setFont(font(family, size));

@@ -13,11 +13,6 @@ namespace Showcase {
 
 namespace {
 
-SmartPtr<Brush> solid(Color* color)
-{
-    return SmartPtr<Brush>(new SolidColorBrush(color));
-}
-
 StopPoint at(float offset, Color* color)
 {
     return StopPoint{offset, SmartPtr<Color>(color)};

@@ -18,11 +18,6 @@ namespace Showcase {
 
 namespace {
 
-SmartPtr<Brush> solid(Color* color)
-{
-    return SmartPtr<Brush>(new SolidColorBrush(color));
-}
-
 SmartPtr<Color> brandInk(float tint = 1.0f)
 {
     return SmartPtr<Color>(new SpotColor(Core::String("Brand Violet"), ColorSubstitute::fromRGB(110, 40, 160), tint));

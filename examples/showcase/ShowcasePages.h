@@ -15,6 +15,17 @@ struct Page {
 
 const std::vector<Page>& pages();
 
+// A font of `family` in regular style at `size`, and a solid brush of `color`: what every page
+// sets most.
+inline SmartPtr<Drawing::Font> font(const char* family, float size)
+{
+    return SmartPtr<Drawing::Font>(new Drawing::Font(Core::String(family), false, false, size));
+}
+inline SmartPtr<Drawing::Brush> solid(Drawing::Color* color)
+{
+    return SmartPtr<Drawing::Brush>(new Drawing::SolidColorBrush(color));
+}
+
 // The bytes of a file, empty when it cannot be read: the font programs that pages hand over as a
 // source document's own come from files.
 Core::ByteArray fileBytes(const char* path);

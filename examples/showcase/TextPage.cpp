@@ -20,16 +20,6 @@ const char* const residentFonts[] = {
     "Symbol",      "ZapfDingbats",
 };
 
-SmartPtr<Font> font(const char* family, float size)
-{
-    return SmartPtr<Font>(new Font(Core::String(family), false, false, size));
-}
-
-SmartPtr<Brush> solid(Color* color)
-{
-    return SmartPtr<Brush>(new SolidColorBrush(color));
-}
-
 void text(PS::PSDocument& document, const Core::String& line, float x, float y, float spacing = 0)
 {
     document.drawText(line, line.length(), x, y, spacing, false);

@@ -9,16 +9,6 @@ namespace Showcase {
 
 namespace {
 
-SmartPtr<Font> font(const char* family, float size)
-{
-    return SmartPtr<Font>(new Font(Core::String(family), false, false, size));
-}
-
-SmartPtr<Brush> solid(Color* color)
-{
-    return SmartPtr<Brush>(new SolidColorBrush(color));
-}
-
 void text(PS::PSDocument& document, const Core::String& line, float x, float y, bool rightToLeft = false)
 {
     document.drawText(line, line.length(), x, y, 0, rightToLeft);

@@ -12,11 +12,6 @@ namespace Showcase {
 
 namespace {
 
-SmartPtr<Brush> solid(Color* color)
-{
-    return SmartPtr<Brush>(new SolidColorBrush(color));
-}
-
 SmartPtr<Stroke> stroke(float width, Core::Vector<float> dashes = {}, int cap = LineCapFlat,
                         SmartPtr<Brush> brush = solid(new GrayScaleColor(0)))
 {
