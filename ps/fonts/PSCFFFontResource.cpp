@@ -187,22 +187,33 @@ std::string PSCFFFontResource::oneByteText(FoFiType1C& written) const
 
 // Codes are the program's glyph ids. In an OpenType font those are glyph indices: an identity map
 // over every glyph, also for a CID-keyed font, whose CIDs need not be its indices. The font library
-// reads a bare CID-keyed font by CID, so there the ids are CIDs: the font's own CID map.
+// reads a bare CID-keyed font by CID, so there the ids are CIDs: the font's own CID map, cut to the
+// CIDs the document shows (such a program is not cut down otherwise, and every CID the map sends to
+// a glyph would carry an outline, most of them .notdef's).
 std::string PSCFFFontResource::twoByteText(FoFiType1C& written) const
 {
     const std::string name = PSConvertedFont::programName(getFamilyName(), getFontKey());
-    int cidCount = 0;
-    const CIDMap cidMap(cidKeyed && !openType ? written.getCIDToGIDMap(&cidCount) : nullptr);
-    std::vector<int> identity(static_cast<size_t>(std::max(written.getNumGlyphs(), 1)));
-    std::iota(identity.begin(), identity.end(), 0);
-    int* const codeMap = cidMap ? cidMap.get() : identity.data();
-    const int count = cidMap ? cidCount : static_cast<int>(identity.size());
+    std::vector<int> codeMap;
+    if (cidKeyed && !openType) {
+        int cidCount = 0;
+        const CIDMap cidMap(written.getCIDToGIDMap(&cidCount));
+        const int shownCount = twoByteGlyphs.empty() ? 1 : std::min(cidCount, *twoByteGlyphs.rbegin() + 1);
+        codeMap.assign(static_cast<size_t>(std::max(shownCount, 1)), -1);
+        for (int cid = 0; cid < shownCount; ++cid) {
+            if (cid == 0 || twoByteGlyphs.count(cid) != 0)
+                codeMap[static_cast<size_t>(cid)] = cidMap.get()[cid];
+        }
+    } else {
+        codeMap.resize(static_cast<size_t>(std::max(written.getNumGlyphs(), 1)));
+        std::iota(codeMap.begin(), codeMap.end(), 0);
+    }
     std::string text = resourceComment(name);
     const bool level2 = languageLevel == 2 && !cidKeyed;
+    const int count = static_cast<int>(codeMap.size());
     if (level2)
-        written.convertToType0(name.c_str(), codeMap, count, PSFoFi::appendTo, &text);
+        written.convertToType0(name.c_str(), codeMap.data(), count, PSFoFi::appendTo, &text);
     else
-        written.convertToCIDType0(name.c_str(), codeMap, count, PSFoFi::appendTo, &text);
+        written.convertToCIDType0(name.c_str(), codeMap.data(), count, PSFoFi::appendTo, &text);
     text += "%%EndResource\n";
     text += PSConvertedFont::twoByteDefinition(getFontKey().toUTF8(), name, level2);
     return text;

@@ -1,7 +1,13 @@
 #include "pdf2ps/EmbeddedFontFixtures.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_CID_H
+#include <hb-subset.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -19,7 +25,67 @@ uint32_t bigEndian(const std::string& bytes, size_t at, int count)
     return value;
 }
 
+template <auto release>
+struct Releasing {
+    template <typename T>
+    void operator()(T* handle) const
+    {
+        release(handle);
+    }
+};
+using FreeTypeLibrary = std::unique_ptr<FT_LibraryRec_, Releasing<FT_Done_FreeType>>;
+using FreeTypeFace = std::unique_ptr<FT_FaceRec_, Releasing<FT_Done_Face>>;
+using HarfBuzzBlob = std::unique_ptr<hb_blob_t, Releasing<hb_blob_destroy>>;
+using HarfBuzzFace = std::unique_ptr<hb_face_t, Releasing<hb_face_destroy>>;
+using HarfBuzzSubsetInput = std::unique_ptr<hb_subset_input_t, Releasing<hb_subset_input_destroy>>;
+
+std::string tableOf(hb_face_t* face, hb_tag_t tag)
+{
+    const HarfBuzzBlob table(hb_face_reference_table(face, tag));
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(table.get(), &length);
+    return std::string(data, length);
+}
+
 } // namespace
+
+CidKeyedCff cidKeyedCffOf(const std::string& path, unsigned index, const std::vector<uint32_t>& characters)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        throw std::runtime_error("FreeType does not start");
+    const FreeTypeLibrary libraryHandle(library);
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path.c_str(), static_cast<FT_Long>(index), &face) != 0)
+        throw std::runtime_error("cannot open " + path);
+    const FreeTypeFace faceHandle(face);
+    CidKeyedCff result;
+    for (const uint32_t character : characters) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, character);
+        FT_UInt cid = 0;
+        if (glyph == 0 || FT_Get_CID_From_Glyph_Index(face, glyph, &cid) != 0)
+            throw std::runtime_error(path + " has no CID for a character");
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0)
+            throw std::runtime_error(path + " has no outline for a character");
+        result.cids.push_back(static_cast<int>(cid));
+        result.advances.push_back(static_cast<int>(face->glyph->advance.x * 1000 / face->units_per_EM));
+    }
+
+    const HarfBuzzBlob file(hb_blob_create_from_file_or_fail(path.c_str()));
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    const HarfBuzzFace whole(hb_face_create(file.get(), index));
+    const HarfBuzzSubsetInput input(hb_subset_input_create_or_fail());
+    for (const uint32_t character : characters)
+        hb_set_add(hb_subset_input_unicode_set(input.get()), character);
+    const HarfBuzzFace cut(hb_subset_or_fail(whole.get(), input.get()));
+    if (!cut)
+        throw std::runtime_error("cannot cut " + path);
+    result.program = tableOf(cut.get(), HB_TAG('C', 'F', 'F', ' '));
+    if (result.program.empty())
+        throw std::runtime_error(path + " holds no CFF program");
+    return result;
+}
 
 Type1FontFile type1FontFileOf(const std::string& pfb)
 {

@@ -3,6 +3,7 @@
 #include "pdf2ps/MinimalPdf.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,17 @@ Type1FontFile type1FontFileOf(const std::string& pfb);
 std::string sfntTable(const std::string& font, const std::string& tag);
 // The advance of each glyph in thousandths of the em, from the font's hmtx table.
 std::vector<int> sfntAdvances(const std::string& font);
+
+// A CID-keyed OpenType font (face `index` of a collection) cut down to the glyphs of `characters`:
+// the bare CFF program, and for each character its CID and advance in thousandths of the em. The
+// cut keeps the CIDs but renumbers the glyphs, so a CID reaches its glyph only through the
+// program's charset.
+struct CidKeyedCff {
+    std::string program;
+    std::vector<int> cids;
+    std::vector<int> advances;
+};
+CidKeyedCff cidKeyedCffOf(const std::string& path, unsigned index, const std::vector<uint32_t>& characters);
 
 // An AFM file's advance widths by glyph name, and its glyph names by standard code.
 struct AfmMetrics {

@@ -15,6 +15,7 @@ constexpr const char* nimbusSansAfm = "/usr/share/fonts/type1/urw-base35/NimbusS
 constexpr const char* nimbusRomanOtf = "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf";
 constexpr const char* nimbusRomanAfm = "/usr/share/fonts/type1/urw-base35/NimbusRoman-Regular.afm";
 constexpr const char* dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* notoSansCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr const char* dejaVuSansMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 constexpr int nonSymbolic = 32;
@@ -162,6 +163,35 @@ MinimalPdf embeddedType1CText()
                         "BT /F1 22 Tf 10 165 Td (Type 1C \\200\\201) Tj ET\n"
                         "BT /F1 -20 Tf 190 120 Td (Upside down) Tj ET\n"
                         "BT /F1 26 Tf 2 Tr 0.6 w 0 0.5 0 rg 0 0 0 RG 10 40 Td (Fill+stroke) Tj ET\n");
+}
+
+// A Type 0 font over a CIDFontType0 whose FontFile3 of subtype CIDFontType0C is a cut of a CJK
+// program: Identity-H codes are CIDs, which differ from the cut's glyph ids.
+MinimalPdf embeddedCidCffText()
+{
+    MinimalPdf pdf;
+    // 漢字かなカナ, then "Ag".
+    const std::vector<uint32_t> characters = {0x6f22, 0x5b57, 0x304b, 0x306a, 0x30ab, 0x30ca, 'A', 'g'};
+    const CidKeyedCff font = cidKeyedCffOf(notoSansCjk, 0, characters);
+    std::string widths = "[";
+    for (size_t i = 0; i < font.cids.size(); ++i)
+        widths += " " + std::to_string(font.cids[i]) + " [" + std::to_string(font.advances[i]) + "]";
+    const int program = pdf.addStream("/Subtype /CIDFontType0C", font.program);
+    const int descriptor = addFontDescriptor(pdf, "NotoSansCJKjp-Regular", 4, "FontFile3", program);
+    const int cidFont = pdf.add(
+        "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /NotoSansCJKjp-Regular /CIDSystemInfo << /Registry "
+        "(Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+        + std::to_string(descriptor) + " 0 R /W " + widths + " ] >>");
+    const std::vector<int> cjk(font.cids.begin(), font.cids.begin() + 6);
+    const std::vector<int> latin(font.cids.begin() + 6, font.cids.end());
+    return pageWithFont(std::move(pdf),
+                        "<< /Type /Font /Subtype /Type0 /BaseFont /NotoSansCJKjp-Regular /Encoding /Identity-H "
+                        "/DescendantFonts ["
+                            + std::to_string(cidFont) + " 0 R] >>",
+                        "BT /F1 26 Tf 10 160 Td " + glyphString(cjk) + " Tj ET\nBT /F1 22 Tf 10 110 Td ["
+                            + glyphString(latin) + " -500 " + glyphString(cjk) + "] TJ ET\n"
+                            + "BT /F1 24 Tf 0 0 1 rg 0.7 0.7 -0.7 0.7 80 10 Tm " + glyphString(cjk)
+                            + " Tj ET\n");
 }
 
 } // namespace kvpsTest

@@ -10,5 +10,6 @@ MinimalPdf embeddedType1Text();
 MinimalPdf embeddedTrueTypeText();
 MinimalPdf embeddedCidTrueTypeText();
 MinimalPdf embeddedType1CText();
+MinimalPdf embeddedCidCffText();
 
 } // namespace kvpsTest

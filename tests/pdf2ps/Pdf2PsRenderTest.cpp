@@ -334,6 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"StandardFontsByGlyphName", standardFontsByGlyphName},
         RenderCase{"EmbeddedType1", embeddedType1Text}, RenderCase{"EmbeddedTrueType", embeddedTrueTypeText},
         RenderCase{"EmbeddedCidTrueType", embeddedCidTrueTypeText}, RenderCase{"EmbeddedType1C", embeddedType1CText},
+        RenderCase{"EmbeddedCidCff", embeddedCidCffText},
+        RenderCase{"EmbeddedCidCffAtLevel2", embeddedCidCffText, {"-level2"}},
         RenderCase{"EmbeddedCidTrueTypeAtLevel2", embeddedCidTrueTypeText, {"-level2"}},
         RenderCase{"EmbeddedType1CAtLevel2", embeddedType1CText, {"-level2"}},
         RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}}, RenderCase{"ImagesAtLevel2", images, {"-level2"}},
@@ -349,7 +351,8 @@ TEST(ConverterFonts, EmbeddedProgramsAreDrawnWithoutSubstitutes)
     } cases[] = {{"Type 1", embeddedType1Text},
                  {"TrueType", embeddedTrueTypeText},
                  {"CID TrueType", embeddedCidTrueTypeText},
-                 {"Type 1C", embeddedType1CText}};
+                 {"Type 1C", embeddedType1CText},
+                 {"CID-keyed CFF", embeddedCidCffText}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TemporaryFolder folder;
@@ -364,6 +367,17 @@ TEST(ConverterFonts, EmbeddedProgramsAreDrawnWithoutSubstitutes)
         EXPECT_EQ(output.find("Helvetica"), std::string::npos);
         EXPECT_EQ(output.find("Times"), std::string::npos);
     }
+}
+
+// A bare CID-keyed program is not cut down by the subsetter: only the CIDs the text shows carry
+// their outlines (every other CID of the 65,000 the map spans would carry .notdef's, 11 MB here).
+TEST(ConverterFonts, BareCidKeyedProgramCarriesOnlyTheCidsShown)
+{
+    const TemporaryFolder folder;
+    writeFile(folder.file("in.pdf"), embeddedCidCffText().bytes());
+    const ConverterResult run = runConverter({"-q", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    EXPECT_LT(std::filesystem::file_size(folder.file("out.ps")), 400'000u);
 }
 
 // A program no parser accepts is warned about, and its text is drawn in the standard font that

@@ -26,21 +26,16 @@ std::optional<std::vector<int>> trueTypeTable(Gfx8BitFont& font, const std::vect
     return std::vector<int>(map.get(), map.get() + simpleFontCodes);
 }
 
-// A CID-keyed CFF program's glyph id for each CID, from its charset; empty for a program that is
-// not CID-keyed (its glyph ids are then the CIDs).
-std::vector<int> cffCidToGid(const GfxFont& font, const std::vector<unsigned char>& data)
+// An OpenType CID-keyed CFF program's glyph id for each CID, from its charset; empty for a program
+// that is not CID-keyed (its glyph ids are then the CIDs).
+std::vector<int> openTypeCffCidToGid(const std::vector<unsigned char>& data)
 {
-    const unsigned char* start = data.data();
     int length = static_cast<int>(data.size());
-    std::unique_ptr<FoFiTrueType> openType;
-    if (font.getType() == fontCIDType0COT) {
-        openType = FoFiTrueType::make(data.data(), length);
-        char* block = nullptr;
-        if (!openType || !openType->getCFFBlock(&block, &length))
-            return {};
-        start = reinterpret_cast<const unsigned char*>(block);
-    }
-    const std::unique_ptr<FoFiType1C> cff(FoFiType1C::make(start, length));
+    const std::unique_ptr<FoFiTrueType> openType = FoFiTrueType::make(data.data(), length);
+    char* block = nullptr;
+    if (!openType || !openType->getCFFBlock(&block, &length))
+        return {};
+    const std::unique_ptr<FoFiType1C> cff(FoFiType1C::make(reinterpret_cast<const unsigned char*>(block), length));
     if (!cff)
         return {};
     int count = 0;
@@ -66,9 +61,11 @@ std::optional<GlyphCodeMap> GlyphCodeMap::forFont(GfxFont& font, const std::vect
     case fontType1COT:
         return byGlyphName(static_cast<Gfx8BitFont&>(font), program);
     // The code poppler gives a CID font's glyph is its CID.
+    // The font library reads a bare CID-keyed program by CID: there the CID is the glyph id.
     case fontCIDType0C:
+        return GlyphCodeMap({}, true);
     case fontCIDType0COT: {
-        std::vector<int> table = cffCidToGid(font, data);
+        std::vector<int> table = openTypeCffCidToGid(data);
         const bool identity = table.empty();
         return GlyphCodeMap(std::move(table), identity);
     }
