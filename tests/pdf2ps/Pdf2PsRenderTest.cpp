@@ -152,6 +152,25 @@ MinimalPdf typeThreeAndInvisibleText()
     return pdf;
 }
 
+// Glyphs in the clip modes clip what follows their text object: 7 only clips, 4 fills and clips,
+// 5 strokes and clips (in a saved state, so the stroke after it is not clipped); text filled
+// with a shading pattern shows the shading only inside its glyphs.
+MinimalPdf textClipsAndPatternText()
+{
+    MinimalPdf pdf;
+    pdf.addPage(
+        {"q BT /F1 60 Tf 7 Tr 10 140 Td (CLIP) Tj ET 1 0 0 rg 0 130 200 60 re f Q\n"
+         "q BT /F1 40 Tf 4 Tr 10 95 Td (Fill) Tj ET 0 0 1 rg 60 95 40 40 re f Q\n"
+         "q BT /F1 40 Tf 5 Tr 1 w 110 95 Td (S) Tj ET 0 0.6 0 rg 100 95 100 40 re f Q\n"
+         "0 0 1 RG 4 w 150 90 m 190 90 l S\n"
+         "BT /Pattern cs /P0 scn /F1 50 Tf 10 20 Td (Shade) Tj ET\n",
+         "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >> >> "
+         "/Pattern << /P0 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+         "/Coords [10 0 180 0] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> "
+         ">> >> >>"});
+    return pdf;
+}
+
 // Shadings the library has no brush for: poppler's own approximation draws them.
 // A stencil painted with a shading pattern: the shading shows only through the stencil (it
 // flooded the page while the converter ignored the stencil's clip).
@@ -332,6 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}}, RenderCase{"TilingPatterns", tilingPatterns},
         RenderCase{"RotatedPages", rotatedPage}, RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
         RenderCase{"StandardFontsByGlyphName", standardFontsByGlyphName},
+        RenderCase{"TextClipsAndPatternText", textClipsAndPatternText},
+        RenderCase{"TextClipsAndPatternTextAtLevel2", textClipsAndPatternText, {"-level2"}},
         RenderCase{"EmbeddedType1", embeddedType1Text}, RenderCase{"EmbeddedTrueType", embeddedTrueTypeText},
         RenderCase{"EmbeddedCidTrueType", embeddedCidTrueTypeText}, RenderCase{"EmbeddedType1C", embeddedType1CText},
         RenderCase{"EmbeddedCidCff", embeddedCidCffText},

@@ -172,13 +172,9 @@ void DrawingOutputDev::paintPath(GfxState* state, PathPaint paint)
 void DrawingOutputDev::addClip(GfxState* state, ClipRule rule)
 {
     SmartPtr<Path> path = convertPath(*state->getPath());
-    if (!path) {
-        // Nothing (or nothing finite) to clip to: what follows is clipped away entirely.
-        path = Core::make<Path>();
-        path->moveTo(0, 0);
-        path->lineTo(0, 0);
-        path->close();
-    }
+    // Nothing (or nothing finite) to clip to: what follows is clipped away entirely.
+    if (!path)
+        path = pathEnclosingNothing();
     path->transform(userToSheet(*state));
     clips.push_back({path, rule});
     clipChanged = true;

@@ -77,6 +77,10 @@ public:
                   CharCode code, int nBytes, const Unicode* unicode, int unicodeLength) override;
     // A string's glyphs are drawn as one run when it ends.
     void endString(GfxState* state) override;
+    // Glyphs shown in a clip mode (4 to 7) clip what follows from the end of their text object;
+    // text filled with a pattern arrives this way too, poppler painting the pattern through it.
+    void beginTextObject(GfxState* state) override;
+    void endTextObject(GfxState* state) override;
 
     // A d1 glyph is a shape: whatever it paints takes the text's fill colour.
     void type3D1(GfxState*, double, double, double, double, double, double) override { inShapeGlyph = true; }
@@ -181,7 +185,10 @@ private:
         std::vector<Drawing::PointF> origins;
     };
     std::optional<TextSpace> textSpaceOf(GfxState* state);
+    // The glyphs' space of the current text state, without paint; none under a singular matrix.
+    std::optional<TextSpace> textGeometryOf(GfxState* state) const;
     void addToGlyphRun(GfxState* state, const PdfFontProgram& program, double x, double y, uint32_t glyph);
+    void addToTextClip(GfxState* state, const PdfFontProgram& program, double x, double y, int glyph);
     void flushGlyphRun();
     void drawSubstituteText(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
     void drawFocalShading(GfxState* state, GfxRadialShading& shading);
@@ -206,6 +213,10 @@ private:
     const GfxFont* currentFontSource = nullptr;
     float currentFontSize = 0;
     GlyphRun pendingRun;
+    // The outlines, in sheet space, of the glyphs the current text object showed in a clip mode;
+    // null while it showed none. Incomplete when a glyph had no outline to add.
+    SmartPtr<Drawing::Path> textClip;
+    bool textClipIncomplete = false;
 };
 
 } // namespace Pdf2Ps

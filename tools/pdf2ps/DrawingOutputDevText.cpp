@@ -13,6 +13,7 @@
 #include "drawing/Brush.h"
 #include "drawing/Font.h"
 #include "drawing/IOutputContext.h"
+#include "drawing/Path.h"
 #include "drawing/Stroke.h"
 #include "fonts/FontProgram.h"
 
@@ -57,7 +58,7 @@ std::u16string utf16(const Unicode* unicode, int length)
 
 } // namespace
 
-std::optional<DrawingOutputDev::TextSpace> DrawingOutputDev::textSpaceOf(GfxState* state)
+std::optional<DrawingOutputDev::TextSpace> DrawingOutputDev::textGeometryOf(GfxState* state) const
 {
     const double fontSize = state->getFontSize();
     if (!std::isfinite(fontSize) || fontSize == 0)
@@ -77,16 +78,24 @@ std::optional<DrawingOutputDev::TextSpace> DrawingOutputDev::textSpaceOf(GfxStat
     const Matrix flip(1, 0, 0, -1, 0, 0);
     space.drawing = compose(compose(flip, textToUser), userToSheet(*state));
     space.fontSize = static_cast<float>(std::abs(fontSize));
+    return space;
+}
 
+std::optional<DrawingOutputDev::TextSpace> DrawingOutputDev::textSpaceOf(GfxState* state)
+{
+    std::optional<TextSpace> space = textGeometryOf(state);
+    if (!space)
+        return std::nullopt;
     const int mode = state->getRender();
-    space.fill = rendersFill(mode) ? fillBrush(state) : nullptr;
+    space->fill = rendersFill(mode) ? fillBrush(state) : nullptr;
     if (rendersStroke(mode)) {
         // The line width is given in user space; the text space is scaled by the text matrix.
-        const double textScale =
-            std::sqrt(std::abs(textMatrix[0] * textMatrix[3] - textMatrix[1] * textMatrix[2]) * std::abs(scale));
-        space.stroke = strokeFor(state, state->getLineWidth() / (textScale > 0 ? textScale : 1));
+        const double* textMatrix = state->getTextMat();
+        const double textScale = std::sqrt(std::abs(textMatrix[0] * textMatrix[3] - textMatrix[1] * textMatrix[2])
+                                           * std::abs(state->getHorizScaling()));
+        space->stroke = strokeFor(state, state->getLineWidth() / (textScale > 0 ? textScale : 1));
     }
-    if (!space.fill && !space.stroke)
+    if (!space->fill && !space->stroke)
         return std::nullopt;
     return space;
 }
@@ -102,20 +111,26 @@ PointF DrawingOutputDev::TextSpace::originOf(double userX, double userY) const
 void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, double, double originX, double originY,
                                 CharCode code, int, const Unicode* unicode, int unicodeLength)
 {
-    const int mode = state->getRender();
-    if ((mode & 3) == 3)
-        return;
-    if (mode >= 4)
-        warnings.warn("text clip modes drawn without their clip", "text outlines are not available yet");
     if (!state->getFont())
         return;
+    const int mode = state->getRender();
     const GfxFont& source = *state->getFont();
-    if (const PdfFontProgram* program = fonts.find(*state->getFont(), document.getXRef())) {
-        const int glyph = program->glyphs.glyphFor(code);
-        if (glyph >= 0 && glyph < program->program->getGlyphCount()) {
-            addToGlyphRun(state, *program, x - originX, y - originY, static_cast<uint32_t>(glyph));
-            return;
-        }
+    const PdfFontProgram* program = fonts.find(*state->getFont(), document.getXRef());
+    const int glyph = program ? program->glyphs.glyphFor(code) : Drawing::Fonts::NoGlyph;
+    const bool drawnByGlyph = program && glyph >= 0 && glyph < program->program->getGlyphCount();
+    if (mode >= 4) {
+        if (drawnByGlyph)
+            addToTextClip(state, *program, x - originX, y - originY, glyph);
+        else
+            textClipIncomplete = true;
+    }
+    if ((mode & 3) == 3)
+        return;
+    if (drawnByGlyph) {
+        addToGlyphRun(state, *program, x - originX, y - originY, static_cast<uint32_t>(glyph));
+        return;
+    }
+    if (program) {
         if (program->embedded) {
             warnings.warn("character without a glyph in its embedded font skipped",
                           StandardFontSubstitute::baseName(source));
@@ -130,6 +145,46 @@ void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, dou
         return;
     }
     drawSubstituteText(state, x - originX, y - originY, unicode, unicodeLength);
+}
+
+// The glyph's outline, placed as its run places it, joins the text object's clip.
+void DrawingOutputDev::addToTextClip(GfxState* state, const PdfFontProgram& program, double x, double y, int glyph)
+{
+    drawObject([&] {
+        const std::optional<TextSpace> space = textGeometryOf(state);
+        if (!textClip)
+            textClip = Core::make<Path>();
+        if (!space)
+            return;
+        const SmartPtr<Path> outline = program.program->getGlyphOutline(glyph)->clone();
+        const float scale = space->fontSize / static_cast<float>(program.program->getMetrics().unitsPerEm);
+        const PointF origin = space->originOf(x, y);
+        outline->transform(compose(Matrix(scale, 0, 0, -scale, origin.x, origin.y), space->drawing));
+        for (int index = 0; index < outline->getCommandCount(); ++index)
+            textClip->addCommand(outline->getCommandAt(index));
+    });
+}
+
+void DrawingOutputDev::beginTextObject(GfxState*)
+{
+    textClip = nullptr;
+    textClipIncomplete = false;
+}
+
+void DrawingOutputDev::endTextObject(GfxState*)
+{
+    flushGlyphRun();
+    SmartPtr<Path> outlines = std::exchange(textClip, nullptr);
+    if (std::exchange(textClipIncomplete, false)) {
+        // Clipping to part of the glyphs would hide what the others let through.
+        warnings.warn("text clip ignored", "a glyph in a clip mode has no outline to clip to");
+        return;
+    }
+    if (!outlines)
+        return;
+    // Glyphs that draw nothing (spaces) clip everything away, as they enclose nothing.
+    clips.push_back({outlines->isEmpty() ? pathEnclosingNothing() : outlines, ClipRule::NonZero});
+    clipChanged = true;
 }
 
 void DrawingOutputDev::endString(GfxState*)

@@ -41,6 +41,15 @@ SmartPtr<Path> convertPath(const GfxPath& path)
     return result->isEmpty() ? nullptr : result;
 }
 
+SmartPtr<Path> pathEnclosingNothing()
+{
+    auto path = Core::make<Path>();
+    path->moveTo(0, 0);
+    path->lineTo(0, 0);
+    path->close();
+    return path;
+}
+
 Matrix convertMatrix(const double* elements)
 {
     return Matrix(static_cast<float>(elements[0]), static_cast<float>(elements[1]), static_cast<float>(elements[2]),

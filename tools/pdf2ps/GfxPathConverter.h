@@ -15,6 +15,9 @@ namespace Pdf2Ps {
 // draw or holds a non-finite coordinate (the object is skipped).
 SmartPtr<Drawing::Path> convertPath(const GfxPath& path);
 
+// A path that encloses nothing: clipping to it hides everything after.
+SmartPtr<Drawing::Path> pathEnclosingNothing();
+
 // poppler's [a b c d e f] as the drawing library's matrix (the same element order).
 Drawing::Matrix convertMatrix(const double* elements);
 
