@@ -455,6 +455,23 @@ TEST(ConverterPages, PageWithoutUsableBoxTakesThePreviousSizeAndWarns)
     EXPECT_EQ(pages[1].height, 150);
 }
 
+// Pages of their own sizes are converted without a word, each page at its size.
+TEST(ConverterPages, PagesOfDifferentSizesConvertWithoutWarnings)
+{
+    const TemporaryFolder folder;
+    MinimalPdf pdf;
+    pdf.addPage({"1 0 0 rg 0 0 50 50 re f\n", "", "0 0 300 150"});
+    pdf.addPage({"0 0 1 rg 0 0 50 50 re f\n", "", "0 0 100 200"});
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    EXPECT_EQ(run.messages, "");
+    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].width, 100);
+    EXPECT_EQ(pages[1].height, 200);
+}
+
 TEST(ConverterPages, PaperOptionFitsTurnsAndCentresThePage)
 {
     const TemporaryFolder folder;

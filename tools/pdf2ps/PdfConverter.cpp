@@ -54,8 +54,13 @@ public:
     {
         popplerWarnings = &warnings;
         setErrorCallback(reportPopplerMessage);
-        previousSink = Core::Log::setSink(
-            [&warnings](int, const Core::String& text) { warnings.warn("PostScript writer", text.toUTF8()); });
+        // Pages of different sizes are ordinary in a PDF, and each page's setup states its size:
+        // the writer's notice of a size change without new printing options is no warning here.
+        previousSink =
+            Core::Log::setSink([&warnings, sizeNotice = Core::String::formatS(41000)](int, const Core::String& text) {
+                if (text != sizeNotice)
+                    warnings.warn("PostScript writer", text.toUTF8());
+            });
     }
     ~MessageRouting()
     {
