@@ -237,6 +237,7 @@ protected:
     // Every block, shown or (asOutlines) as glyph outlines added to the current path.
     void writeGlyphBlocks(const std::vector<GlyphBlock>& blocks, bool asOutlines);
     void writeGlyphBlockShown(const GlyphBlock& block, bool first);
+    void writeGlyphPieceShown(const GlyphBlock& block, size_t begin, size_t end, bool first);
     void writeGlyphBlockOutlines(const GlyphBlock& block, bool first);
     void writeTextBlock(const TextStep& block, float x, float y);
     // Shows the text block on the operand stack at the current point.

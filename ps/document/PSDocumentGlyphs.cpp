@@ -5,6 +5,7 @@
 #include "fonts/PSFontResource.h"
 #include "syntax/PSLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,10 @@ namespace {
 // A line of code strings or displacements is ended before it grows past this many characters,
 // as the blocks of text are.
 constexpr size_t maxLineLength = 220;
+
+// A displacement array holds at most this many glyphs: its numbers stand on the operand stack while
+// it is built, and printers allow 500 entries there.
+constexpr size_t maxGlyphsPerShow = 200;
 
 // Origins closer than this to where the glyph before them left the pen follow it: a plain show
 // puts them there.
@@ -255,18 +260,25 @@ void writeCodeStrings(Core::IO::Stream& stream, const std::vector<std::string>& 
 } // namespace
 
 // % string [dx dy ...] xyshow -> -   (xshow: [dx ...]; each glyph's displacement to the next)
+// A long block is shown in pieces of at most maxGlyphsPerShow glyphs, each from its own origin.
 void PSDocument::writeGlyphBlockShown(const GlyphBlock& block, bool first)
 {
-    PSLine move;
-    writeMove(move, block.origins.front(), first);
-    move.writeTo(*scriptStream);
-    writeCodeStrings(*scriptStream, block.codes, 0, block.codes.size());
     const size_t count = block.origins.size();
+    for (size_t begin = 0; begin < count; begin += maxGlyphsPerShow)
+        writeGlyphPieceShown(block, begin, std::min(count, begin + maxGlyphsPerShow), first && begin == 0);
+}
+
+void PSDocument::writeGlyphPieceShown(const GlyphBlock& block, size_t begin, size_t end, bool first)
+{
+    PSLine move;
+    writeMove(move, block.origins[begin], first);
+    move.writeTo(*scriptStream);
+    writeCodeStrings(*scriptStream, block.codes, begin, end);
     bool followsAll = true;
     bool oneBaseline = true;
-    for (size_t i = 1; i < count; ++i) {
+    for (size_t i = begin + 1; i < end; ++i) {
         followsAll = followsAll && block.follows[i];
-        oneBaseline = oneBaseline && thousandths(block.origins[i].y) == thousandths(block.origins[0].y);
+        oneBaseline = oneBaseline && thousandths(block.origins[i].y) == thousandths(block.origins[begin].y);
     }
     if (followsAll) {
         writeLn(scriptStream, std::string_view("show"));
@@ -287,8 +299,8 @@ void PSDocument::writeGlyphBlockShown(const GlyphBlock& block, bool first)
         lineStart = false;
     };
     // The last glyph's displacement moves only the current point, which nothing reads.
-    for (size_t i = 0; i < count; ++i) {
-        const bool last = i + 1 == count;
+    for (size_t i = begin; i < end; ++i) {
+        const bool last = i + 1 == end;
         appendDisplacement(last ? 0 : thousandths(block.origins[i + 1].x) - thousandths(block.origins[i].x));
         if (!oneBaseline)
             appendDisplacement(last ? 0 : thousandths(block.origins[i + 1].y) - thousandths(block.origins[i].y));

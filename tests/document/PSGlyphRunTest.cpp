@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <sstream>
 
 using namespace Drawing;
 using namespace Drawing::PS;
@@ -304,6 +305,44 @@ TEST(PSGlyphRun, DisplacementsAreTheDistancesBetweenOrigins)
     EXPECT_NE(upAndDown.find("10 20 m\r\n(\\00\\01\\00)\r\n[20.123 -1.75 20.077 1.75 0 0]\r\nxyshow\r\n"),
               std::string::npos)
         << upAndDown;
+}
+
+// A long run is shown in pieces whose displacement arrays stay far below the 500 entries a printer's
+// operand stack holds, and it draws what its glyphs one by one draw.
+TEST(PSGlyphRun, LongRunsAreShownInPiecesTheOperandStackHolds)
+{
+    const SmartPtr<Fonts::FontProgram> program = programOf("Helvetica");
+    GlyphRun run;
+    for (size_t i = 0; i < 450; ++i) {
+        run.text += i % 3 == 0 ? u'A' : i % 3 == 1 ? u'V' : u'W';
+        run.origins.push_back(PointF(10 + static_cast<float>(i % 50) * 10,
+                                     30 + static_cast<float>(i % 2) * 2.5f + static_cast<float>(i / 50) * 4));
+    }
+    for (const int glyph : glyphsOf(*program, run.text))
+        run.ids.push_back(static_cast<uint32_t>(glyph));
+    const std::string drawn = runPage("Helvetica", run, Paint::fill, Place::page, Drawn::byId);
+    const std::string page = kvpsTest::drawnBytes(drawn);
+    EXPECT_EQ(kvpsTest::occurrences(page, "xyshow\r\n"), 3u) << page;
+    size_t entries = 0;
+    size_t largest = 0;
+    bool inArray = false;
+    std::istringstream words(page);
+    for (std::string word; words >> word;) {
+        if (word == "[") {
+            inArray = true;
+            entries = 0;
+        } else if (word.front() == '[') {
+            inArray = word.back() != ']';
+            entries = 1;
+            largest = std::max(largest, entries);
+        } else if (inArray) {
+            ++entries;
+            inArray = word.back() != ']';
+            largest = std::max(largest, entries);
+        }
+    }
+    EXPECT_EQ(largest, 400u);
+    expectSamePixels(drawn, runPage("Helvetica", run, Paint::fill, Place::page, Drawn::characterByCharacter));
 }
 
 // Glyphs by id, ids above 255 among them, cover the pixels that the same glyphs drawn from text
