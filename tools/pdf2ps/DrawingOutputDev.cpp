@@ -49,6 +49,7 @@ void DrawingOutputDev::startPage(int, GfxState* state, XRef*)
 
 void DrawingOutputDev::endPage()
 {
+    flushGlyphRun();
     target->endPage();
 }
 
@@ -59,6 +60,7 @@ void DrawingOutputDev::saveState(GfxState*)
 
 void DrawingOutputDev::restoreState(GfxState*)
 {
+    flushGlyphRun();
     if (savedClips.empty())
         return;
     // Clips are only appended within a save level, so the saved list is a prefix of the current one.
@@ -171,6 +173,7 @@ void DrawingOutputDev::paintPath(GfxState* state, PathPaint paint)
 
 void DrawingOutputDev::addClip(GfxState* state, ClipRule rule)
 {
+    flushGlyphRun();
     SmartPtr<Path> path = convertPath(*state->getPath());
     // Nothing (or nothing finite) to clip to: what follows is clipped away entirely.
     if (!path)

@@ -8,6 +8,7 @@
 #include "drawing/Geometry.h"
 #include "drawing/Matrix.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -75,8 +76,6 @@ public:
 
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* unicode, int unicodeLength) override;
-    // A string's glyphs are drawn as one run when it ends.
-    void endString(GfxState* state) override;
     // Glyphs shown in a clip mode (4 to 7) clip what follows from the end of their text object;
     // text filled with a pattern arrives this way too, poppler painting the pattern through it.
     void beginTextObject(GfxState* state) override;
@@ -116,9 +115,16 @@ private:
         ClipRule rule;
     };
 
-    // Runs one drawing call; numbers the library refuses skip the object with a warning.
+    // Runs one drawing call after the glyphs still pending; numbers the library refuses skip the
+    // object with a warning.
     template <class Draw>
     void drawObject(Draw draw)
+    {
+        flushGlyphRun();
+        drawGuarded(draw);
+    }
+    template <class Draw>
+    void drawGuarded(Draw draw)
     {
         if (drawingSuppressed())
             return;
@@ -176,9 +182,36 @@ private:
         // A glyph origin given in user space, in the glyphs' space.
         Drawing::PointF originOf(double userX, double userY) const;
     };
-    // Glyphs of one string in one program, not drawn yet.
-    struct GlyphRun {
+    // What a run's glyphs share: font, matrices, paint and stroke state as the glyph's state gives
+    // them.
+    struct RunKey {
         const GfxFont* source = nullptr;
+        std::array<double, 4> textMatrix{};
+        std::array<double, 6> ctm{};
+        double horizontalScaling = 0;
+        double fontSize = 0;
+        int render = 0;
+        const GfxColorSpace* fillSpace = nullptr;
+        std::array<GfxColorComp, gfxColorMaxComps> fill{};
+        double fillOpacity = 0;
+        const GfxColorSpace* strokeSpace = nullptr;
+        std::array<GfxColorComp, gfxColorMaxComps> stroke{};
+        double strokeOpacity = 0;
+        double lineWidth = 0;
+        int cap = 0;
+        int join = 0;
+        double miterLimit = 0;
+        std::vector<double> dashes;
+        double dashStart = 0;
+        int blendMode = 0;
+        static RunKey of(GfxState& state);
+        bool operator==(const RunKey& other) const = default;
+    };
+    // Glyphs of one font, paint and baseline, not drawn yet: the strings of a line become one run.
+    // Whatever draws, clips or ends the text object draws them first.
+    struct GlyphRun {
+        RunKey key;
+        // Null until the run has a glyph.
         const PdfFontProgram* program = nullptr;
         TextSpace space;
         std::vector<uint32_t> glyphIds;

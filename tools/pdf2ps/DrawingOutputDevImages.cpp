@@ -49,6 +49,7 @@ DrawingOutputDev::ExtraClip::ExtraClip(DrawingOutputDev& device, SmartPtr<Path> 
 {
     if (!active)
         return;
+    device.flushGlyphRun();
     device.clips.push_back({std::move(pagePath), ClipRule::NonZero});
     device.clipChanged = true;
 }
@@ -57,6 +58,7 @@ DrawingOutputDev::ExtraClip::~ExtraClip()
 {
     if (!active)
         return;
+    device.flushGlyphRun();
     device.clips.pop_back();
     device.clipChanged = true;
 }
@@ -195,6 +197,7 @@ void DrawingOutputDev::setSoftMaskFromImageMask(GfxState* state, Object*, Stream
             outline = covered;
         }
     }
+    flushGlyphRun();
     clips.push_back({outline, ClipRule::NonZero});
     clipChanged = true;
 }
@@ -206,6 +209,7 @@ void DrawingOutputDev::unsetSoftMaskFromImageMask(GfxState* state, double*)
     state->clearPath();
     if (clips.empty())
         return;
+    flushGlyphRun();
     clips.pop_back();
     clipChanged = true;
 }

@@ -17,6 +17,7 @@
 #include "drawing/Stroke.h"
 #include "fonts/FontProgram.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -150,7 +151,7 @@ void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, dou
 // The glyph's outline, placed as its run places it, joins the text object's clip.
 void DrawingOutputDev::addToTextClip(GfxState* state, const PdfFontProgram& program, double x, double y, int glyph)
 {
-    drawObject([&] {
+    drawGuarded([&] {
         const std::optional<TextSpace> space = textGeometryOf(state);
         if (!textClip)
             textClip = Core::make<Path>();
@@ -187,24 +188,53 @@ void DrawingOutputDev::endTextObject(GfxState*)
     clipChanged = true;
 }
 
-void DrawingOutputDev::endString(GfxState*)
+DrawingOutputDev::RunKey DrawingOutputDev::RunKey::of(GfxState& state)
 {
-    flushGlyphRun();
+    RunKey key;
+    key.source = state.getFont().get();
+    const double* textMatrix = state.getTextMat();
+    std::copy(textMatrix, textMatrix + 4, key.textMatrix.begin());
+    const double* ctm = state.getCTM();
+    std::copy(ctm, ctm + 6, key.ctm.begin());
+    key.horizontalScaling = state.getHorizScaling();
+    key.fontSize = state.getFontSize();
+    key.render = state.getRender();
+    // The components a colour space reads; the rest are left at zero.
+    const auto copyComponents = [](const GfxColorSpace* space, const GfxColor* color,
+                                   std::array<GfxColorComp, gfxColorMaxComps>& to) {
+        const int count = space && color ? std::clamp(space->getNComps(), 0, gfxColorMaxComps) : 0;
+        std::copy(color ? color->c : nullptr, color ? color->c + count : nullptr, to.begin());
+    };
+    key.fillSpace = state.getFillColorSpace();
+    copyComponents(key.fillSpace, state.getFillColor(), key.fill);
+    key.fillOpacity = state.getFillOpacity();
+    key.strokeSpace = state.getStrokeColorSpace();
+    copyComponents(key.strokeSpace, state.getStrokeColor(), key.stroke);
+    key.strokeOpacity = state.getStrokeOpacity();
+    key.lineWidth = state.getLineWidth();
+    key.cap = state.getLineCap();
+    key.join = state.getLineJoin();
+    key.miterLimit = state.getMiterLimit();
+    key.dashes = state.getLineDash(&key.dashStart);
+    key.blendMode = state.getBlendMode();
+    return key;
 }
 
-// The glyph joins the run of its string, which was started for the string's font, matrix and
-// paint (none of which can change within a string).
+// The glyph joins the pending run when it shares the run's key and baseline; else the run is
+// drawn and the glyph starts the next.
 void DrawingOutputDev::addToGlyphRun(GfxState* state, const PdfFontProgram& program, double x, double y, uint32_t glyph)
 {
-    drawObject([&] {
-        const GfxFont* source = state->getFont().get();
-        if (pendingRun.source != source)
+    drawGuarded([&] {
+        RunKey key = RunKey::of(*state);
+        if (pendingRun.program
+            && (key != pendingRun.key || &program != pendingRun.program
+                || pendingRun.space.originOf(x, y).y != pendingRun.origins.back().y))
             flushGlyphRun();
-        if (!pendingRun.source) {
+        if (!pendingRun.program) {
             std::optional<TextSpace> space = textSpaceOf(state);
             if (!space)
                 return;
-            pendingRun.source = source;
+            pendingRun.key = std::move(key);
             pendingRun.program = &program;
             pendingRun.space = std::move(*space);
         }
@@ -215,10 +245,10 @@ void DrawingOutputDev::addToGlyphRun(GfxState* state, const PdfFontProgram& prog
 
 void DrawingOutputDev::flushGlyphRun()
 {
-    const GlyphRun run = std::exchange(pendingRun, GlyphRun{});
-    if (run.glyphIds.empty())
+    if (pendingRun.glyphIds.empty())
         return;
-    drawObject([&] {
+    const GlyphRun run = std::exchange(pendingRun, GlyphRun{});
+    drawGuarded([&] {
         applyClip();
         target->setTransform(run.space.drawing);
         const PdfFontProgram& program = *run.program;
