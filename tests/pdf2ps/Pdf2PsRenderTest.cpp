@@ -401,6 +401,26 @@ TEST(ConverterFonts, BareCidKeyedProgramCarriesOnlyTheCidsShown)
     EXPECT_LT(std::filesystem::file_size(folder.file("out.ps")), 400'000u);
 }
 
+// The strings of a line in one font and paint are shown as one run; a new baseline or a new colour
+// starts the next.
+TEST(ConverterFonts, StringsOfALineInOnePaintAreShownAsOneRun)
+{
+    const TemporaryFolder folder;
+    MinimalPdf pdf;
+    pdf.addPage(
+        {"BT /F1 20 Tf 10 150 Td [(Kern)-400(ed) 250 (TJ)] TJ ( and more) Tj ET\n"
+         "BT /F1 20 Tf 10 110 Td (one) Tj 0 -30 Td (two) Tj 1 0 0 rg ( red) Tj ET\n",
+         "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>"});
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run = runConverter({"-q", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    const std::string output = readFile(folder.file("out.ps"));
+    size_t shows = 0;
+    for (size_t at = output.find("show\r\n"); at != std::string::npos; at = output.find("show\r\n", at + 1))
+        ++shows;
+    EXPECT_EQ(shows, 4u) << output;
+}
+
 // A program no parser accepts is warned about, and its text is drawn in the standard font that
 // stands in for it.
 TEST(ConverterFonts, UnreadableEmbeddedProgramFallsBackToAStandardFont)
