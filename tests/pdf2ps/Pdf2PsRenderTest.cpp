@@ -269,6 +269,29 @@ MinimalPdf tilingPatterns()
     return pdf;
 }
 
+// An uncoloured cell painted in two colours (its own colour operators do not count), a cell whose
+// content reaches past its step into the next cells, and one whose box is smaller than its step.
+MinimalPdf uncolouredAndOverreachingPatterns()
+{
+    MinimalPdf pdf;
+    const int uncoloured = pdf.addStream(
+        "/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>",
+        "1 0 0 rg 0 0 5 5 re f 0 0 1 RG 2 w 0 8 m 10 8 l S");
+    const int overreaching = pdf.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 30 24] /XStep 20 /YStep 16 /Resources << >>",
+        "0 0.5 0 rg 2 2 6 6 re f 0.9 0.5 0 rg 12 8 14 12 re f 0 0 1 rg 26 0 8 4 re f");
+    const int spaced =
+        pdf.addStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 8 8] /XStep 12 /YStep 12 /Resources << >>",
+                      "0.5 0 0.5 rg 0 0 10 10 re f");
+    pdf.addPage(
+        {"/CS0 cs 0 0.6 0.9 /P1 scn 10 110 80 80 re f\n/CS1 cs 0 0.8 0.8 0 /P1 scn 110 110 80 80 re f\n"
+         "/Pattern cs /P2 scn 10 10 80 80 re f /P3 scn 110 10 80 80 re f\n",
+         "/Pattern << /P1 " + std::to_string(uncoloured) + " 0 R /P2 " + std::to_string(overreaching) + " 0 R /P3 "
+             + std::to_string(spaced)
+             + " 0 R >> /ColorSpace << /CS0 [/Pattern /DeviceRGB] /CS1 [/Pattern /DeviceCMYK] >>"});
+    return pdf;
+}
+
 MinimalPdf rotatedPage()
 {
     MinimalPdf pdf;
@@ -281,12 +304,15 @@ MinimalPdf rotatedPage()
 enum class PopplerReference {
     // Shares 99 % of its ink, as with Ghostscript's rendering of the PDF.
     Exact,
-    // Where poppler's rasteriser itself disagrees with Ghostscript's on the PDF (pixels touched
+    // Where poppler's rendering itself disagrees with Ghostscript's on the PDF (pixels touched
     // rather than centres covered with anti-aliasing off, its own colour conversion and JPEG
-    // decoding): at least as close as Ghostscript's rendering of the PDF, less the 1 % the two
-    // Ghostscript pages may differ by.
+    // decoding, nothing painted where an uncoloured cell sets a colour): at least as close as
+    // Ghostscript's rendering of the PDF, less the 1 % the two Ghostscript pages may differ by.
     AsCloseAsGhostscript,
 };
+
+// The table's short name for it.
+constexpr PopplerReference popplerDiffers = PopplerReference::AsCloseAsGhostscript;
 
 struct RenderCase {
     const char* name;
@@ -351,26 +377,27 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"FilledRectangles", filledRectangles}, RenderCase{"StrokedPaths", strokedPaths},
         RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"EvenOddClip", evenOddClip},
         RenderCase{"Images", images}, RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
-        RenderCase{"OtherShadings", otherShadings, {}, PopplerReference::AsCloseAsGhostscript},
-        RenderCase{"SoftMaskedImage", softMaskedImage},
-        RenderCase{"SeparationColours", separationColours, {}, PopplerReference::AsCloseAsGhostscript},
-        RenderCase{"JpegImages", jpegImages, {}, PopplerReference::AsCloseAsGhostscript},
+        RenderCase{"OtherShadings", otherShadings, {}, popplerDiffers}, RenderCase{"SoftMaskedImage", softMaskedImage},
+        RenderCase{"SeparationColours", separationColours, {}, popplerDiffers},
+        RenderCase{"JpegImages", jpegImages, {}, popplerDiffers},
         RenderCase{"StencilInAShadingPattern", stencilInAShadingPattern},
-        RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}, PopplerReference::AsCloseAsGhostscript},
-        RenderCase{"TilingPatterns", tilingPatterns, {}, PopplerReference::AsCloseAsGhostscript},
+        RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}, popplerDiffers},
+        RenderCase{"TilingPatterns", tilingPatterns, {}, popplerDiffers},
+        RenderCase{"UncolouredAndOverreachingPatterns", uncolouredAndOverreachingPatterns, {}, popplerDiffers},
+        RenderCase{"UncolouredAndOverreachingPatternsAtLevel2",
+                   uncolouredAndOverreachingPatterns,
+                   {"-level2"},
+                   popplerDiffers},
         RenderCase{"RotatedPages", rotatedPage}, RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
         RenderCase{"StandardFontsByGlyphName", standardFontsByGlyphName},
         RenderCase{"EmbeddedType1", embeddedType1Text},
-        RenderCase{"EmbeddedTrueType", embeddedTrueTypeText, {}, PopplerReference::AsCloseAsGhostscript},
-        RenderCase{"EmbeddedCidTrueType", embeddedCidTrueTypeText, {}, PopplerReference::AsCloseAsGhostscript},
-        RenderCase{"EmbeddedType1C", embeddedType1CText, {}, PopplerReference::AsCloseAsGhostscript},
-        RenderCase{"EmbeddedCidTrueTypeAtLevel2",
-                   embeddedCidTrueTypeText,
-                   {"-level2"},
-                   PopplerReference::AsCloseAsGhostscript},
-        RenderCase{"EmbeddedType1CAtLevel2", embeddedType1CText, {"-level2"}, PopplerReference::AsCloseAsGhostscript},
+        RenderCase{"EmbeddedTrueType", embeddedTrueTypeText, {}, popplerDiffers},
+        RenderCase{"EmbeddedCidTrueType", embeddedCidTrueTypeText, {}, popplerDiffers},
+        RenderCase{"EmbeddedType1C", embeddedType1CText, {}, popplerDiffers},
+        RenderCase{"EmbeddedCidTrueTypeAtLevel2", embeddedCidTrueTypeText, {"-level2"}, popplerDiffers},
+        RenderCase{"EmbeddedType1CAtLevel2", embeddedType1CText, {"-level2"}, popplerDiffers},
         RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}}, RenderCase{"ImagesAtLevel2", images, {"-level2"}},
-        RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}, PopplerReference::AsCloseAsGhostscript}),
+        RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}, popplerDiffers}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
 
 // Held against poppler's rendering of a PDF, the converted pages of a PDF drawn 2 pt off or with
@@ -406,6 +433,22 @@ TEST(ConverterComparison, PopplerReferenceRejectsATwoPointShiftAndAColourSwap)
         ASSERT_EQ(converted.size(), 1u);
         EXPECT_EQ(sharedInk(poppler[0], converted[0]) >= 0.99, c.matches) << sharedInk(poppler[0], converted[0]);
     }
+}
+
+// The library draws every one of those cells, repeated by the printer: one cell per colour of
+// the uncoloured pattern, one each for the others.
+TEST(ConverterPatterns, CellsOfEveryKindAreLibraryPatterns)
+{
+    const TemporaryFolder folder;
+    writeFile(folder.file("in.pdf"), uncolouredAndOverreachingPatterns().bytes());
+    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    EXPECT_EQ(run.messages, "");
+    const std::string output = readFile(folder.file("out.ps"));
+    size_t cells = 0;
+    for (size_t at = output.find("/PatternType 1"); at != std::string::npos; at = output.find("/PatternType 1", at + 1))
+        ++cells;
+    EXPECT_EQ(cells, 4u);
 }
 
 // The text is drawn from the document's own programs: nothing stands in for them.
