@@ -22,12 +22,12 @@ for pages in 100 200; do
     -sDEVICE=pdfwrite -sOutputFile="$work/report-$pages.pdf" bench/pdf2ps-document.ps
 done
 
-# name IN OUT -> the command line that converts IN into OUT
-command_for() {
+# name IN OUT -> -: sets `command` to the command line that converts IN into OUT
+set_command() {
   case $1 in
-    kvps-pdf2ps) echo "$converter -q $2 $3" ;;
-    pdftops) echo "pdftops -level3 $2 $3" ;;
-    pdftocairo) echo "pdftocairo -ps $2 $3" ;;
+    kvps-pdf2ps) command=("$converter" -q "$2" "$3") ;;
+    pdftops) command=(pdftops -level3 "$2" "$3") ;;
+    pdftocairo) command=(pdftocairo -ps "$2" "$3") ;;
   esac
 }
 
@@ -39,9 +39,10 @@ median() {
 printf '%-16s %-12s %6s %9s %9s %12s %10s\n' input converter pages seconds pages/s bytes peak-KiB
 for input in out/sample.pdf "$work/report-100.pdf" "$work/report-200.pdf"; do
   pages=$(pdfinfo "$input" | awk '/^Pages:/ { print $2 }')
+  declare -A seconds bytes
   for name in kvps-pdf2ps pdftops pdftocairo; do
     output="$work/$(basename "${input%.pdf}")-$name.ps"
-    read -r -a command <<<"$(command_for "$name" "$input" "$output")"
+    set_command "$name" "$input" "$output"
     : >"$work/seconds.txt"
     : >"$work/peaks.txt"
     for _ in $(seq $runs); do
@@ -51,9 +52,14 @@ for input in out/sample.pdf "$work/report-100.pdf" "$work/report-200.pdf"; do
       awk -v start="$start" -v end="$end" 'BEGIN { print end - start }' >>"$work/seconds.txt"
       awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt" >>"$work/peaks.txt"
     done
-    seconds=$(median <"$work/seconds.txt")
-    printf '%-16s %-12s %6d %9.3f %9.1f %12d %10d\n' "$(basename "$input")" "$name" "$pages" "$seconds" \
-      "$(awk -v pages="$pages" -v seconds="$seconds" 'BEGIN { print pages / seconds }')" "$(stat -c %s "$output")" \
+    seconds[$name]=$(median <"$work/seconds.txt")
+    bytes[$name]=$(stat -c %s "$output")
+    printf '%-16s %-12s %6d %9.3f %9.1f %12d %10d\n' "$(basename "$input")" "$name" "$pages" "${seconds[$name]}" \
+      "$(awk -v pages="$pages" -v seconds="${seconds[$name]}" 'BEGIN { print pages / seconds }')" "${bytes[$name]}" \
       "$(median <"$work/peaks.txt")"
   done
+  # The targets: at most half of pdftocairo's time, at most its bytes.
+  awk -v time="${seconds[kvps-pdf2ps]}" -v peerTime="${seconds[pdftocairo]}" -v size="${bytes[kvps-pdf2ps]}" \
+    -v peerSize="${bytes[pdftocairo]}" 'BEGIN {
+      printf "  beside pdftocairo: time %.2f (target <= 0.5), bytes %.2f (target <= 1)\n", time / peerTime, size / peerSize }'
 done
