@@ -65,8 +65,13 @@ void writeFile(const fs::path& path, const std::string& bytes)
 
 ConverterResult runConverter(const std::vector<std::string>& arguments)
 {
+    return runProgram(KVPS_PDF2PS_PROGRAM, arguments);
+}
+
+ConverterResult runProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
     const TemporaryFolder capture;
-    std::string command = shellQuoted(KVPS_PDF2PS_PROGRAM);
+    std::string command = shellQuoted(program);
     for (const std::string& argument : arguments)
         command += " " + shellQuoted(argument);
     command += " >" + shellQuoted(capture.file("out").string()) + " 2>" + shellQuoted(capture.file("err").string());

@@ -27,6 +27,8 @@ struct ConverterResult {
 
 // Runs the built kvps-pdf2ps with the arguments.
 ConverterResult runConverter(const std::vector<std::string>& arguments);
+// Runs a program (found on the PATH) with the arguments.
+ConverterResult runProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);

@@ -5,6 +5,7 @@
 #include "pdf2ps/EmbeddedFontPdfs.h"
 #include "pdf2ps/MinimalPdf.h"
 #include "pdf2ps/PageComparison.h"
+#include "pdf2ps/PopplerPages.h"
 #include "support/Ghostscript.h"
 #include "support/JpegFixture.h"
 
@@ -26,11 +27,13 @@ MinimalPdf onePage(const std::string& content, const std::string& resources = ""
     return pdf;
 }
 
+const std::string filledRectanglesContent =
+    "1 0 0 rg 10 10 80 50 re f\n0.4 g 110 10 80 50 re f\n0 1 0 0 k 10 110 80 50 re f\n"
+    "0 0 1 rg 110 110 m 190 110 l 150 190 l h f\n";
+
 MinimalPdf filledRectangles()
 {
-    return onePage(
-        "1 0 0 rg 10 10 80 50 re f\n0.4 g 110 10 80 50 re f\n0 1 0 0 k 10 110 80 50 re f\n"
-        "0 0 1 rg 110 110 m 190 110 l 150 190 l h f\n");
+    return onePage(filledRectanglesContent);
 }
 
 MinimalPdf strokedPaths()
@@ -285,6 +288,29 @@ MinimalPdf tilingPatterns()
     return pdf;
 }
 
+// An uncoloured cell painted in two colours (its own colour operators do not count), a cell whose
+// content reaches past its step into the next cells, and one whose box is smaller than its step.
+MinimalPdf uncolouredAndOverreachingPatterns()
+{
+    MinimalPdf pdf;
+    const int uncoloured = pdf.addStream(
+        "/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>",
+        "1 0 0 rg 0 0 5 5 re f 0 0 1 RG 2 w 0 8 m 10 8 l S");
+    const int overreaching = pdf.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 30 24] /XStep 20 /YStep 16 /Resources << >>",
+        "0 0.5 0 rg 2 2 6 6 re f 0.9 0.5 0 rg 12 8 14 12 re f 0 0 1 rg 26 0 8 4 re f");
+    const int spaced =
+        pdf.addStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 8 8] /XStep 12 /YStep 12 /Resources << >>",
+                      "0.5 0 0.5 rg 0 0 10 10 re f");
+    pdf.addPage(
+        {"/CS0 cs 0 0.6 0.9 /P1 scn 10 110 80 80 re f\n/CS1 cs 0 0.8 0.8 0 /P1 scn 110 110 80 80 re f\n"
+         "/Pattern cs /P2 scn 10 10 80 80 re f /P3 scn 110 10 80 80 re f\n",
+         "/Pattern << /P1 " + std::to_string(uncoloured) + " 0 R /P2 " + std::to_string(overreaching) + " 0 R /P3 "
+             + std::to_string(spaced)
+             + " 0 R >> /ColorSpace << /CS0 [/Pattern /DeviceRGB] /CS1 [/Pattern /DeviceCMYK] >>"});
+    return pdf;
+}
+
 MinimalPdf rotatedPage()
 {
     MinimalPdf pdf;
@@ -293,11 +319,26 @@ MinimalPdf rotatedPage()
     return pdf;
 }
 
+// How close the converted pages must come to poppler's rendering of the PDF.
+enum class PopplerReference {
+    // Shares 99 % of its ink, as with Ghostscript's rendering of the PDF.
+    Exact,
+    // Where poppler's rendering itself disagrees with Ghostscript's on the PDF (pixels touched
+    // rather than centres covered with anti-aliasing off, its own colour conversion and JPEG
+    // decoding, nothing painted where an uncoloured cell sets a colour): at least as close as
+    // Ghostscript's rendering of the PDF, less the 1 % the two Ghostscript pages may differ by.
+    AsCloseAsGhostscript,
+};
+
+// The table's short name for it.
+constexpr PopplerReference popplerDiffers = PopplerReference::AsCloseAsGhostscript;
+
 struct RenderCase {
     const char* name;
     std::function<MinimalPdf()> make;
     // Besides -q, IN and OUT.
     std::vector<std::string> options = {};
+    PopplerReference poppler = PopplerReference::Exact;
 };
 
 void PrintTo(const RenderCase& renderCase, std::ostream* out)
@@ -319,14 +360,24 @@ TEST_P(ConverterRenderTest, ConvertedPagesShareTheInkOfThePdf)
     ASSERT_EQ(run.exitCode, 0) << run.messages;
     const std::vector<Raster> reference = renderOrFail(pdf);
     const std::vector<Raster> converted = renderOrFail(readFile(folder.file("out.ps")));
+    const std::vector<Raster> poppler = popplerPagesOrFail(pdf);
     ASSERT_EQ(reference.size(), converted.size());
+    ASSERT_EQ(poppler.size(), converted.size());
     for (size_t page = 0; page < reference.size(); ++page) {
         SCOPED_TRACE("page " + std::to_string(page + 1));
         // The fixture holds its feature: the PDF's own page is not blank.
         EXPECT_LT(sharedInk(reference[page], Raster{reference[page].width, reference[page].height, 72,
                                                     std::vector<uint8_t>(reference[page].rgb.size(), 255)}),
                   0.5);
-        EXPECT_GE(sharedInk(reference[page], converted[page]), 0.99);
+        EXPECT_GE(sharedInk(reference[page], converted[page]), 0.99) << "against Ghostscript's rendering of the PDF";
+        const double renderersAgree = sharedInk(poppler[page], reference[page]);
+        if (GetParam().poppler == PopplerReference::Exact) {
+            EXPECT_GE(sharedInk(poppler[page], converted[page]), 0.99) << "against poppler's rendering of the PDF";
+        } else {
+            EXPECT_LT(renderersAgree, 0.99) << "the renderers agree on this PDF: hold it to poppler's page exactly";
+            EXPECT_GE(sharedInk(poppler[page], converted[page]), renderersAgree - 0.01)
+                << "further from poppler's rendering of the PDF than Ghostscript's";
+        }
     }
     // KVPS_KEEP_FAILED=<directory> keeps the input and output of a failed case there.
     const char* keep = std::getenv("KVPS_KEEP_FAILED");
@@ -345,23 +396,83 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"FilledRectangles", filledRectangles}, RenderCase{"StrokedPaths", strokedPaths},
         RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"EvenOddClip", evenOddClip},
         RenderCase{"Images", images}, RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
-        RenderCase{"OtherShadings", otherShadings}, RenderCase{"SoftMaskedImage", softMaskedImage},
-        RenderCase{"SeparationColours", separationColours}, RenderCase{"JpegImages", jpegImages},
+        RenderCase{"OtherShadings", otherShadings, {}, popplerDiffers}, RenderCase{"SoftMaskedImage", softMaskedImage},
+        RenderCase{"SeparationColours", separationColours, {}, popplerDiffers},
+        RenderCase{"JpegImages", jpegImages, {}, popplerDiffers},
         RenderCase{"StencilInAShadingPattern", stencilInAShadingPattern},
-        RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}}, RenderCase{"TilingPatterns", tilingPatterns},
+        RenderCase{"JpegImagesAtLevel2", jpegImages, {"-level2"}, popplerDiffers},
+        RenderCase{"TilingPatterns", tilingPatterns, {}, popplerDiffers},
+        RenderCase{"UncolouredAndOverreachingPatterns", uncolouredAndOverreachingPatterns, {}, popplerDiffers},
+        RenderCase{"UncolouredAndOverreachingPatternsAtLevel2",
+                   uncolouredAndOverreachingPatterns,
+                   {"-level2"},
+                   popplerDiffers},
         RenderCase{"RotatedPages", rotatedPage}, RenderCase{"TypeThreeAndInvisibleText", typeThreeAndInvisibleText},
         RenderCase{"StandardFontsByGlyphName", standardFontsByGlyphName},
         RenderCase{"TextClipsAndPatternText", textClipsAndPatternText},
         RenderCase{"TextClipsAndPatternTextAtLevel2", textClipsAndPatternText, {"-level2"}},
-        RenderCase{"EmbeddedType1", embeddedType1Text}, RenderCase{"EmbeddedTrueType", embeddedTrueTypeText},
-        RenderCase{"EmbeddedCidTrueType", embeddedCidTrueTypeText}, RenderCase{"EmbeddedType1C", embeddedType1CText},
         RenderCase{"EmbeddedCidCff", embeddedCidCffText},
         RenderCase{"EmbeddedCidCffAtLevel2", embeddedCidCffText, {"-level2"}},
-        RenderCase{"EmbeddedCidTrueTypeAtLevel2", embeddedCidTrueTypeText, {"-level2"}},
-        RenderCase{"EmbeddedType1CAtLevel2", embeddedType1CText, {"-level2"}},
+        RenderCase{"EmbeddedType1", embeddedType1Text},
+        RenderCase{"EmbeddedTrueType", embeddedTrueTypeText, {}, popplerDiffers},
+        RenderCase{"EmbeddedCidTrueType", embeddedCidTrueTypeText, {}, popplerDiffers},
+        RenderCase{"EmbeddedType1C", embeddedType1CText, {}, popplerDiffers},
+        RenderCase{"EmbeddedCidTrueTypeAtLevel2", embeddedCidTrueTypeText, {"-level2"}, popplerDiffers},
+        RenderCase{"EmbeddedType1CAtLevel2", embeddedType1CText, {"-level2"}, popplerDiffers},
         RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}}, RenderCase{"ImagesAtLevel2", images, {"-level2"}},
-        RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}}),
+        RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}, popplerDiffers}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+// Held against poppler's rendering of a PDF, the converted pages of a PDF drawn 2 pt off or with
+// two colours swapped fail, and those of the PDF itself pass. Bars 2 pt wide and 4 pt apart,
+// upright between the rectangles and flat beside them, make a shift show in more than edges.
+TEST(ConverterComparison, PopplerReferenceRejectsATwoPointShiftAndAColourSwap)
+{
+    std::string content = filledRectanglesContent + "0 0.5 0 rg\n";
+    for (int at = 10; at < 190; at += 6)
+        content += std::to_string(at) + " 65 2 40 re f 192 " + std::to_string(at) + " 6 2 re f\n";
+    const std::vector<Raster> poppler = popplerPagesOrFail(onePage(content).bytes());
+    ASSERT_EQ(poppler.size(), 1u);
+    std::string swapped = content;
+    swapped.replace(swapped.find("1 0 0 rg"), 8, "0 0 9 rg");
+    swapped.replace(swapped.find("0 0 1 rg"), 8, "1 0 0 rg");
+    swapped.replace(swapped.find("0 0 9 rg"), 8, "0 0 1 rg");
+    const struct {
+        const char* name;
+        std::string content;
+        bool matches;
+    } cases[] = {{"as drawn", content, true},
+                 {"2 pt to the right", "1 0 0 1 2 0 cm\n" + content, false},
+                 {"2 pt up", "1 0 0 1 0 2 cm\n" + content, false},
+                 {"red and blue swapped", swapped, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder folder;
+        writeFile(folder.file("in.pdf"), onePage(c.content).bytes());
+        const ConverterResult run =
+            runConverter({"-q", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.messages;
+        const std::vector<Raster> converted = renderOrFail(readFile(folder.file("out.ps")));
+        ASSERT_EQ(converted.size(), 1u);
+        EXPECT_EQ(sharedInk(poppler[0], converted[0]) >= 0.99, c.matches) << sharedInk(poppler[0], converted[0]);
+    }
+}
+
+// The library draws every one of those cells, repeated by the printer: one cell per colour of
+// the uncoloured pattern, one each for the others.
+TEST(ConverterPatterns, CellsOfEveryKindAreLibraryPatterns)
+{
+    const TemporaryFolder folder;
+    writeFile(folder.file("in.pdf"), uncolouredAndOverreachingPatterns().bytes());
+    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    EXPECT_EQ(run.messages, "");
+    const std::string output = readFile(folder.file("out.ps"));
+    size_t cells = 0;
+    for (size_t at = output.find("/PatternType 1"); at != std::string::npos; at = output.find("/PatternType 1", at + 1))
+        ++cells;
+    EXPECT_EQ(cells, 4u);
+}
 
 // The text is drawn from the document's own programs: nothing stands in for them.
 TEST(ConverterFonts, EmbeddedProgramsAreDrawnWithoutSubstitutes)

@@ -75,7 +75,9 @@ std::string ppmToken(std::istream& in)
     return token;
 }
 
-bool readPpm(const fs::path& file, Raster& raster)
+} // namespace
+
+bool readPpm(const std::filesystem::path& file, Raster& raster)
 {
     std::ifstream in(file, std::ios::binary);
     const std::string magic = ppmToken(in);
@@ -89,6 +91,8 @@ bool readPpm(const fs::path& file, Raster& raster)
     in.read(reinterpret_cast<char*>(raster.rgb.data()), static_cast<std::streamsize>(raster.rgb.size()));
     return static_cast<size_t>(in.gcount()) == raster.rgb.size();
 }
+
+namespace {
 
 // Ghostscript exits 0 after some failures; its messages tell.
 uint32_t littleEndian(const std::string& bytes, size_t at, size_t size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct Raster {
     // True when every pixel of the page-space box differs from white, or (inkFree) none does.
     bool hasInk(float x, float y, float width, float height) const;
 };
+
+// Reads a binary 8-bit PPM file (P6) into `raster`; false when it is not one.
+bool readPpm(const std::filesystem::path& file, Raster& raster);
 
 // Whether two colours agree within `tolerance` per component.
 bool near(const Rgb& a, const Rgb& b, int tolerance = 3);

@@ -97,7 +97,7 @@ void DrawingOutputDev::eoFill(GfxState* state)
 
 SmartPtr<Brush> DrawingOutputDev::solidBrush(GfxColorSpace* space, const GfxColor& color, double opacity)
 {
-    const SmartPtr<Color> converted = GfxColorConverter::convert(space, color);
+    const SmartPtr<Color> converted = uncolouredPaint ? uncolouredPaint : GfxColorConverter::convert(space, color);
     if (!converted)
         return nullptr;
     auto brush = Core::make<SolidColorBrush>(converted);

@@ -16,6 +16,7 @@
 
 namespace Drawing {
 class Brush;
+class Color;
 class Font;
 class Image;
 class IOutputContext;
@@ -242,6 +243,8 @@ private:
     std::vector<bool> groupIsSoftMask;
     int softMaskGroupDepth = 0;
     bool inShapeGlyph = false;
+    // In an uncoloured pattern cell: the one colour everything in it is painted in.
+    SmartPtr<Drawing::Color> uncolouredPaint;
     SmartPtr<Drawing::Font> currentFont;
     const GfxFont* currentFontSource = nullptr;
     float currentFontSize = 0;

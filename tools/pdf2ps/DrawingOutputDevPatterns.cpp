@@ -1,15 +1,19 @@
-// Tiling patterns: a coloured cell drawn once into a pattern cell of the library.
+// Tiling patterns: a cell's content drawn into a pattern cell of the library, once per colour an
+// uncoloured cell is painted in, in copies shifted by whole steps where it reaches past a step.
 
 #include "DrawingOutputDev.h"
 
+#include "GfxColorConverter.h"
 #include "GfxPathConverter.h"
 #include "PageLayout.h"
 
+#include "drawing/Color.h"
 #include "drawing/IOutputContext.h"
 #include "drawing/Path.h"
 #include "drawing/PatternBrush.h"
 #include "drawing/Stroke.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Drawing;
@@ -19,29 +23,79 @@ namespace Pdf2Ps {
 // poppler declares a Matrix of its own at global scope.
 using Drawing::Matrix;
 
-// Uncoloured patterns (a cell per colour) and cells whose box exceeds their step (copies shifted
-// by a step) plug in here; until then poppler repeats those cells itself, tile by tile.
+namespace {
+
+constexpr double stepSlack = 1e-6;
+// Past this many copies a cell would cost more than poppler repeating it tile by tile.
+constexpr int maxCellCopies = 64;
+
+// How a cell (one step by one step from the box's lower left corner) is made of the content:
+// content reaching past a step is part of the next cells too, so the cell holds a copy of it
+// shifted back by one step for each step it reaches across.
+struct CellLayout {
+    PDFRectangle box;
+    int columns;
+    int rows;
+
+    CellLayout(const double* bbox, double xStep, double yStep)
+        : box(std::min(bbox[0], bbox[2]), std::min(bbox[1], bbox[3]), std::max(bbox[0], bbox[2]),
+              std::max(bbox[1], bbox[3])),
+          columns(copiesAcross(box.x2 - box.x1, xStep)), rows(copiesAcross(box.y2 - box.y1, yStep))
+    {}
+
+    static int copiesAcross(double extent, double step)
+    {
+        return static_cast<int>(std::clamp(std::ceil(extent / step - stepSlack), 1.0, double(maxCellCopies + 1)));
+    }
+    // The cell's own clip to its step covers the box when the two are the same.
+    bool needsBoxClip(double xStep, double yStep) const
+    {
+        return std::abs(box.x2 - box.x1 - xStep) > stepSlack || std::abs(box.y2 - box.y1 - yStep) > stepSlack;
+    }
+};
+
+} // namespace
+
 bool DrawingOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog*, GfxTilingPattern* pattern,
                                          const double* patternToDevice, int, int, int, int, double xStep, double yStep)
 {
-    const double* box = pattern->getBBox();
-    constexpr double slack = 1e-6;
-    if (drawingSuppressed() || pattern->getPaintType() != 1 || !(xStep > 0) || !(yStep > 0)
-        || box[2] - box[0] > xStep + slack || box[3] - box[1] > yStep + slack)
+    if (drawingSuppressed() || !(xStep > 0) || !(yStep > 0))
         return false;
+    const CellLayout layout(pattern->getBBox(), xStep, yStep);
+    if (layout.columns * layout.rows > maxCellCopies)
+        return false;
+    // poppler has set the fill to the colour an uncoloured cell is painted in.
+    SmartPtr<Color> paint;
+    if (pattern->getPaintType() == 2) {
+        paint = GfxColorConverter::convert(state->getFillColorSpace(), *state->getFillColor());
+        if (!paint)
+            return true;
+    }
     const SmartPtr<IOutputContext> cell =
         target->createPatternOutputContext(static_cast<float>(xStep), static_cast<float>(yStep));
-    // A cell has no pages: its layout is never asked.
-    PageLayout cellLayout{PaperChoice{}};
-    DrawingOutputDev cellDevice(cell, document, cellLayout, fonts, warnings);
-    const PDFRectangle cellBox(box[0], box[1], box[0] + xStep, box[1] + yStep);
-    Gfx cellContent(&document, &cellDevice, pattern->getResDict(), &cellBox, nullptr, nullptr, nullptr, gfx);
-    // The cell's space is where the nested interpreter starts, from pattern space.
-    Matrix cellToPattern = convertMatrix(cellContent.getState()->getCTM());
-    if (!cellToPattern.isInvertible())
-        return true;
-    cellToPattern.invert();
-    cellContent.display(pattern->getContentStream());
+    const PDFRectangle* boxClip = layout.needsBoxClip(xStep, yStep) ? &layout.box : nullptr;
+    Matrix cellToPattern;
+    // Copies of cells further up and right are painted later, as tiles are; the cell's own
+    // content is the last.
+    for (int row = layout.rows - 1; row >= 0; --row) {
+        for (int column = layout.columns - 1; column >= 0; --column) {
+            // A cell has no pages: its layout is never asked. Each copy starts with no clip.
+            PageLayout cellLayout{PaperChoice{}};
+            DrawingOutputDev cellDevice(cell, document, cellLayout, fonts, warnings);
+            cellDevice.uncolouredPaint = paint;
+            const double x = layout.box.x1 + column * xStep;
+            const double y = layout.box.y1 + row * yStep;
+            const PDFRectangle copyBox(x, y, x + xStep, y + yStep);
+            Gfx cellContent(&document, &cellDevice, pattern->getResDict(), &copyBox, boxClip, nullptr, nullptr, gfx);
+            // The cell's space is where the nested interpreter of the unshifted copy starts, from
+            // pattern space.
+            cellToPattern = convertMatrix(cellContent.getState()->getCTM());
+            if (!cellToPattern.isInvertible())
+                return true;
+            cellToPattern.invert();
+            cellContent.display(pattern->getContentStream());
+        }
+    }
 
     drawObject([&] {
         auto brush = Core::make<PatternBrush>(cell);
