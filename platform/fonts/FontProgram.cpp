@@ -70,6 +70,11 @@ SizeF FontProgram::measureString(const Core::String& text, float size) const
     return SizeF(advance * scale, (metrics.ascent - metrics.descent) * scale);
 }
 
+FontProgram::RenumberedSubset FontProgram::subsetRenumbered(const std::vector<int>&) const
+{
+    Core::raise(Core::NotImplementedException("only TrueType font programs can be subset"), __FILE__, __LINE__);
+}
+
 Core::ByteArray FontProgram::subset(const std::vector<int>&) const
 {
     Core::raise(Core::NotImplementedException("only TrueType font programs can be subset"), __FILE__, __LINE__);

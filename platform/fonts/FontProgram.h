@@ -116,6 +116,14 @@ public:
     // under its own glyph id; empty when the font cannot be cut down. Only TrueType and
     // OpenType programs can be subset: the others raise NotImplementedException.
     virtual Core::ByteArray subset(const std::vector<int>& glyphs) const;
+    // The same cut with the glyphs renumbered from 0 in their old order (composites' parts kept),
+    // for a writer that maps the old ids itself: the font (empty when it cannot be cut) and each
+    // old id's new one, NoGlyph for a glyph left out.
+    struct RenumberedSubset {
+        Core::ByteArray font;
+        std::vector<int> newIds;
+    };
+    virtual RenumberedSubset subsetRenumbered(const std::vector<int>& glyphs) const;
 
     const FontMetrics& getMetrics() const noexcept { return metrics; }
     // True when the run needs shaping to show right (Arabic, Indic and other scripts whose

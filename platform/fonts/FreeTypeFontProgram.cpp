@@ -299,4 +299,11 @@ Core::ByteArray FreeTypeFontProgram::subset(const std::vector<int>& glyphs) cons
     return HarfBuzzSubset::keepingGlyphIds(shaper->getFace(), glyphs);
 }
 
+FontProgram::RenumberedSubset FreeTypeFontProgram::subsetRenumbered(const std::vector<int>& glyphs) const
+{
+    if (fontType == FontType::Type1 || !shaper)
+        return FontProgram::subsetRenumbered(glyphs);
+    return HarfBuzzSubset::renumbering(shaper->getFace(), glyphs);
+}
+
 } // namespace Drawing::Fonts

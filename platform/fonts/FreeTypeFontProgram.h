@@ -62,6 +62,7 @@ public:
     // The subset of this program's face (its index in a collection) for a TrueType or OpenType
     // font.
     Core::ByteArray subset(const std::vector<int>& glyphs) const override;
+    RenumberedSubset subsetRenumbered(const std::vector<int>& glyphs) const override;
 
 private:
     FreeTypeFontProgram(FontMetrics metrics, std::unique_ptr<FreeTypeFace> face, Origin origin);

@@ -2,6 +2,7 @@
 
 #include "core/ByteArray.h"
 #include "fonts/FontHandles.h"
+#include "fonts/FontProgram.h"
 
 #include <vector>
 
@@ -11,5 +12,10 @@ namespace Drawing::Fonts::HarfBuzzSubset {
 // complete font bytes; empty when HarfBuzz cannot make the subset. Ids the face lacks are left
 // out.
 Core::ByteArray keepingGlyphIds(hb_face_t* face, const std::vector<int>& glyphs);
+
+// The face cut down to `glyphs`, .notdef (with its outline) and the glyphs composites draw from,
+// renumbered from 0 in their old order, with each old id's new one; an empty font when HarfBuzz
+// cannot make the subset.
+FontProgram::RenumberedSubset renumbering(hb_face_t* face, const std::vector<int>& glyphs);
 
 } // namespace Drawing::Fonts::HarfBuzzSubset

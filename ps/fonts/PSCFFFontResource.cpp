@@ -124,13 +124,6 @@ PSCFFFontResource::PSCFFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontPr
 
 PSCFFFontResource::~PSCFFFontResource() = default;
 
-bool PSCFFFontResource::appendGlyphCode(std::string& code, int glyph)
-{
-    if (twoByte && glyph != Fonts::NoGlyph)
-        twoByteGlyphs.insert(glyph);
-    return PSFontResource::appendGlyphCode(code, glyph);
-}
-
 std::string PSCFFFontResource::programName() const
 {
     const char* name = converter->getName();
@@ -164,7 +157,7 @@ std::string PSCFFFontResource::resourceText() const
         Core::raise(Core::UnreacheableCodeException("a language level other than 2 or 3"), reportedSource,
                     unknownLevelLine);
     const std::vector<int> glyphs =
-        twoByte ? std::vector<int>(twoByteGlyphs.begin(), twoByteGlyphs.end()) : getGlyphsByCode();
+        twoByte ? std::vector<int>(getTwoByteGlyphs().begin(), getTwoByteGlyphs().end()) : getGlyphsByCode();
     const Program cut = writtenProgram(glyphs);
     FoFiType1C& written = cut.converter ? *cut.converter : *converter;
     return twoByte ? twoByteText(written) : oneByteText(written);
@@ -197,10 +190,10 @@ std::string PSCFFFontResource::twoByteText(FoFiType1C& written) const
     if (cidKeyed && !openType) {
         int cidCount = 0;
         const CIDMap cidMap(written.getCIDToGIDMap(&cidCount));
-        const int shownCount = twoByteGlyphs.empty() ? 1 : std::min(cidCount, *twoByteGlyphs.rbegin() + 1);
+        const int shownCount = getTwoByteGlyphs().empty() ? 1 : std::min(cidCount, *getTwoByteGlyphs().rbegin() + 1);
         codeMap.assign(static_cast<size_t>(std::max(shownCount, 1)), -1);
         for (int cid = 0; cid < shownCount; ++cid) {
-            if (cid == 0 || twoByteGlyphs.count(cid) != 0)
+            if (cid == 0 || getTwoByteGlyphs().count(cid) != 0)
                 codeMap[static_cast<size_t>(cid)] = cidMap.get()[cid];
         }
     } else {

@@ -37,10 +37,6 @@ public:
     // The name of the CFF font the one-byte form defines.
     std::string programName() const;
 
-protected:
-    // Two-byte codes are glyph ids: the glyphs are noted for the subset.
-    bool appendGlyphCode(std::string& code, int glyph) override;
-
 private:
     struct Program;
     Program writtenProgram(const std::vector<int>& glyphs) const;
@@ -54,7 +50,6 @@ private:
     bool cidKeyed;
     // Only an OpenType program can be cut down.
     bool openType;
-    std::set<int> twoByteGlyphs;
 };
 
 } // namespace Drawing::PS

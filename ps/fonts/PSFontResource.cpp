@@ -208,6 +208,7 @@ bool PSFontResource::appendGlyphCode(std::string& code, int glyph)
     if (glyph == Fonts::NoGlyph)
         return false;
     if (is16Bit()) {
+        twoByteGlyphs.insert(glyph);
         PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph >> 8));
         PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph));
         return true;

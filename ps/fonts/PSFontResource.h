@@ -10,6 +10,7 @@
 #include "fonts/PSTextContent.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     // Glyph id to code, and the glyph ids in code order.
     const std::map<int, int>& getCodes() const noexcept { return codes; }
     const std::vector<int>& getGlyphsByCode() const noexcept { return glyphsByCode; }
+    // The glyphs a two-byte resource wrote codes for (their codes are their ids), for the subset.
+    const std::set<int>& getTwoByteGlyphs() const noexcept { return twoByteGlyphs; }
 
     // What addText did. A two-byte resource is never full.
     enum class AddTextResult {
@@ -89,6 +92,7 @@ private:
 
     std::map<int, int> codes;
     std::vector<int> glyphsByCode;
+    std::set<int> twoByteGlyphs;
     SmartPtr<Fonts::FontProgram> fontProgram;
     int id;
     Core::String familyName;

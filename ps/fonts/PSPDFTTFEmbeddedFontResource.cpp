@@ -25,6 +25,37 @@ std::unique_ptr<FoFiTrueType> converterOver(const Core::ByteArray& data)
 
 } // namespace
 
+struct PSPDFTTFEmbeddedFontResource::Cut {
+    Core::ByteArray data;
+    std::unique_ptr<FoFiTrueType> converter;
+    std::vector<int> newIds;
+
+    // The id a glyph has in what is written: .notdef for one the cut left out.
+    int writtenId(int glyph) const
+    {
+        if (!converter)
+            return glyph;
+        return glyph >= 0 && static_cast<size_t>(glyph) < newIds.size() && newIds[static_cast<size_t>(glyph)] >= 0
+                   ? newIds[static_cast<size_t>(glyph)]
+                   : 0;
+    }
+};
+
+PSPDFTTFEmbeddedFontResource::Cut PSPDFTTFEmbeddedFontResource::cutFor(const std::vector<int>& glyphs) const
+{
+    Cut cut;
+    Fonts::FontProgram::RenumberedSubset subset = getFontProgram()->subsetRenumbered(glyphs);
+    // The id map spends two bytes on every id up to the largest shown.
+    if (subset.font.size() == 0 || subset.font.size() + 2 * subset.newIds.size() >= fontData.size())
+        return cut;
+    cut.converter = converterOver(subset.font);
+    if (!cut.converter)
+        return cut;
+    cut.data = std::move(subset.font);
+    cut.newIds = std::move(subset.newIds);
+    return cut;
+}
+
 PSPDFTTFEmbeddedFontResource::PSPDFTTFEmbeddedFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program,
                                                            Core::String familyName, bool kerning, bool level2)
     : PSFontResource(std::move(font), std::move(program), std::move(familyName), kerning), level2(level2),
@@ -61,7 +92,8 @@ std::vector<std::string> PSPDFTTFEmbeddedFontResource::namesByCode() const
 }
 
 // The code table and the names both come from the resource's codes: code c shows the glyph
-// given c, under the name the Encoding writes for c.
+// given c, under the name the Encoding writes for c. The program is written whole: the converter
+// finds no glyph by name in a font without a cmap, which a cut font is.
 std::string PSPDFTTFEmbeddedFontResource::oneByteText(const std::string& name) const
 {
     std::vector<std::string> names = namesByCode();
@@ -79,18 +111,30 @@ std::string PSPDFTTFEmbeddedFontResource::oneByteText(const std::string& name) c
     return text;
 }
 
+// Two-byte codes are the program's glyph ids; a cut maps each id shown to its new one.
 std::string PSPDFTTFEmbeddedFontResource::resourceText() const
 {
     const std::string name = PSConvertedFont::programName(getFamilyName(), getFontKey());
     if (!twoByte)
         return oneByteText(name);
+    const std::set<int>& shown = getTwoByteGlyphs();
+    const Cut cut = cutFor(std::vector<int>(shown.begin(), shown.end()));
+    std::vector<int> idMap;
+    if (cut.converter) {
+        idMap.assign(cut.newIds.size(), 0);
+        for (const int glyph : shown)
+            idMap[static_cast<size_t>(glyph)] = cut.writtenId(glyph);
+    }
+    int* const map = cut.converter ? idMap.data() : nullptr;
+    const int count = static_cast<int>(idMap.size());
+    FoFiTrueType& written = cut.converter ? *cut.converter : *converter;
     std::string text = resourceComment(name);
     if (level2) {
         // Written by the converter, read by nobody; it must not be null.
         int maxValidGlyph = 0;
-        converter->convertToType0(name.c_str(), nullptr, 0, false, &maxValidGlyph, PSFoFi::appendTo, &text);
+        written.convertToType0(name.c_str(), map, count, false, &maxValidGlyph, PSFoFi::appendTo, &text);
     } else {
-        converter->convertToCIDType2(name.c_str(), nullptr, 0, false, PSFoFi::appendTo, &text);
+        written.convertToCIDType2(name.c_str(), map, count, false, PSFoFi::appendTo, &text);
     }
     text += "%%EndResource\n";
     text += PSConvertedFont::twoByteDefinition(getFontKey().toUTF8(), name, level2);

@@ -185,6 +185,24 @@ TEST(PSConvertedFontResource, ThreeHundredGlyphsNeedTwoOneByteResourcesOrOneTwoB
     }
 }
 
+// A handed-over TrueType program shown by two-byte codes is cut down to the glyphs shown: its
+// resource is a small part of the whole program (about 1.5 MB as hex), at both levels.
+TEST(PSConvertedFontResource, TwoByteTrueTypeIsCutToTheGlyphsShown)
+{
+    const size_t whole = kvpsTest::fileBytes(kvpsTest::dejaVuSansFile).size();
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        const DrawnFont result = drawn(level, "Handed DejaVu", u"Cut \u0416\u03a9", kvpsTest::dejaVuSansFile, true);
+        ASSERT_EQ(result.resources.size(), 1u);
+        const size_t begin = result.document.find("%%BeginResource: font");
+        const size_t end = result.document.find("%%EndSetup");
+        ASSERT_NE(begin, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LT(end - begin, whole / 10);
+        kvpsTest::renderedPage(result.document);
+    }
+}
+
 namespace {
 
 std::string bigEndian(uint32_t value, int bytes)
