@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeviceBox.h"
+#include "PaintedCells.h"
 #include "PopplerHeaders.h"
 
 #include "core/Exception.h"
@@ -27,6 +29,7 @@ namespace Pdf2Ps {
 class PdfFontPrograms;
 struct PdfFontProgram;
 class PageLayout;
+class RegionRasterizer;
 class Warnings;
 
 // A poppler output device that draws every page through Drawing::IOutputContext. Device space
@@ -34,15 +37,17 @@ class Warnings;
 // the page layout may place that page on a sheet of another size.
 //
 // What falls back here, each at one named place: text that no font program can draw by glyph
-// (drawSubstituteText), and the raster fallback for compositing and focal shadings
-// (drawFocalShading). Glyph runs, even-odd clips, stencil masks, line joins and spot tints go to
-// the library as they are.
+// (drawSubstituteText), and compositing (drawsNow): translucency over blank paper is flattened
+// over white, other compositing is left to a raster of its region, rendered before the next
+// object that overlaps it. Glyph runs, even-odd clips, stencil masks, line joins and spot tints
+// go to the library as they are.
 class DrawingOutputDev : public OutputDev {
 public:
     // `document` is where pattern cells find their content; `fonts` holds the programs handed
-    // over to the library that `target` draws into.
+    // over to the library that `target` draws into. `rasterizer` renders regions of the page;
+    // null for a pattern cell, which is no part of a page: compositing there is drawn as Normal.
     DrawingOutputDev(SmartPtr<Drawing::IOutputContext> target, PDFDoc& document, PageLayout& layout,
-                     PdfFontPrograms& fonts, Warnings& warnings);
+                     PdfFontPrograms& fonts, Warnings& warnings, RegionRasterizer* rasterizer = nullptr);
     ~DrawingOutputDev() override;
 
     bool upsideDown() override { return true; }
@@ -56,7 +61,6 @@ public:
     void endPage() override;
     void saveState(GfxState* state) override;
     void restoreState(GfxState* state) override;
-    void updateBlendMode(GfxState* state) override;
 
     void stroke(GfxState* state) override;
     void fill(GfxState* state) override;
@@ -103,6 +107,7 @@ public:
     void endTransparencyGroup(GfxState* state) override;
     void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transferFunction,
                      GfxColor* backdropColor) override;
+    void clearSoftMask(GfxState* state) override;
 
 private:
     enum class PathPaint { Fill, EvenOddFill, Stroke };
@@ -110,6 +115,26 @@ private:
     struct ClipEntry {
         SmartPtr<Drawing::Path> pagePath;
         ClipRule rule;
+    };
+
+    // What the converter keeps of one save level beside poppler's state.
+    struct SavedLevel {
+        std::vector<ClipEntry> clips;
+        bool softMask;
+        bool rasterOnly;
+        double fillOpacity;
+        GfxBlendMode blendMode;
+    };
+    // What an object paints, for the choice between drawing it and leaving it to a raster.
+    struct Coverage {
+        // Device space, before the clip.
+        DeviceBox box;
+        double opacity = 1;
+        // Its alpha varies over it (a soft-masked image).
+        bool graded = false;
+        bool opaqueWhite = false;
+        // Its translucency can be flattened over white: a single colour, or an image's alpha.
+        bool flattenable = true;
     };
 
     // Runs one drawing call; numbers the library refuses skip the object with a warning.
@@ -125,7 +150,18 @@ private:
         }
     }
     void reportSkippedObject(const Core::InvalidArgumentException& refused);
-    bool drawingSuppressed() const { return softMaskGroupDepth > 0; }
+    bool drawingSuppressed() const { return suppressedGroupDepth > 0 || rasterOnlyLevel; }
+    // Whether the object is drawn now, as vectors (flattened over white when translucent over
+    // blank paper); false when it paints nothing or joins the region left to a raster.
+    bool drawsNow(GfxState* state, const Coverage& coverage);
+    // The area joins the region the next raster renders.
+    void deferToRaster(const DeviceBox& area);
+    // Renders the pending region and places it, unclipped, under what is drawn next; after the
+    // page's allowance of renders only at the page's end.
+    void flushPendingRegion(bool pageEnds);
+    // The opacity, blend mode and soft mask that apply to a group as a whole: Gfx resets them
+    // before the group begins, so they are read one save level down.
+    bool groupNeedsCompositing(bool knockout) const;
     Drawing::Matrix userToSheet(const GfxState& state) const;
     void paintPath(GfxState* state, PathPaint paint);
     void addClip(GfxState* state, ClipRule rule);
@@ -153,6 +189,8 @@ private:
         bool active;
     };
     Drawing::Matrix pixelsToSheet(const GfxState& state, int width, int height) const;
+    // An image over poppler's unit square; `graded`: its mask's alpha varies.
+    static Coverage imageCoverage(const GfxState& state, bool graded);
     void drawRaster(GfxState* state, Object* ref, Stream* stream, int width, int height, GfxImageColorMap& colorMap,
                     const ImageMask* mask);
     void drawStencil(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert);
@@ -181,6 +219,8 @@ private:
         std::vector<Drawing::PointF> origins;
     };
     std::optional<TextSpace> textSpaceOf(GfxState* state);
+    // A glyph of the current text state at the user-space origin.
+    static Coverage glyphCoverage(GfxState& state, double x, double y);
     void addToGlyphRun(GfxState* state, const PdfFontProgram& program, double x, double y, uint32_t glyph);
     void flushGlyphRun();
     void drawSubstituteText(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
@@ -194,13 +234,23 @@ private:
     PdfFontPrograms& fonts;
     Warnings& warnings;
     Drawing::Matrix pageToSheet;
+    RegionRasterizer* rasterizer;
     std::vector<ClipEntry> clips;
-    std::vector<std::vector<ClipEntry>> savedClips;
+    std::vector<SavedLevel> savedLevels;
     bool clipChanged = false;
-    // Groups open, and how many of them are soft-mask content (never drawn: the mask is not
-    // expressed).
-    std::vector<bool> groupIsSoftMask;
-    int softMaskGroupDepth = 0;
+    // A soft mask applies at this level.
+    bool softMask = false;
+    // Everything until the level is restored is in the pending region (a clip to a stroke's
+    // outline, which the library cannot express).
+    bool rasterOnlyLevel = false;
+    // Groups open, and how many of them draw nothing of their own: soft-mask content, and
+    // groups left whole to a raster.
+    std::vector<bool> groupIsSuppressed;
+    int suppressedGroupDepth = 0;
+    int pageNumber = 0;
+    PaintedCells paintedCells;
+    DeviceBox pendingRegion;
+    int rendersOnPage = 0;
     bool inShapeGlyph = false;
     SmartPtr<Drawing::Font> currentFont;
     const GfxFont* currentFontSource = nullptr;

@@ -5,6 +5,7 @@
 #include "GfxColorConverter.h"
 #include "GfxPathConverter.h"
 #include "GradientStops.h"
+#include "ObjectBounds.h"
 
 #include "drawing/Color.h"
 #include "drawing/IOutputContext.h"
@@ -100,6 +101,12 @@ Core::Vector<StopPoint> convertStops(GfxUnivariateShading& shading, OffsetOf off
 
 void DrawingOutputDev::paintShading(GfxState* state, const SmartPtr<Brush>& brush, const SmartPtr<Path>& area)
 {
+    Coverage coverage;
+    coverage.box = clipBounds(*state);
+    coverage.opacity = state->getFillOpacity();
+    coverage.flattenable = false;
+    if (!drawsNow(state, coverage))
+        return;
     drawObject([&] {
         applyClip();
         target->setTransform(userToSheet(*state));

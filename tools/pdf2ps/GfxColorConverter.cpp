@@ -158,4 +158,13 @@ SmartPtr<Color> GfxColorConverter::throughFunction(GfxColorSpace* alternate, con
     return convertAs(alternate, alternateColor, spotUse);
 }
 
+bool GfxColorConverter::isWhite(GfxColorSpace* space, const GfxColor& color)
+{
+    const SmartPtr<Drawing::Color> converted = convertProcess(space, color);
+    if (!converted)
+        return false;
+    const SmartPtr<Drawing::RGBColor> rgb = converted->toRGB();
+    return rgb->getR() == 255 && rgb->getG() == 255 && rgb->getB() == 255;
+}
+
 } // namespace Pdf2Ps

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DeviceBox.h"
+#include "PopplerHeaders.h"
+
+namespace Pdf2Ps {
+
+// Device-space boxes that hold what an object may paint: generous rather than tight, since a
+// box too small would let a compositing object be flattened over paint it lies on.
+
+// The user-space rectangle's four corners under the CTM.
+DeviceBox userRectangleBounds(const GfxState& state, double xMin, double yMin, double xMax, double yMax);
+// The path, widened by the line's reach when `stroked`.
+DeviceBox pathBounds(const GfxState& state, const GfxPath& path, bool stroked);
+// poppler's image space, the unit square.
+DeviceBox unitSquareBounds(const GfxState& state);
+// A glyph at the user-space origin in the current font: its font box, at least the em square
+// with half an em around it, widened by the line when the text is stroked.
+DeviceBox glyphBounds(const GfxState& state, double x, double y);
+// The clip's box within the page.
+DeviceBox clipBounds(const GfxState& state);
+
+} // namespace Pdf2Ps
