@@ -40,7 +40,7 @@ MinimalPdf translucencyOnPaper()
         hexOf({255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0}));
     pdf.addPage(
         {"0 0 1 rg 10 10 60 60 re f\n"
-         "q /Half gs 1 0 0 rg 100 10 90 60 re f 0 0.5 0 RG 8 w 20 100 m 90 100 l S Q\n"
+         "q /Half gs 1 0 0 rg 100 10 90 60 re f 0 0.5 0 RG 8 w 20 100 m 70 100 l S Q\n"
          "q /Half gs BT /F1 30 Tf 100 100 Td (Ab) Tj ET Q\n"
          "q /Half gs 60 0 0 50 20 140 cm /Im1 Do Q\n",
          graphicsStates
@@ -145,13 +145,16 @@ Conversion convert(const MinimalPdf& source, std::vector<std::string> options = 
     return conversion;
 }
 
-// How many images the PostScript holds, each in a resource of its own.
-int imagesIn(const std::string& postScript)
+// How many region rasters the PostScript holds: images wider than the fixtures' own (at most 4
+// pixels), each in a resource of its own.
+int regionRastersIn(const std::string& postScript)
 {
     int count = 0;
     for (size_t at = postScript.find("/ImageType 1"); at != std::string::npos;
-         at = postScript.find("/ImageType 1", at + 1))
-        ++count;
+         at = postScript.find("/ImageType 1", at + 1)) {
+        const size_t width = postScript.find("/Width ", at);
+        count += width != std::string::npos && std::stoi(postScript.substr(width + 7, 8)) > 4 ? 1 : 0;
+    }
     return count;
 }
 
@@ -168,9 +171,8 @@ Raster crop(const Raster& page, int x, int y, int width, int height)
 struct CompositingCase {
     const char* name;
     std::function<MinimalPdf()> make;
-    // Images the output holds: the fixture's own, and a raster per region rendered (none where
-    // the compositing is on blank paper).
-    int images;
+    // Region rasters the page takes: none where the compositing is on blank paper.
+    int rasters;
 };
 
 void PrintTo(const CompositingCase& compositingCase, std::ostream* out)
@@ -184,7 +186,7 @@ TEST_P(ConverterCompositingTest, PageLooksAsThePdfWithRastersOnlyWhereNeeded)
 {
     const Conversion conversion = convert(GetParam().make());
     EXPECT_EQ(conversion.messages, "") << "the fallback draws it as it is";
-    EXPECT_EQ(imagesIn(conversion.postScript), GetParam().images);
+    EXPECT_EQ(regionRastersIn(conversion.postScript), GetParam().rasters);
     ASSERT_EQ(conversion.reference.size(), 1u);
     ASSERT_EQ(conversion.converted.size(), 1u);
     const Raster& reference = conversion.reference[0];
@@ -195,7 +197,7 @@ TEST_P(ConverterCompositingTest, PageLooksAsThePdfWithRastersOnlyWhereNeeded)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConverterCompositingTest,
-    testing::Values(CompositingCase{"TranslucencyOnPaper", translucencyOnPaper, 1},
+    testing::Values(CompositingCase{"TranslucencyOnPaper", translucencyOnPaper, 0},
                     CompositingCase{"TranslucencyOnColour", translucencyOnColour, 1},
                     CompositingCase{"BlendModes", blendModes, 1}, CompositingCase{"SoftMask", softMask, 1},
                     CompositingCase{"Groups", groups, 1}, CompositingCase{"ShadedStroke", shadedStroke, 1},

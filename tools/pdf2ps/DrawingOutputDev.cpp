@@ -51,6 +51,8 @@ void DrawingOutputDev::startPage(int number, GfxState* state, XRef*)
     suppressedGroupDepth = 0;
     clipChanged = false;
     paintedCells.reset(state->getPageWidth(), state->getPageHeight());
+    inTextOperator = false;
+    textOperatorArea = {};
     pendingRegion = {};
     rendersOnPage = 0;
     target->startPage(placement.sheet);

@@ -81,6 +81,9 @@ public:
                   CharCode code, int nBytes, const Unicode* unicode, int unicodeLength) override;
     // A string's glyphs are drawn as one run when it ends.
     void endString(GfxState* state) override;
+    // A text operator's glyphs are one object, which does not lie under itself.
+    void beginStringOp(GfxState* state) override;
+    void endStringOp(GfxState* state) override;
 
     // A d1 glyph is a shape: whatever it paints takes the text's fill colour.
     void type3D1(GfxState*, double, double, double, double, double, double) override { inShapeGlyph = true; }
@@ -156,6 +159,8 @@ private:
     bool drawsNow(GfxState* state, const Coverage& coverage);
     // The area joins the region the next raster renders.
     void deferToRaster(const DeviceBox& area);
+    // Marks the area painted; within a text operator, once the operator ends.
+    void markPainted(const DeviceBox& area);
     // Renders the pending region and places it, unclipped, under what is drawn next; after the
     // page's allowance of renders only at the page's end.
     void flushPendingRegion(bool pageEnds);
@@ -249,6 +254,8 @@ private:
     int suppressedGroupDepth = 0;
     int pageNumber = 0;
     PaintedCells paintedCells;
+    bool inTextOperator = false;
+    DeviceBox textOperatorArea;
     DeviceBox pendingRegion;
     int rendersOnPage = 0;
     bool inShapeGlyph = false;

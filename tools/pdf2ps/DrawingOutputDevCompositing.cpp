@@ -40,7 +40,7 @@ bool DrawingOutputDev::drawsNow(GfxState* state, const Coverage& coverage)
         if (area.overlaps(pendingRegion))
             flushPendingRegion(false);
         if (!coverage.opaqueWhite)
-            paintedCells.mark(area);
+            markPainted(area);
         return true;
     }
     const bool flattenable = !blended && coverage.flattenable;
@@ -50,7 +50,7 @@ bool DrawingOutputDev::drawsNow(GfxState* state, const Coverage& coverage)
         return true;
     }
     if (flattenable && !paintedCells.anyPainted(area)) {
-        paintedCells.mark(area);
+        markPainted(area);
         return true;
     }
     deferToRaster(area);
@@ -65,6 +65,25 @@ void DrawingOutputDev::deferToRaster(const DeviceBox& area)
     pendingRegion = pendingRegion.hull(area);
 }
 
+void DrawingOutputDev::markPainted(const DeviceBox& area)
+{
+    if (inTextOperator)
+        textOperatorArea = textOperatorArea.hull(area);
+    else
+        paintedCells.mark(area);
+}
+
+void DrawingOutputDev::beginStringOp(GfxState*)
+{
+    inTextOperator = true;
+}
+
+void DrawingOutputDev::endStringOp(GfxState*)
+{
+    inTextOperator = false;
+    paintedCells.mark(std::exchange(textOperatorArea, DeviceBox{}));
+}
+
 void DrawingOutputDev::flushPendingRegion(bool pageEnds)
 {
     if (pendingRegion.isEmpty() || (!pageEnds && rendersOnPage >= rendersBeforePageEnd))
@@ -73,10 +92,8 @@ void DrawingOutputDev::flushPendingRegion(bool pageEnds)
     ++rendersOnPage;
     const std::optional<RegionRaster> raster = rasterizer->render(
         pageNumber, region, "raster-region-p" + std::to_string(pageNumber) + "-" + std::to_string(rendersOnPage));
-    if (!raster) {
-        warnings.warn("compositing region left blank", "the page could not be rendered again");
+    if (!raster)
         return;
-    }
     drawObject([&] {
         const PixelSize size = raster->image->getPixelSize();
         const DeviceBox& at = raster->placement;

@@ -190,8 +190,8 @@ bool DrawingOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading
 }
 
 // A concentric shading is a radial gradient brush over its ring; a focal one (centres apart)
-// is drawn as circles of growing s, each painted over the last, as the shading is defined (the
-// raster fallback plugs in here).
+// is drawn as circles of growing s, each painted over the last, as the shading is defined: as
+// vectors they stay sharp at any resolution, and smaller than a raster of them.
 bool DrawingOutputDev::radialShadedFill(GfxState* state, GfxRadialShading* shading, double, double)
 {
     double x0, y0, r0, x1, y1, r1;

@@ -15,11 +15,12 @@ double largestScale(const double* ctm)
     return std::max(std::hypot(ctm[0], ctm[1]), std::hypot(ctm[2], ctm[3]));
 }
 
-// How far a stroke reaches beyond its path: half the line, times the miter spike (square caps
-// reach sqrt 2 half-widths), and a device pixel for the thinnest line.
-double strokeReach(const GfxState& state, double lineWidth)
+// How far a stroke reaches beyond its path: half the line, times the miter spike where mitred
+// joins may be (square caps reach sqrt 2 half-widths), and a device pixel for the thinnest line.
+double strokeReach(const GfxState& state, double lineWidth, bool hasJoins)
 {
-    const double spike = std::max(state.getMiterLimit(), std::sqrt(2.0));
+    const bool mitred = hasJoins && state.getLineJoin() == 0;
+    const double spike = std::max(mitred ? state.getMiterLimit() : 0.0, std::sqrt(2.0));
     return 0.5 * std::max(0.0, lineWidth) * largestScale(state.getCTM()) * spike + 1;
 }
 
@@ -40,8 +41,10 @@ DeviceBox userRectangleBounds(const GfxState& state, double xMin, double yMin, d
 DeviceBox pathBounds(const GfxState& state, const GfxPath& path, bool stroked)
 {
     std::optional<DeviceBox> box;
+    bool hasJoins = false;
     for (int index = 0; index < path.getNumSubpaths(); ++index) {
         const GfxSubpath* subpath = path.getSubpath(index);
+        hasJoins = hasJoins || subpath->getNumPoints() > 2 || subpath->isClosed();
         for (int point = 0; point < subpath->getNumPoints(); ++point) {
             double x, y;
             state.transform(subpath->getX(point), subpath->getY(point), &x, &y);
@@ -54,7 +57,7 @@ DeviceBox pathBounds(const GfxState& state, const GfxPath& path, bool stroked)
     if (!box)
         return {};
     // A filled path of no area (a line) still paints nothing; a stroked one does.
-    return stroked ? box->grown(strokeReach(state, state.getLineWidth())) : *box;
+    return stroked ? box->grown(strokeReach(state, state.getLineWidth(), hasJoins)) : *box;
 }
 
 DeviceBox unitSquareBounds(const GfxState& state)
@@ -64,13 +67,12 @@ DeviceBox unitSquareBounds(const GfxState& state)
 
 DeviceBox glyphBounds(const GfxState& state, double x, double y)
 {
-    double box[4] = {-0.5, -0.5, 1.5, 1.5};
+    // Glyph ink rarely leaves the font's box; without one, a quarter em around the em square.
+    double box[4] = {-0.25, -0.25, 1.25, 1.25};
     if (const std::shared_ptr<GfxFont>& font = state.getFont()) {
         const double* fontBox = font->getFontBBox();
-        box[0] = std::min(box[0], fontBox[0]);
-        box[1] = std::min(box[1], fontBox[1]);
-        box[2] = std::max(box[2], fontBox[2]);
-        box[3] = std::max(box[3], fontBox[3]);
+        if (fontBox[2] > fontBox[0] && fontBox[3] > fontBox[1])
+            std::copy(fontBox, fontBox + 4, box);
     }
     // Text space to user space, around the glyph's origin.
     const double* text = state.getTextMat();
@@ -89,7 +91,7 @@ DeviceBox glyphBounds(const GfxState& state, double x, double y)
         first = false;
     }
     return userRectangleBounds(state, userBox[0], userBox[1], userBox[2], userBox[3])
-        .grown(strokeReach(state, state.getLineWidth()));
+        .grown(strokeReach(state, state.getLineWidth(), true));
 }
 
 DeviceBox clipBounds(const GfxState& state)

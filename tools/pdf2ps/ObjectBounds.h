@@ -14,8 +14,8 @@ DeviceBox userRectangleBounds(const GfxState& state, double xMin, double yMin, d
 DeviceBox pathBounds(const GfxState& state, const GfxPath& path, bool stroked);
 // poppler's image space, the unit square.
 DeviceBox unitSquareBounds(const GfxState& state);
-// A glyph at the user-space origin in the current font: its font box, at least the em square
-// with half an em around it, widened by the line when the text is stroked.
+// A glyph at the user-space origin in the current font: the font's box (a quarter em around the
+// em square when it has none), widened by the line when the text is stroked.
 DeviceBox glyphBounds(const GfxState& state, double x, double y);
 // The clip's box within the page.
 DeviceBox clipBounds(const GfxState& state);

@@ -160,7 +160,7 @@ void PdfConverter::run()
         }
         PageLayout layout(options.paper);
         PdfFontPrograms fonts(target->getResourceManager(), warnings);
-        RegionRasterizer rasterizer(options);
+        RegionRasterizer rasterizer(options, [this] { return openDocument(options); });
         DrawingOutputDev device(target, *document, layout, fonts, warnings, &rasterizer);
         for (int page = first; page <= last; ++page) {
             if (progress)

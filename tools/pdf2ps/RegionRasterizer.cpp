@@ -8,48 +8,35 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace Pdf2Ps {
 
-namespace {
-
-std::optional<GooString> password(const std::optional<std::string>& text)
-{
-    if (!text)
-        return std::nullopt;
-    return GooString(*text);
-}
-
-} // namespace
-
-RegionRasterizer::RegionRasterizer(const ConverterOptions& options) : options(options) {}
+RegionRasterizer::RegionRasterizer(const ConverterOptions& options, DocumentOpener openDocument)
+    : options(options), openDocument(std::move(openDocument))
+{}
 
 RegionRasterizer::~RegionRasterizer() = default;
 
-bool RegionRasterizer::open()
+void RegionRasterizer::openOnFirstUse()
 {
     if (renderer)
-        return true;
-    auto opened = std::make_unique<PDFDoc>(std::make_unique<GooString>(options.input), password(options.ownerPassword),
-                                           password(options.userPassword));
-    if (!opened->isOk())
-        return false;
+        return;
+    document = openDocument();
     SplashColor paper;
     paper[0] = paper[1] = paper[2] = 255;
-    auto splash = std::make_unique<SplashOutputDev>(splashModeRGB8, 1, false, paper);
-    splash->setVectorAntialias(false);
-    splash->setFontAntialias(false);
-    splash->startDoc(opened.get());
-    document = std::move(opened);
-    renderer = std::move(splash);
-    return true;
+    renderer = std::make_unique<SplashOutputDev>(splashModeRGB8, 1, false, paper);
+    renderer->setVectorAntialias(false);
+    renderer->setFontAntialias(false);
+    renderer->startDoc(document.get());
 }
 
 std::optional<RegionRaster> RegionRasterizer::render(int pageNumber, const DeviceBox& box,
                                                      const std::string& identifier)
 {
-    if (box.isEmpty() || !open())
+    if (box.isEmpty())
         return std::nullopt;
+    openOnFirstUse();
     const double scale = options.rasterDpi / 72.0;
     // Whole pixels covering the box, within the page's pixels (slices are in those).
     Page* page = document->getPage(pageNumber);

@@ -6,6 +6,7 @@
 
 #include "core/SmartPtr.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,22 +27,26 @@ struct RegionRaster {
 
 // Renders regions of pages at the -r resolution, without anti-aliasing. It reads the document
 // through a PDFDoc of its own, opened on first use, so that a render may run while the
-// converter's interpreter is in the middle of the same page.
+// converter's interpreter is in the middle of the same page: the two share no parser, cache or
+// page object.
 class RegionRasterizer {
 public:
-    explicit RegionRasterizer(const ConverterOptions& options);
+    using DocumentOpener = std::function<std::unique_ptr<PDFDoc>()>;
+    // `openDocument` opens the document again, as the options say.
+    RegionRasterizer(const ConverterOptions& options, DocumentOpener openDocument);
     ~RegionRasterizer();
     RegionRasterizer(const RegionRasterizer&) = delete;
     RegionRasterizer& operator=(const RegionRasterizer&) = delete;
 
-    // The part of page `pageNumber` under `box`; none when the box holds no pixel or the
-    // document cannot be read again. `identifier` names the image resource.
+    // The part of page `pageNumber` under `box`; none when the box holds no pixel of the page.
+    // `identifier` names the image resource.
     std::optional<RegionRaster> render(int pageNumber, const DeviceBox& box, const std::string& identifier);
 
 private:
-    bool open();
+    void openOnFirstUse();
 
     const ConverterOptions& options;
+    DocumentOpener openDocument;
     std::unique_ptr<PDFDoc> document;
     std::unique_ptr<SplashOutputDev> renderer;
 };
