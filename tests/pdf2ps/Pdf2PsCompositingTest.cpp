@@ -103,6 +103,24 @@ MinimalPdf groups()
     return pdf;
 }
 
+// An image whose soft mask fades it from left to right, on paper or half over a blue bar.
+MinimalPdf softMaskedImage(bool onColour)
+{
+    MinimalPdf pdf;
+    const int mask = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 4 /Height 1 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8 /Filter /ASCIIHexDecode",
+        hexOf({255, 170, 85, 0}));
+    const int image = pdf.addStream(
+        "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+        "/BitsPerComponent 8 /Filter /ASCIIHexDecode /SMask "
+            + std::to_string(mask) + " 0 R",
+        hexOf({255, 0, 0, 0, 160, 0, 0, 0, 255, 200, 200, 0}));
+    pdf.addPage({std::string(onColour ? "0 0 1 rg 0 80 200 40 re f\n" : "") + "q 160 0 0 160 20 20 cm /Im1 Do Q\n",
+                 "/XObject << /Im1 " + std::to_string(image) + " 0 R >>"});
+    return pdf;
+}
+
 // A stroke painted with a shading: poppler clips the shading to the stroke's outline.
 MinimalPdf shadedStroke()
 {
@@ -201,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CompositingCase{"TranslucencyOnColour", translucencyOnColour, 1},
                     CompositingCase{"BlendModes", blendModes, 1}, CompositingCase{"SoftMask", softMask, 1},
                     CompositingCase{"Groups", groups, 1}, CompositingCase{"ShadedStroke", shadedStroke, 1},
+                    CompositingCase{"SoftMaskedImageOnPaper", [] { return softMaskedImage(false); }, 0},
+                    CompositingCase{"SoftMaskedImageOnColour", [] { return softMaskedImage(true); }, 1},
                     CompositingCase{"RegionsWithinTheAllowance", [] { return manyRegions(4); }, 4},
                     CompositingCase{"RegionsBeyondTheAllowance", [] { return manyRegions(11); }, 9}),
     [](const testing::TestParamInfo<CompositingCase>& info) { return std::string(info.param.name); });

@@ -18,6 +18,7 @@
 #include "drawing/RasterImage.h"
 #include "drawing/Stroke.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -113,6 +114,15 @@ void DrawingOutputDev::drawRaster(GfxState* state, Object* ref, Stream* stream, 
             return;
         outline->transform(pixelsToSheet(*state, mask->width, mask->height));
     } else if (mask) {
+        // A mask finer than the image keeps its own resolution: the image's pixels are repeated.
+        const int alphaWidth = std::max(width, mask->width);
+        const int alphaHeight = std::max(height, mask->height);
+        if (ImageDecoder::isDecodable(alphaWidth, alphaHeight)) {
+            pixels.samples = ImageDecoder::resample(pixels.samples, width, height, alphaWidth, alphaHeight,
+                                                    pixels.space->getComponentCount());
+            width = alphaWidth;
+            height = alphaHeight;
+        }
         alpha = ImageDecoder::resample(mask->coverage, mask->width, mask->height, width, height);
     }
     if (opacity < 1) {

@@ -160,11 +160,10 @@ SmartPtr<Color> GfxColorConverter::throughFunction(GfxColorSpace* alternate, con
 
 bool GfxColorConverter::isWhite(GfxColorSpace* space, const GfxColor& color)
 {
-    const SmartPtr<Drawing::Color> converted = convertProcess(space, color);
-    if (!converted)
-        return false;
-    const SmartPtr<Drawing::RGBColor> rgb = converted->toRGB();
-    return rgb->getR() == 255 && rgb->getG() == 255 && rgb->getB() == 255;
+    // Asked for every object drawn: poppler's own conversion makes nothing.
+    GfxRGB rgb;
+    space->getRGB(&color, &rgb);
+    return rgb.r == gfxColorComp1 && rgb.g == gfxColorComp1 && rgb.b == gfxColorComp1;
 }
 
 } // namespace Pdf2Ps
