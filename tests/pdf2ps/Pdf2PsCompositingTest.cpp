@@ -1,6 +1,7 @@
 // Compositing in converted pages: translucency on blank paper is flattened into plain colours;
-// anything else the PostScript cannot composite is a raster of its region only. Each page must
-// share its ink with Ghostscript's rendering of the PDF, without a warning.
+// anything else the PostScript cannot composite, and shadings without a brush of the library, is
+// a raster of its region only. Each page must share its ink with Ghostscript's rendering of the
+// PDF, without a warning.
 
 #include "pdf2ps/ConverterRun.h"
 #include "pdf2ps/MinimalPdf.h"
@@ -121,6 +122,25 @@ MinimalPdf softMaskedImage(bool onColour)
     return pdf;
 }
 
+// A Gouraud triangle (type 4) and a Coons patch (type 6) over a black bar, in 8-bit coordinates
+// of the page.
+MinimalPdf meshShadings()
+{
+    MinimalPdf pdf;
+    const std::string entries =
+        "/ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8 /BitsPerFlag 8 "
+        "/Decode [0 255 0 255 0 1 0 1 0 1] /Filter /ASCIIHexDecode";
+    const int triangle = pdf.addStream("/ShadingType 4 " + entries,
+                                       hexOf({0, 10, 110, 255, 0, 0, 0, 90, 110, 0, 255, 0, 0, 50, 190, 0, 0, 255}));
+    const int patch =
+        pdf.addStream("/ShadingType 6 " + entries,
+                      hexOf({0,   110, 20,  140, 20,  160, 20,  190, 20, 190, 40,  190, 70, 190, 90,  160, 90,  140, 90,
+                             110, 90,  110, 70,  110, 40,  255, 0,   0,  0,   255, 0,   0,  0,   255, 255, 255, 0}));
+    pdf.addPage({"0 g 0 95 200 10 re f\n/Sh1 sh /Sh2 sh\n",
+                 "/Shading << /Sh1 " + std::to_string(triangle) + " 0 R /Sh2 " + std::to_string(patch) + " 0 R >>"});
+    return pdf;
+}
+
 // A stroke painted with a shading: poppler clips the shading to the stroke's outline.
 MinimalPdf shadedStroke()
 {
@@ -219,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CompositingCase{"TranslucencyOnColour", translucencyOnColour, 1},
                     CompositingCase{"BlendModes", blendModes, 1}, CompositingCase{"SoftMask", softMask, 1},
                     CompositingCase{"Groups", groups, 1}, CompositingCase{"ShadedStroke", shadedStroke, 1},
+                    CompositingCase{"MeshShadings", meshShadings, 1},
                     CompositingCase{"SoftMaskedImageOnPaper", [] { return softMaskedImage(false); }, 0},
                     CompositingCase{"SoftMaskedImageOnColour", [] { return softMaskedImage(true); }, 1},
                     CompositingCase{"RegionsWithinTheAllowance", [] { return manyRegions(4); }, 4},

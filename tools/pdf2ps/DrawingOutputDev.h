@@ -53,7 +53,12 @@ public:
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return true; }
     bool interpretType3Chars() override { return true; }
-    bool useShadedFills(int type) override { return type == 2 || type == 3; }
+    // Axial and radial shadings are the library's gradients; function-based and mesh shadings
+    // are rasters of their area (in a pattern cell, poppler's approximation of them).
+    bool useShadedFills(int type) override
+    {
+        return type == 2 || type == 3 || (rasterizer && (type == 1 || (type >= 4 && type <= 7)));
+    }
     bool useTilingPatternFill() override { return true; }
     bool useDrawForm() override { return false; }
 
@@ -76,6 +81,9 @@ public:
     bool axialShadedSupportExtend(GfxState*, GfxAxialShading*) override { return true; }
     bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin, double sMax) override;
     bool radialShadedSupportExtend(GfxState*, GfxRadialShading*) override { return true; }
+    bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override;
+    bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override;
+    bool patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) override;
 
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* unicode, int unicodeLength) override;
@@ -231,6 +239,8 @@ private:
     void drawSubstituteText(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
     void drawFocalShading(GfxState* state, GfxRadialShading& shading);
     void paintShading(GfxState* state, const SmartPtr<Drawing::Brush>& brush, const SmartPtr<Drawing::Path>& area);
+    // A shading the library has no brush for, over `extent` (device space): left to the raster.
+    void deferShading(GfxState* state, const GfxShading& shading, const DeviceBox& extent);
     std::string imageIdentifier(Object* ref, const std::vector<uint8_t>& samples, int width, int height) const;
 
     SmartPtr<Drawing::IOutputContext> target;

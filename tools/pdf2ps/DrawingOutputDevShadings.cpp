@@ -154,6 +154,68 @@ void DrawingOutputDev::drawFocalShading(GfxState* state, GfxRadialShading& shadi
     }
 }
 
+void DrawingOutputDev::deferShading(GfxState* state, const GfxShading& shading, const DeviceBox& extent)
+{
+    if (drawingSuppressed())
+        return;
+    DeviceBox area = extent.intersection(clipBounds(*state));
+    if (shading.getHasBBox()) {
+        double xMin, yMin, xMax, yMax;
+        shading.getBBox(&xMin, &yMin, &xMax, &yMax);
+        area = area.intersection(userRectangleBounds(*state, xMin, yMin, xMax, yMax));
+    }
+    deferToRaster(area);
+}
+
+bool DrawingOutputDev::functionShadedFill(GfxState* state, GfxFunctionShading* shading)
+{
+    double x0, y0, x1, y1;
+    shading->getDomain(&x0, &y0, &x1, &y1);
+    // The domain is in the shading's space, which its matrix takes to user space.
+    const double* m = shading->getMatrix();
+    std::array<std::array<double, 2>, 4> corners;
+    const std::array<std::array<double, 2>, 4> domainCorners{{{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}};
+    for (size_t index = 0; index < corners.size(); ++index) {
+        const auto [u, v] = domainCorners[index];
+        corners[index] = {m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]};
+    }
+    deferShading(state, *shading, userPointsBounds(*state, corners));
+    return true;
+}
+
+bool DrawingOutputDev::gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading)
+{
+    std::vector<std::array<double, 2>> vertices;
+    for (int index = 0; index < shading->getNTriangles(); ++index) {
+        std::array<double, 6> at;
+        if (shading->isParameterized()) {
+            double t0, t1, t2;
+            shading->getTriangle(index, &at[0], &at[1], &t0, &at[2], &at[3], &t1, &at[4], &at[5], &t2);
+        } else {
+            GfxColor c0, c1, c2;
+            shading->getTriangle(index, &at[0], &at[1], &c0, &at[2], &at[3], &c1, &at[4], &at[5], &c2);
+        }
+        vertices.insert(vertices.end(), {{at[0], at[1]}, {at[2], at[3]}, {at[4], at[5]}});
+    }
+    deferShading(state, *shading, userPointsBounds(*state, vertices));
+    return true;
+}
+
+// A patch lies within the hull of its control points.
+bool DrawingOutputDev::patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading)
+{
+    std::vector<std::array<double, 2>> points;
+    for (int index = 0; index < shading->getNPatches(); ++index) {
+        const GfxPatch& patch = *shading->getPatch(index);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column)
+                points.push_back({patch.x[row][column], patch.y[row][column]});
+        }
+    }
+    deferShading(state, *shading, userPointsBounds(*state, points));
+    return true;
+}
+
 bool DrawingOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double)
 {
     double x0, y0, x1, y1;

@@ -26,16 +26,24 @@ double strokeReach(const GfxState& state, double lineWidth, bool hasJoins)
 
 } // namespace
 
+DeviceBox userPointsBounds(const GfxState& state, std::span<const std::array<double, 2>> points)
+{
+    std::optional<DeviceBox> box;
+    for (const auto& [userX, userY] : points) {
+        double x, y;
+        state.transform(userX, userY, &x, &y);
+        if (box)
+            box->include(x, y);
+        else
+            box = DeviceBox::at(x, y);
+    }
+    return box.value_or(DeviceBox{});
+}
+
 DeviceBox userRectangleBounds(const GfxState& state, double xMin, double yMin, double xMax, double yMax)
 {
-    double x, y;
-    state.transform(xMin, yMin, &x, &y);
-    DeviceBox box = DeviceBox::at(x, y);
-    for (const auto& [cornerX, cornerY] : {std::pair{xMax, yMin}, std::pair{xMin, yMax}, std::pair{xMax, yMax}}) {
-        state.transform(cornerX, cornerY, &x, &y);
-        box.include(x, y);
-    }
-    return box;
+    const std::array<std::array<double, 2>, 4> corners{{{xMin, yMin}, {xMax, yMin}, {xMin, yMax}, {xMax, yMax}}};
+    return userPointsBounds(state, corners);
 }
 
 DeviceBox pathBounds(const GfxState& state, const GfxPath& path, bool stroked)

@@ -3,6 +3,9 @@
 #include "DeviceBox.h"
 #include "PopplerHeaders.h"
 
+#include <array>
+#include <span>
+
 namespace Pdf2Ps {
 
 // Device-space boxes that hold what an object may paint: generous rather than tight, since a
@@ -10,6 +13,8 @@ namespace Pdf2Ps {
 
 // The user-space rectangle's four corners under the CTM.
 DeviceBox userRectangleBounds(const GfxState& state, double xMin, double yMin, double xMax, double yMax);
+// User-space points under the CTM; empty for none.
+DeviceBox userPointsBounds(const GfxState& state, std::span<const std::array<double, 2>> points);
 // The path, widened by the line's reach when `stroked`.
 DeviceBox pathBounds(const GfxState& state, const GfxPath& path, bool stroked);
 // poppler's image space, the unit square.
