@@ -152,14 +152,19 @@ MinimalPdf shadedStroke()
 
 // Translucent squares each on an opaque one, each pair overlapping the last: every opaque square
 // needs the region before it rendered.
-MinimalPdf manyRegions(int count)
+std::string manyRegionsContent(int count)
 {
     std::string content;
     for (int index = 0; index < count; ++index) {
         const std::string at = std::to_string(5 + 15 * index) + " " + std::to_string(5 + 15 * index);
         content += "0 0 1 rg " + at + " 30 30 re f q /Half gs 1 0 0 rg " + at + " 20 20 re f Q\n";
     }
-    return onePage(content);
+    return content;
+}
+
+MinimalPdf manyRegions(int count)
+{
+    return onePage(manyRegionsContent(count));
 }
 
 struct Conversion {
@@ -268,6 +273,23 @@ TEST(ConverterCompositing, OnlyTheRegionIsRastered)
         << "the black bar is drawn as a vector";
     EXPECT_LT(sharedInk(crop(reference, 40, 60, 100, 100), crop(converted, 40, 60, 100, 100)), 0.99)
         << "the squares are a raster of 8-point pixels";
+}
+
+// Each page renders its own regions, in its own (here turned) space, with an allowance of its own.
+TEST(ConverterCompositing, RegionsComeFromTheirOwnPage)
+{
+    MinimalPdf pdf;
+    pdf.addPage({manyRegionsContent(11), graphicsStates});
+    pdf.addPage(
+        {"0 0.5 0 rg 10 10 100 60 re f q /Half gs 1 0 0 rg 60 30 100 50 re f Q\n", graphicsStates, "0 0 200 100", 90});
+    const Conversion conversion = convert(pdf, {"-q"});
+    EXPECT_EQ(regionRastersIn(conversion.postScript), 10);
+    ASSERT_EQ(conversion.reference.size(), 2u);
+    ASSERT_EQ(conversion.converted.size(), 2u);
+    for (size_t page = 0; page < 2; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        EXPECT_GE(sharedInk(conversion.reference[page], conversion.converted[page]), 0.99);
+    }
 }
 
 } // namespace
