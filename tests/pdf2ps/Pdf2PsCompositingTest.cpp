@@ -292,6 +292,27 @@ TEST(ConverterCompositing, RegionsComeFromTheirOwnPage)
     }
 }
 
+// A pattern cell is no part of the page, so no raster stands in for compositing there: it is
+// drawn as Normal, flattened over white, and said so.
+TEST(ConverterCompositing, CompositingInAPatternCellIsWarned)
+{
+    MinimalPdf pdf;
+    const int cell = pdf.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+        "/Resources << "
+            + graphicsStates + " >>",
+        "1 0 0 rg 0 0 20 20 re f /Half gs 0 0 1 rg 5 5 10 10 re f");
+    pdf.addPage({"/Pattern cs /P1 scn 10 10 180 180 re f\n", "/Pattern << /P1 " + std::to_string(cell) + " 0 R >>"});
+    const Conversion conversion = convert(pdf);
+    EXPECT_NE(
+        conversion.messages.find("compositing in a pattern cell drawn as Normal, translucency flattened over white"),
+        std::string::npos)
+        << conversion.messages;
+    EXPECT_EQ(regionRastersIn(conversion.postScript), 0);
+    ASSERT_EQ(conversion.converted.size(), 1u);
+    EXPECT_TRUE(near(conversion.converted[0].at(102, 98), Rgb{255, 0, 0}, 8)) << "the cell is drawn";
+}
+
 } // namespace
 
 } // namespace kvpsTest

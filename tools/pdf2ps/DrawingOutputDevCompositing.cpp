@@ -28,6 +28,12 @@ namespace {
 // Renders during a page before later ones wait for its end.
 constexpr int rendersBeforePageEnd = 8;
 
+// A pattern cell is no part of a page: no raster of it can be rendered.
+void warnOfCompositingInCell(Warnings& warnings)
+{
+    warnings.warn("compositing in a pattern cell drawn as Normal, translucency flattened over white", "");
+}
+
 } // namespace
 
 bool DrawingOutputDev::drawsNow(GfxState* state, const Coverage& coverage)
@@ -43,12 +49,11 @@ bool DrawingOutputDev::drawsNow(GfxState* state, const Coverage& coverage)
             markPainted(area);
         return true;
     }
-    const bool flattenable = !blended && coverage.flattenable;
     if (!rasterizer) {
-        if (!flattenable)
-            warnings.warn("compositing in a pattern cell drawn as Normal and opaque", "");
+        warnOfCompositingInCell(warnings);
         return true;
     }
+    const bool flattenable = !blended && coverage.flattenable;
     if (flattenable && !paintedCells.anyPainted(area)) {
         markPainted(area);
         return true;
@@ -127,7 +132,7 @@ void DrawingOutputDev::beginTransparencyGroup(GfxState* state, const double* bbo
     bool suppressed = forSoftMask;
     if (!forSoftMask && !drawingSuppressed() && groupNeedsCompositing(knockout)) {
         if (!rasterizer) {
-            warnings.warn("compositing in a pattern cell drawn as Normal and opaque", "");
+            warnOfCompositingInCell(warnings);
         } else {
             deferToRaster(
                 userRectangleBounds(*state, bbox[0], bbox[1], bbox[2], bbox[3]).intersection(clipBounds(*state)));
