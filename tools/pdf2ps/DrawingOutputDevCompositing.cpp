@@ -99,6 +99,8 @@ void DrawingOutputDev::flushPendingRegion(bool pageEnds)
         pageNumber, region, "raster-region-p" + std::to_string(pageNumber) + "-" + std::to_string(rendersOnPage));
     if (!raster)
         return;
+    // Glyphs of the string so far came before the object that needs the raster.
+    flushGlyphRun();
     drawObject([&] {
         const PixelSize size = raster->image->getPixelSize();
         const DeviceBox& at = raster->placement;
