@@ -99,7 +99,7 @@ void DrawingOutputDev::flushPendingRegion(bool pageEnds)
         pageNumber, region, "raster-region-p" + std::to_string(pageNumber) + "-" + std::to_string(rendersOnPage));
     if (!raster)
         return;
-    // Glyphs of the string so far came before the object that needs the raster.
+    // The glyphs of the string so far come before the raster in the page's order.
     flushGlyphRun();
     drawObject([&] {
         const PixelSize size = raster->image->getPixelSize();

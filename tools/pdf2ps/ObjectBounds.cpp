@@ -29,9 +29,10 @@ double strokeReach(const GfxState& state, double lineWidth, bool hasJoins)
 DeviceBox userPointsBounds(const GfxState& state, std::span<const std::array<double, 2>> points)
 {
     std::optional<DeviceBox> box;
+    const double* ctm = state.getCTM();
     for (const auto& [userX, userY] : points) {
-        double x, y;
-        state.transform(userX, userY, &x, &y);
+        const double x = ctm[0] * userX + ctm[2] * userY + ctm[4];
+        const double y = ctm[1] * userX + ctm[3] * userY + ctm[5];
         if (box)
             box->include(x, y);
         else
@@ -82,24 +83,21 @@ DeviceBox glyphBounds(const GfxState& state, double x, double y)
         if (fontBox[2] > fontBox[0] && fontBox[3] > fontBox[1])
             std::copy(fontBox, fontBox + 4, box);
     }
-    // Text space to user space, around the glyph's origin.
+    // Asked for every glyph: the text matrix's linear part (size and scaling folded in), then the
+    // CTM's, by hand.
     const double* text = state.getTextMat();
+    const double* ctm = state.getCTM();
     const double size = state.getFontSize();
     const double scale = state.getHorizScaling() * size;
-    double userBox[4] = {0, 0, 0, 0};
-    bool first = true;
-    for (const auto& [u, v] :
-         {std::pair{box[0], box[1]}, std::pair{box[2], box[1]}, std::pair{box[0], box[3]}, std::pair{box[2], box[3]}}) {
-        const double ux = x + u * scale * text[0] + v * size * text[2];
-        const double uy = y + u * scale * text[1] + v * size * text[3];
-        userBox[0] = first ? ux : std::min(userBox[0], ux);
-        userBox[1] = first ? uy : std::min(userBox[1], uy);
-        userBox[2] = first ? ux : std::max(userBox[2], ux);
-        userBox[3] = first ? uy : std::max(userBox[3], uy);
-        first = false;
-    }
-    return userRectangleBounds(state, userBox[0], userBox[1], userBox[2], userBox[3])
-        .grown(strokeReach(state, state.getLineWidth(), true));
+    const double a = scale * text[0], b = scale * text[1], c = size * text[2], d = size * text[3];
+    const double da = ctm[0] * a + ctm[2] * b, db = ctm[1] * a + ctm[3] * b;
+    const double dc = ctm[0] * c + ctm[2] * d, dd = ctm[1] * c + ctm[3] * d;
+    const double originX = ctm[0] * x + ctm[2] * y + ctm[4];
+    const double originY = ctm[1] * x + ctm[3] * y + ctm[5];
+    DeviceBox bounds = DeviceBox::at(originX + da * box[0] + dc * box[1], originY + db * box[0] + dd * box[1]);
+    for (const auto& [u, v] : {std::pair{box[2], box[1]}, std::pair{box[0], box[3]}, std::pair{box[2], box[3]}})
+        bounds.include(originX + da * u + dc * v, originY + db * u + dd * v);
+    return bounds.grown(strokeReach(state, state.getLineWidth(), true));
 }
 
 DeviceBox clipBounds(const GfxState& state)
