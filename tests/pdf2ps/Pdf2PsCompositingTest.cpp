@@ -213,7 +213,8 @@ Raster crop(const Raster& page, int x, int y, int width, int height)
 struct CompositingCase {
     const char* name;
     std::function<MinimalPdf()> make;
-    // Region rasters the page takes: none where the compositing is on blank paper.
+    // Region rasters the page takes: none where the compositing is on blank paper, one for each
+    // part apart from the others.
     int rasters;
 };
 
@@ -241,9 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConverterCompositingTest,
     testing::Values(CompositingCase{"TranslucencyOnPaper", translucencyOnPaper, 0},
                     CompositingCase{"TranslucencyOnColour", translucencyOnColour, 1},
-                    CompositingCase{"BlendModes", blendModes, 1}, CompositingCase{"SoftMask", softMask, 1},
-                    CompositingCase{"Groups", groups, 1}, CompositingCase{"ShadedStroke", shadedStroke, 1},
-                    CompositingCase{"MeshShadings", meshShadings, 1},
+                    CompositingCase{"BlendModes", blendModes, 2}, CompositingCase{"SoftMask", softMask, 1},
+                    CompositingCase{"Groups", groups, 2}, CompositingCase{"ShadedStroke", shadedStroke, 1},
+                    CompositingCase{"MeshShadings", meshShadings, 2},
                     CompositingCase{"SoftMaskedImageOnPaper", [] { return softMaskedImage(false); }, 0},
                     CompositingCase{"SoftMaskedImageOnColour", [] { return softMaskedImage(true); }, 1},
                     CompositingCase{"RegionsWithinTheAllowance", [] { return manyRegions(4); }, 4},
@@ -289,6 +290,27 @@ TEST(ConverterCompositing, RegionsComeFromTheirOwnPage)
         SCOPED_TRACE("page " + std::to_string(page + 1));
         EXPECT_GE(sharedInk(conversion.reference[page], conversion.converted[page]), 0.99);
     }
+}
+
+// Twenty translucent squares apart, after all the paint under them: at the page's end they are
+// rendered in a few rasters, not twenty and not one over the whole page.
+TEST(ConverterCompositing, ScatteredRegionsAreMergedIntoAFewRasters)
+{
+    std::string under;
+    std::string over;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const std::string at = std::to_string(10 + 48 * column) + " " + std::to_string(10 + 38 * row);
+            under += "0 0 1 rg " + at + " 20 20 re f\n";
+            over += "1 0 0 rg " + at + " 10 10 re f\n";
+        }
+    }
+    const Conversion conversion = convert(onePage(under + "/Half gs " + over), {"-q"});
+    const int rasters = regionRastersIn(conversion.postScript);
+    EXPECT_GT(rasters, 1);
+    EXPECT_LE(rasters, 8);
+    ASSERT_EQ(conversion.converted.size(), 1u);
+    EXPECT_GE(sharedInk(conversion.reference[0], conversion.converted[0]), 0.99);
 }
 
 // A pattern cell is no part of the page, so no raster stands in for compositing there: it is

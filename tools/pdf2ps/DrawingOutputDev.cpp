@@ -53,7 +53,7 @@ void DrawingOutputDev::startPage(int number, GfxState* state, XRef*)
     paintedCells.reset(state->getPageWidth(), state->getPageHeight());
     inTextOperator = false;
     textOperatorArea = {};
-    pendingRegion = {};
+    pendingRegion = PendingRegion{};
     rendersOnPage = 0;
     target->startPage(placement.sheet);
 }

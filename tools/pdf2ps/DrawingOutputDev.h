@@ -2,6 +2,7 @@
 
 #include "DeviceBox.h"
 #include "PaintedCells.h"
+#include "PendingRegion.h"
 #include "PopplerHeaders.h"
 
 #include "core/Exception.h"
@@ -30,6 +31,7 @@ class PdfFontPrograms;
 struct PdfFontProgram;
 class PageLayout;
 class RegionRasterizer;
+struct RegionRaster;
 class Warnings;
 
 // A poppler output device that draws every page through Drawing::IOutputContext. Device space
@@ -169,9 +171,11 @@ private:
     void deferToRaster(const DeviceBox& area);
     // Marks the area painted; within a text operator, once the operator ends.
     void markPainted(const DeviceBox& area);
-    // Renders the pending region and places it, unclipped, under what is drawn next; after the
-    // page's allowance of renders only at the page's end.
+    // Renders the pending region, box by box, under what is drawn next; after the page's
+    // allowance of renders only at the page's end.
     void flushPendingRegion(bool pageEnds);
+    // A rendered part of the page, placed unclipped: none when it held no pixel.
+    void placeRaster(const std::optional<RegionRaster>& raster);
     // The opacity, blend mode and soft mask that apply to a group as a whole: Gfx resets them
     // before the group begins, so they are read one save level down.
     bool groupNeedsCompositing(bool knockout) const;
@@ -266,7 +270,7 @@ private:
     PaintedCells paintedCells;
     bool inTextOperator = false;
     DeviceBox textOperatorArea;
-    DeviceBox pendingRegion;
+    PendingRegion pendingRegion;
     int rendersOnPage = 0;
     bool inShapeGlyph = false;
     SmartPtr<Drawing::Font> currentFont;

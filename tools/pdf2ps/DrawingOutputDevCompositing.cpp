@@ -43,7 +43,7 @@ bool DrawingOutputDev::drawsNow(GfxState* state, const Coverage& coverage)
     const DeviceBox area = coverage.box.intersection(clipBounds(*state));
     const bool blended = state->getBlendMode() != gfxBlendNormal || softMask;
     if (!blended && coverage.opacity >= 1 && !coverage.graded) {
-        if (area.overlaps(pendingRegion))
+        if (pendingRegion.overlaps(area))
             flushPendingRegion(false);
         if (!coverage.opaqueWhite)
             markPainted(area);
@@ -67,7 +67,7 @@ void DrawingOutputDev::deferToRaster(const DeviceBox& area)
     if (area.isEmpty())
         return;
     paintedCells.mark(area);
-    pendingRegion = pendingRegion.hull(area);
+    pendingRegion.add(area);
 }
 
 void DrawingOutputDev::markPainted(const DeviceBox& area)
@@ -91,16 +91,22 @@ void DrawingOutputDev::endStringOp(GfxState*)
 
 void DrawingOutputDev::flushPendingRegion(bool pageEnds)
 {
-    if (pendingRegion.isEmpty() || (!pageEnds && rendersOnPage >= rendersBeforePageEnd))
+    if (pendingRegion.empty() || (!pageEnds && rendersOnPage >= rendersBeforePageEnd))
         return;
-    const DeviceBox region = std::exchange(pendingRegion, DeviceBox{});
     ++rendersOnPage;
-    const std::optional<RegionRaster> raster = rasterizer->render(
-        pageNumber, region, "raster-region-p" + std::to_string(pageNumber) + "-" + std::to_string(rendersOnPage));
-    if (!raster)
-        return;
     // The glyphs of the string so far come before the raster in the page's order.
     flushGlyphRun();
+    const std::vector<DeviceBox> boxes = pendingRegion.take();
+    for (size_t index = 0; index < boxes.size(); ++index)
+        placeRaster(rasterizer->render(pageNumber, boxes[index],
+                                       "raster-region-p" + std::to_string(pageNumber) + "-"
+                                           + std::to_string(rendersOnPage) + "-" + std::to_string(index)));
+}
+
+void DrawingOutputDev::placeRaster(const std::optional<RegionRaster>& raster)
+{
+    if (!raster)
+        return;
     drawObject([&] {
         const PixelSize size = raster->image->getPixelSize();
         const DeviceBox& at = raster->placement;
