@@ -140,6 +140,15 @@ MinimalPdf meshShadings()
     return pdf;
 }
 
+// A radial shading from a focus inside its outer circle, extended: a raster of its clip.
+MinimalPdf focalRadialShading()
+{
+    return onePage("q 10 10 180 180 re W n /Sh1 sh Q\n",
+                   "/Shading << /Sh1 << /ShadingType 3 /ColorSpace /DeviceRGB /Coords [70 60 0 90 80 70] "
+                   "/Extend [true true] /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0 1] /N 1 >> "
+                   ">> >>");
+}
+
 // A stroke painted with a shading: poppler clips the shading to the stroke's outline.
 MinimalPdf shadedStroke()
 {
@@ -245,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CompositingCase{"BlendModes", blendModes, 2}, CompositingCase{"SoftMask", softMask, 1},
                     CompositingCase{"Groups", groups, 2}, CompositingCase{"ShadedStroke", shadedStroke, 1},
                     CompositingCase{"MeshShadings", meshShadings, 2},
+                    CompositingCase{"FocalRadialShading", focalRadialShading, 1},
                     CompositingCase{"SoftMaskedImageOnPaper", [] { return softMaskedImage(false); }, 0},
                     CompositingCase{"SoftMaskedImageOnColour", [] { return softMaskedImage(true); }, 1},
                     CompositingCase{"RegionsWithinTheAllowance", [] { return manyRegions(4); }, 4},

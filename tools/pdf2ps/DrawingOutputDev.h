@@ -55,8 +55,9 @@ public:
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return true; }
     bool interpretType3Chars() override { return true; }
-    // Axial and radial shadings are the library's gradients; function-based and mesh shadings
-    // are rasters of their area (in a pattern cell, poppler's approximation of them).
+    // Axial and concentric radial shadings are the library's gradients; function-based and mesh
+    // shadings, and focal radial ones whose circles nest, are rasters of their area (in a
+    // pattern cell, poppler's approximation of them, and circles).
     bool useShadedFills(int type) override
     {
         return type == 2 || type == 3 || (rasterizer && (type == 1 || (type >= 4 && type <= 7)));

@@ -251,15 +251,21 @@ bool DrawingOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading
     return true;
 }
 
-// A concentric shading is a radial gradient brush over its ring; a focal one (centres apart)
-// is drawn as circles of growing s, each painted over the last, as the shading is defined: as
-// vectors they stay sharp at any resolution, and smaller than a raster of them.
+// A concentric shading is a radial gradient brush over its ring. A focal one (centres apart)
+// with one circle inside the other is a raster of the clip on a page, a quarter of the bytes of
+// circles; others, and all in pattern cells, are circles of growing s, each painted over the
+// last, as the shading is defined (the raster's renderer paints only the first circle of a cone
+// whose circles lie apart).
 bool DrawingOutputDev::radialShadedFill(GfxState* state, GfxRadialShading* shading, double, double)
 {
     double x0, y0, r0, x1, y1, r1;
     shading->getCoords(&x0, &y0, &r0, &x1, &y1, &r1);
     if (std::abs(x0 - x1) > 1e-6 || std::abs(y0 - y1) > 1e-6) {
-        drawFocalShading(state, *shading);
+        const bool nested = std::hypot(x1 - x0, y1 - y0) + std::min(r0, r1) <= std::max(r0, r1);
+        if (rasterizer && nested)
+            deferShading(state, *shading, clipBounds(*state));
+        else
+            drawFocalShading(state, *shading);
         return true;
     }
     const double outer = std::max(r0, r1);
