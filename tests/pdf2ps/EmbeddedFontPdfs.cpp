@@ -190,8 +190,7 @@ MinimalPdf embeddedCidCffText()
                             + std::to_string(cidFont) + " 0 R] >>",
                         "BT /F1 26 Tf 10 160 Td " + glyphString(cjk) + " Tj ET\nBT /F1 22 Tf 10 110 Td ["
                             + glyphString(latin) + " -500 " + glyphString(cjk) + "] TJ ET\n"
-                            + "BT /F1 24 Tf 0 0 1 rg 0.7 0.7 -0.7 0.7 80 10 Tm " + glyphString(cjk)
-                            + " Tj ET\n");
+                            + "BT /F1 24 Tf 0 0 1 rg 0.7 0.7 -0.7 0.7 80 10 Tm " + glyphString(cjk) + " Tj ET\n");
 }
 
 } // namespace kvpsTest

@@ -174,7 +174,6 @@ MinimalPdf textClipsAndPatternText()
     return pdf;
 }
 
-// Shadings the library has no brush for: poppler's own approximation draws them.
 // A stencil painted with a shading pattern: the shading shows only through the stencil (it
 // flooded the page while the converter ignored the stencil's clip).
 MinimalPdf stencilInAShadingPattern()
@@ -196,6 +195,8 @@ MinimalPdf stencilInAShadingPattern()
     return pdf;
 }
 
+// A function-based shading, which the library has no brush for (a raster of its area), and a
+// focal radial one.
 MinimalPdf otherShadings()
 {
     MinimalPdf pdf;

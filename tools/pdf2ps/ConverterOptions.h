@@ -23,7 +23,7 @@ struct ConverterOptions {
     bool noCrop = false;
     bool duplex = false;
     int copies = 1;
-    // Resolution of raster fallbacks; kept for them, none is drawn yet.
+    // Resolution of the rasters that stand in for compositing.
     int rasterDpi = 150;
     std::optional<std::string> userPassword;
     std::optional<std::string> ownerPassword;

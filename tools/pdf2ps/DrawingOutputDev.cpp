@@ -2,6 +2,7 @@
 
 #include "GfxColorConverter.h"
 #include "GfxPathConverter.h"
+#include "ObjectBounds.h"
 #include "PageLayout.h"
 #include "Warnings.h"
 
@@ -10,6 +11,7 @@
 #include "drawing/Font.h"
 #include "drawing/IOutputContext.h"
 #include "drawing/Path.h"
+#include "drawing/RGBColor.h"
 #include "drawing/SolidColorBrush.h"
 #include "drawing/Stroke.h"
 
@@ -24,8 +26,9 @@ namespace Pdf2Ps {
 using Drawing::Matrix;
 
 DrawingOutputDev::DrawingOutputDev(SmartPtr<IOutputContext> target, PDFDoc& document, PageLayout& layout,
-                                   PdfFontPrograms& fonts, Warnings& warnings)
-    : target(std::move(target)), document(document), layout(layout), fonts(fonts), warnings(warnings)
+                                   PdfFontPrograms& fonts, Warnings& warnings, RegionRasterizer* rasterizer)
+    : target(std::move(target)), document(document), layout(layout), fonts(fonts), warnings(warnings),
+      rasterizer(rasterizer)
 {}
 
 DrawingOutputDev::~DrawingOutputDev() = default;
@@ -35,44 +38,50 @@ void DrawingOutputDev::reportSkippedObject(const Core::InvalidArgumentException&
     warnings.warn("object with unusable numbers skipped", refused.getMessage().toUTF8());
 }
 
-void DrawingOutputDev::startPage(int, GfxState* state, XRef*)
+void DrawingOutputDev::startPage(int number, GfxState* state, XRef*)
 {
     const PagePlacement placement = layout.place(state->getPageWidth(), state->getPageHeight(), warnings);
     pageToSheet = placement.pageToSheet;
+    pageNumber = number;
     clips.clear();
-    savedClips.clear();
-    groupIsSoftMask.clear();
-    softMaskGroupDepth = 0;
+    savedLevels.clear();
+    softMask = false;
+    rasterOnlyLevel = false;
+    groupIsSuppressed.clear();
+    suppressedGroupDepth = 0;
     clipChanged = false;
+    paintedCells.reset(state->getPageWidth(), state->getPageHeight());
+    inTextOperator = false;
+    textOperatorArea = {};
+    pendingRegion = PendingRegion{};
+    rendersOnPage = 0;
     target->startPage(placement.sheet);
 }
 
 void DrawingOutputDev::endPage()
 {
     flushGlyphRun();
+    flushPendingRegion(true);
     target->endPage();
 }
 
-void DrawingOutputDev::saveState(GfxState*)
+void DrawingOutputDev::saveState(GfxState* state)
 {
-    savedClips.push_back(clips);
+    savedLevels.push_back({clips, softMask, rasterOnlyLevel, state->getFillOpacity(), state->getBlendMode()});
 }
 
 void DrawingOutputDev::restoreState(GfxState*)
 {
     flushGlyphRun();
-    if (savedClips.empty())
+    if (savedLevels.empty())
         return;
+    SavedLevel& saved = savedLevels.back();
     // Clips are only appended within a save level, so the saved list is a prefix of the current one.
-    clipChanged = clipChanged || savedClips.back().size() != clips.size();
-    clips = std::move(savedClips.back());
-    savedClips.pop_back();
-}
-
-void DrawingOutputDev::updateBlendMode(GfxState* state)
-{
-    if (state->getBlendMode() != gfxBlendNormal)
-        warnings.warn("blend mode drawn as Normal", "compositing needs the raster fallback, not built yet");
+    clipChanged = clipChanged || saved.clips.size() != clips.size();
+    clips = std::move(saved.clips);
+    softMask = saved.softMask;
+    rasterOnlyLevel = saved.rasterOnly;
+    savedLevels.pop_back();
 }
 
 Matrix DrawingOutputDev::userToSheet(const GfxState& state) const
@@ -100,10 +109,17 @@ SmartPtr<Brush> DrawingOutputDev::solidBrush(GfxColorSpace* space, const GfxColo
     const SmartPtr<Color> converted = uncolouredPaint ? uncolouredPaint : GfxColorConverter::convert(space, color);
     if (!converted)
         return nullptr;
+    // The library paints opaque or not at all: a translucent colour reaches here only where it
+    // lies on blank paper (or in a pattern cell), and is flattened over white.
+    if (opacity > 0 && opacity < 1) {
+        const SmartPtr<RGBColor> rgb = converted->toRGB();
+        const auto overWhite = [&](uint8_t level) {
+            return static_cast<uint8_t>(std::lround(level * opacity + 255 * (1 - opacity)));
+        };
+        return Core::make<SolidColorBrush>(
+            Core::make<RGBColor>(overWhite(rgb->getR()), overWhite(rgb->getG()), overWhite(rgb->getB())));
+    }
     auto brush = Core::make<SolidColorBrush>(converted);
-    // The library paints opaque or not at all; what lies between needs compositing.
-    if (opacity > 0 && opacity < 1)
-        warnings.warn("transparency drawn opaque", "compositing needs the raster fallback, not built yet");
     brush->setOpacity(opacity <= 0 ? 0.0f : 1.0f);
     return brush;
 }
@@ -147,6 +163,15 @@ SmartPtr<Stroke> DrawingOutputDev::strokeFor(GfxState* state, double lineWidth)
 
 void DrawingOutputDev::paintPath(GfxState* state, PathPaint paint)
 {
+    const bool stroked = paint == PathPaint::Stroke;
+    const bool shape = inShapeGlyph || !stroked;
+    Coverage coverage;
+    coverage.box = pathBounds(*state, *state->getPath(), stroked);
+    coverage.opacity = stroked ? state->getStrokeOpacity() : state->getFillOpacity();
+    coverage.opaqueWhite = GfxColorConverter::isWhite(shape ? state->getFillColorSpace() : state->getStrokeColorSpace(),
+                                                      shape ? *state->getFillColor() : *state->getStrokeColor());
+    if (!drawsNow(state, coverage))
+        return;
     drawObject([&] {
         const SmartPtr<Path> path = convertPath(*state->getPath());
         if (!path)
@@ -193,11 +218,6 @@ void DrawingOutputDev::eoClip(GfxState* state)
     addClip(state, ClipRule::EvenOdd);
 }
 
-void DrawingOutputDev::clipToStrokePath(GfxState*)
-{
-    warnings.warn("clip to a stroke outline ignored", "needs the raster fallback, not built yet");
-}
-
 Core::Vector<SmartPtr<Path>> DrawingOutputDev::clipPathsForTarget()
 {
     Core::Vector<SmartPtr<Path>> paths;
@@ -215,27 +235,6 @@ void DrawingOutputDev::applyClip()
         return;
     target->setClip(clipPathsForTarget());
     clipChanged = false;
-}
-
-void DrawingOutputDev::beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool, bool forSoftMask)
-{
-    groupIsSoftMask.push_back(forSoftMask);
-    if (forSoftMask)
-        ++softMaskGroupDepth;
-}
-
-void DrawingOutputDev::endTransparencyGroup(GfxState*)
-{
-    if (groupIsSoftMask.empty())
-        return;
-    if (groupIsSoftMask.back())
-        --softMaskGroupDepth;
-    groupIsSoftMask.pop_back();
-}
-
-void DrawingOutputDev::setSoftMask(GfxState*, const double*, bool, Function*, GfxColor*)
-{
-    warnings.warn("soft mask ignored", "the masked content is drawn unmasked until the raster fallback lands");
 }
 
 } // namespace Pdf2Ps

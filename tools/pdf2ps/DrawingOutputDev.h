@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DeviceBox.h"
+#include "PaintedCells.h"
+#include "PendingRegion.h"
 #include "PopplerHeaders.h"
 
 #include "core/Exception.h"
@@ -29,6 +32,8 @@ namespace Pdf2Ps {
 class PdfFontPrograms;
 struct PdfFontProgram;
 class PageLayout;
+class RegionRasterizer;
+struct RegionRaster;
 class Warnings;
 
 // A poppler output device that draws every page through Drawing::IOutputContext. Device space
@@ -36,21 +41,29 @@ class Warnings;
 // the page layout may place that page on a sheet of another size.
 //
 // What falls back here, each at one named place: text that no font program can draw by glyph
-// (drawSubstituteText), and the raster fallback for compositing and focal shadings
-// (drawFocalShading). Glyph runs, even-odd clips, stencil masks, line joins and spot tints go to
-// the library as they are.
+// (drawSubstituteText), and compositing (drawsNow): translucency over blank paper is flattened
+// over white, other compositing is left to a raster of its region, rendered before the next
+// object that overlaps it. Glyph runs, even-odd clips, stencil masks, line joins and spot tints
+// go to the library as they are.
 class DrawingOutputDev : public OutputDev {
 public:
     // `document` is where pattern cells find their content; `fonts` holds the programs handed
-    // over to the library that `target` draws into.
+    // over to the library that `target` draws into. `rasterizer` renders regions of the page;
+    // null for a pattern cell, which is no part of a page: compositing there is drawn as Normal.
     DrawingOutputDev(SmartPtr<Drawing::IOutputContext> target, PDFDoc& document, PageLayout& layout,
-                     PdfFontPrograms& fonts, Warnings& warnings);
+                     PdfFontPrograms& fonts, Warnings& warnings, RegionRasterizer* rasterizer = nullptr);
     ~DrawingOutputDev() override;
 
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return true; }
     bool interpretType3Chars() override { return true; }
-    bool useShadedFills(int type) override { return type == 2 || type == 3; }
+    // Axial and concentric radial shadings are the library's gradients; function-based and mesh
+    // shadings, and focal radial ones whose circles nest, are rasters of their area (in a
+    // pattern cell, poppler's approximation of them, and circles).
+    bool useShadedFills(int type) override
+    {
+        return type == 2 || type == 3 || (rasterizer && (type == 1 || (type >= 4 && type <= 7)));
+    }
     bool useTilingPatternFill() override { return true; }
     bool useDrawForm() override { return false; }
 
@@ -58,7 +71,6 @@ public:
     void endPage() override;
     void saveState(GfxState* state) override;
     void restoreState(GfxState* state) override;
-    void updateBlendMode(GfxState* state) override;
 
     void stroke(GfxState* state) override;
     void fill(GfxState* state) override;
@@ -74,6 +86,9 @@ public:
     bool axialShadedSupportExtend(GfxState*, GfxAxialShading*) override { return true; }
     bool radialShadedFill(GfxState* state, GfxRadialShading* shading, double sMin, double sMax) override;
     bool radialShadedSupportExtend(GfxState*, GfxRadialShading*) override { return true; }
+    bool functionShadedFill(GfxState* state, GfxFunctionShading* shading) override;
+    bool gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading) override;
+    bool patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading) override;
 
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX, double originY,
                   CharCode code, int nBytes, const Unicode* unicode, int unicodeLength) override;
@@ -81,6 +96,9 @@ public:
     // text filled with a pattern arrives this way too, poppler painting the pattern through it.
     void beginTextObject(GfxState* state) override;
     void endTextObject(GfxState* state) override;
+    // A text operator's glyphs are one object, which does not lie under itself.
+    void beginStringOp(GfxState* state) override;
+    void endStringOp(GfxState* state) override;
 
     // A d1 glyph is a shape: whatever it paints takes the text's fill colour.
     void type3D1(GfxState*, double, double, double, double, double, double) override { inShapeGlyph = true; }
@@ -107,6 +125,7 @@ public:
     void endTransparencyGroup(GfxState* state) override;
     void setSoftMask(GfxState* state, const double* bbox, bool alpha, Function* transferFunction,
                      GfxColor* backdropColor) override;
+    void clearSoftMask(GfxState* state) override;
 
 private:
     enum class PathPaint { Fill, EvenOddFill, Stroke };
@@ -114,6 +133,26 @@ private:
     struct ClipEntry {
         SmartPtr<Drawing::Path> pagePath;
         ClipRule rule;
+    };
+
+    // What the converter keeps of one save level beside poppler's state.
+    struct SavedLevel {
+        std::vector<ClipEntry> clips;
+        bool softMask;
+        bool rasterOnly;
+        double fillOpacity;
+        GfxBlendMode blendMode;
+    };
+    // What an object paints, for the choice between drawing it and leaving it to a raster.
+    struct Coverage {
+        // Device space, before the clip.
+        DeviceBox box;
+        double opacity = 1;
+        // Its alpha varies over it (a soft-masked image).
+        bool graded = false;
+        bool opaqueWhite = false;
+        // Its translucency can be flattened over white: a single colour, or an image's alpha.
+        bool flattenable = true;
     };
 
     // Runs one drawing call after the glyphs still pending; numbers the library refuses skip the
@@ -136,7 +175,22 @@ private:
         }
     }
     void reportSkippedObject(const Core::InvalidArgumentException& refused);
-    bool drawingSuppressed() const { return softMaskGroupDepth > 0; }
+    bool drawingSuppressed() const { return suppressedGroupDepth > 0 || rasterOnlyLevel; }
+    // Whether the object is drawn now, as vectors (flattened over white when translucent over
+    // blank paper); false when it paints nothing or joins the region left to a raster.
+    bool drawsNow(GfxState* state, const Coverage& coverage);
+    // The area joins the region the next raster renders.
+    void deferToRaster(const DeviceBox& area);
+    // Marks the area painted; within a text operator, once the operator ends.
+    void markPainted(const DeviceBox& area);
+    // Renders the pending region, box by box, under what is drawn next; after the page's
+    // allowance of renders only at the page's end.
+    void flushPendingRegion(bool pageEnds);
+    // A rendered part of the page, placed unclipped: none when it held no pixel.
+    void placeRaster(const std::optional<RegionRaster>& raster);
+    // The opacity, blend mode and soft mask that apply to a group as a whole: Gfx resets them
+    // before the group begins, so they are read one save level down.
+    bool groupNeedsCompositing(bool knockout) const;
     Drawing::Matrix userToSheet(const GfxState& state) const;
     void paintPath(GfxState* state, PathPaint paint);
     void addClip(GfxState* state, ClipRule rule);
@@ -164,6 +218,8 @@ private:
         bool active;
     };
     Drawing::Matrix pixelsToSheet(const GfxState& state, int width, int height) const;
+    // An image over poppler's unit square; `graded`: its mask's alpha varies.
+    static Coverage imageCoverage(const GfxState& state, bool graded);
     void drawRaster(GfxState* state, Object* ref, Stream* stream, int width, int height, GfxImageColorMap& colorMap,
                     const ImageMask* mask);
     void drawStencil(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert);
@@ -221,12 +277,16 @@ private:
     std::optional<TextSpace> textSpaceOf(GfxState* state);
     // The glyphs' space of the current text state, without paint; none under a singular matrix.
     std::optional<TextSpace> textGeometryOf(GfxState* state) const;
+    // A glyph of the current text state at the user-space origin.
+    static Coverage glyphCoverage(GfxState& state, double x, double y);
     void addToGlyphRun(GfxState* state, const PdfFontProgram& program, double x, double y, uint32_t glyph);
     void addToTextClip(GfxState* state, const PdfFontProgram& program, double x, double y, int glyph);
     void flushGlyphRun();
     void drawSubstituteText(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
     void drawFocalShading(GfxState* state, GfxRadialShading& shading);
     void paintShading(GfxState* state, const SmartPtr<Drawing::Brush>& brush, const SmartPtr<Drawing::Path>& area);
+    // A shading the library has no brush for, over `extent` (device space): left to the raster.
+    void deferShading(GfxState* state, const GfxShading& shading, const DeviceBox& extent);
     std::string imageIdentifier(Object* ref, const std::vector<uint8_t>& samples, int width, int height) const;
 
     SmartPtr<Drawing::IOutputContext> target;
@@ -235,13 +295,25 @@ private:
     PdfFontPrograms& fonts;
     Warnings& warnings;
     Drawing::Matrix pageToSheet;
+    RegionRasterizer* rasterizer;
     std::vector<ClipEntry> clips;
-    std::vector<std::vector<ClipEntry>> savedClips;
+    std::vector<SavedLevel> savedLevels;
     bool clipChanged = false;
-    // Groups open, and how many of them are soft-mask content (never drawn: the mask is not
-    // expressed).
-    std::vector<bool> groupIsSoftMask;
-    int softMaskGroupDepth = 0;
+    // A soft mask applies at this level.
+    bool softMask = false;
+    // Everything until the level is restored is in the pending region (a clip to a stroke's
+    // outline, which the library cannot express).
+    bool rasterOnlyLevel = false;
+    // Groups open, and how many of them draw nothing of their own: soft-mask content, and
+    // groups left whole to a raster.
+    std::vector<bool> groupIsSuppressed;
+    int suppressedGroupDepth = 0;
+    int pageNumber = 0;
+    PaintedCells paintedCells;
+    bool inTextOperator = false;
+    DeviceBox textOperatorArea;
+    PendingRegion pendingRegion;
+    int rendersOnPage = 0;
     bool inShapeGlyph = false;
     // In an uncoloured pattern cell: the one colour everything in it is painted in.
     SmartPtr<Drawing::Color> uncolouredPaint;

@@ -3,9 +3,11 @@
 
 #include "DrawingOutputDev.h"
 
+#include "GfxColorConverter.h"
 #include "GfxPathConverter.h"
 #include "ImageDecoder.h"
 #include "MaskOutline.h"
+#include "ObjectBounds.h"
 #include "Warnings.h"
 
 #include "drawing/Brush.h"
@@ -16,6 +18,8 @@
 #include "drawing/RasterImage.h"
 #include "drawing/Stroke.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -89,13 +93,14 @@ void DrawingOutputDev::drawInUnitSquare(GfxState* state, const SmartPtr<Image>& 
     target->drawImage(image, 0, 0, static_cast<float>(size.width), static_cast<float>(size.height), 0);
 }
 
-// A DCT-encoded image without mask goes to the library as its JPEG bytes; others are decoded to
-// samples. A one-bit mask clips the image to its outline; a graded one becomes alpha, which the
-// library flattens over white paper.
+// A DCT-encoded opaque image without mask goes to the library as its JPEG bytes; others are
+// decoded to samples. A one-bit mask clips the image to its outline; a graded one, and the
+// opacity, become alpha, which the library flattens over white: drawn here only on blank paper.
 void DrawingOutputDev::drawRaster(GfxState* state, Object* ref, Stream* stream, int width, int height,
                                   GfxImageColorMap& colorMap, const ImageMask* mask)
 {
-    if (!mask) {
+    const double opacity = state->getFillOpacity();
+    if (!mask && opacity >= 1) {
         if (const SmartPtr<Image> jpeg = jpegOf(ref, stream, width, height, colorMap)) {
             drawInUnitSquare(state, jpeg);
             return;
@@ -111,11 +116,26 @@ void DrawingOutputDev::drawRaster(GfxState* state, Object* ref, Stream* stream, 
             return;
         outline->transform(pixelsToSheet(*state, mask->width, mask->height));
     } else if (mask) {
-        warnings.warn("soft mask flattened over white", "compositing needs the raster fallback, not built yet");
+        // A mask finer than the image keeps its own resolution: the image's pixels are repeated.
+        const int alphaWidth = std::max(width, mask->width);
+        const int alphaHeight = std::max(height, mask->height);
+        if (ImageDecoder::isDecodable(alphaWidth, alphaHeight)) {
+            pixels.samples = ImageDecoder::resample(pixels.samples, width, height, alphaWidth, alphaHeight,
+                                                    pixels.space->getComponentCount());
+            width = alphaWidth;
+            height = alphaHeight;
+        }
         alpha = ImageDecoder::resample(mask->coverage, mask->width, mask->height, width, height);
-        // The library holds one resource per identifier: with alpha it is another image.
-        identifier += "-alpha-" + hashOf(alpha);
     }
+    if (opacity < 1) {
+        if (alpha.empty())
+            alpha.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 255);
+        for (uint8_t& level : alpha)
+            level = static_cast<uint8_t>(std::lround(level * opacity));
+    }
+    // The library holds one resource per identifier: with alpha it is another image.
+    if (!alpha.empty())
+        identifier += "-alpha-" + hashOf(alpha);
     const ExtraClip maskClip(*this, outline);
     drawInUnitSquare(state, Core::make<RasterImage>(width, height, pixels.space, std::move(pixels.samples),
                                                     std::move(alpha), Core::String(identifier)));
@@ -159,6 +179,15 @@ SmartPtr<Image> DrawingOutputDev::jpegOf(Object* ref, Stream* stream, int width,
     return nullptr;
 }
 
+DrawingOutputDev::Coverage DrawingOutputDev::imageCoverage(const GfxState& state, bool graded)
+{
+    Coverage coverage;
+    coverage.box = unitSquareBounds(state);
+    coverage.opacity = state.getFillOpacity();
+    coverage.graded = graded;
+    return coverage;
+}
+
 // A stencil paints the current fill through its set (or, inverted, unset) samples; what is below
 // stays visible elsewhere.
 void DrawingOutputDev::drawStencil(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert)
@@ -181,7 +210,13 @@ void DrawingOutputDev::drawStencil(GfxState* state, Object* ref, Stream* stream,
 void DrawingOutputDev::drawImageMask(GfxState* state, Object* ref, Stream* stream, int width, int height, bool invert,
                                      bool, bool)
 {
-    if (warnUnlessDecodable(warnings, width, height))
+    if (!warnUnlessDecodable(warnings, width, height))
+        return;
+    Coverage coverage;
+    coverage.box = unitSquareBounds(*state);
+    coverage.opacity = state->getFillOpacity();
+    coverage.opaqueWhite = GfxColorConverter::isWhite(state->getFillColorSpace(), *state->getFillColor());
+    if (drawsNow(state, coverage))
         drawObject([&] { drawStencil(state, ref, stream, width, height, invert); });
 }
 
@@ -217,7 +252,7 @@ void DrawingOutputDev::unsetSoftMaskFromImageMask(GfxState* state, double*)
 void DrawingOutputDev::drawImage(GfxState* state, Object* ref, Stream* stream, int width, int height,
                                  GfxImageColorMap* colorMap, bool, const int* maskColors, bool)
 {
-    if (!warnUnlessDecodable(warnings, width, height))
+    if (!warnUnlessDecodable(warnings, width, height) || !drawsNow(state, imageCoverage(*state, false)))
         return;
     drawObject([&] {
         if (!maskColors) {
@@ -235,7 +270,8 @@ void DrawingOutputDev::drawMaskedImage(GfxState* state, Object* ref, Stream* str
                                        GfxImageColorMap* colorMap, bool, Stream* maskStream, int maskWidth,
                                        int maskHeight, bool maskInvert, bool)
 {
-    if (!warnUnlessDecodable(warnings, width, height) || !warnUnlessDecodable(warnings, maskWidth, maskHeight))
+    if (!warnUnlessDecodable(warnings, width, height) || !warnUnlessDecodable(warnings, maskWidth, maskHeight)
+        || !drawsNow(state, imageCoverage(*state, false)))
         return;
     drawObject([&] {
         const ImageMask mask{ImageDecoder::decodeStencil(maskStream, maskWidth, maskHeight, maskInvert), maskWidth,
@@ -248,7 +284,8 @@ void DrawingOutputDev::drawSoftMaskedImage(GfxState* state, Object* ref, Stream*
                                            GfxImageColorMap* colorMap, bool, Stream* maskStream, int maskWidth,
                                            int maskHeight, GfxImageColorMap* maskColorMap, bool)
 {
-    if (!warnUnlessDecodable(warnings, width, height) || !warnUnlessDecodable(warnings, maskWidth, maskHeight))
+    if (!warnUnlessDecodable(warnings, width, height) || !warnUnlessDecodable(warnings, maskWidth, maskHeight)
+        || !drawsNow(state, imageCoverage(*state, true)))
         return;
     drawObject([&] {
         const ImageMask mask{ImageDecoder::decodeSoftMask(maskStream, maskWidth, maskHeight, *maskColorMap), maskWidth,

@@ -5,6 +5,7 @@
 #include "GfxColorConverter.h"
 #include "GfxPathConverter.h"
 #include "GradientStops.h"
+#include "ObjectBounds.h"
 
 #include "drawing/Color.h"
 #include "drawing/IOutputContext.h"
@@ -100,6 +101,12 @@ Core::Vector<StopPoint> convertStops(GfxUnivariateShading& shading, OffsetOf off
 
 void DrawingOutputDev::paintShading(GfxState* state, const SmartPtr<Brush>& brush, const SmartPtr<Path>& area)
 {
+    Coverage coverage;
+    coverage.box = clipBounds(*state);
+    coverage.opacity = state->getFillOpacity();
+    coverage.flattenable = false;
+    if (!drawsNow(state, coverage))
+        return;
     drawObject([&] {
         applyClip();
         target->setTransform(userToSheet(*state));
@@ -147,6 +154,68 @@ void DrawingOutputDev::drawFocalShading(GfxState* state, GfxRadialShading& shadi
     }
 }
 
+void DrawingOutputDev::deferShading(GfxState* state, const GfxShading& shading, const DeviceBox& extent)
+{
+    if (drawingSuppressed())
+        return;
+    DeviceBox area = extent.intersection(clipBounds(*state));
+    if (shading.getHasBBox()) {
+        double xMin, yMin, xMax, yMax;
+        shading.getBBox(&xMin, &yMin, &xMax, &yMax);
+        area = area.intersection(userRectangleBounds(*state, xMin, yMin, xMax, yMax));
+    }
+    deferToRaster(area);
+}
+
+bool DrawingOutputDev::functionShadedFill(GfxState* state, GfxFunctionShading* shading)
+{
+    double x0, y0, x1, y1;
+    shading->getDomain(&x0, &y0, &x1, &y1);
+    // The domain is in the shading's space, which its matrix takes to user space.
+    const double* m = shading->getMatrix();
+    std::array<std::array<double, 2>, 4> corners;
+    const std::array<std::array<double, 2>, 4> domainCorners{{{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}}};
+    for (size_t index = 0; index < corners.size(); ++index) {
+        const auto [u, v] = domainCorners[index];
+        corners[index] = {m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]};
+    }
+    deferShading(state, *shading, userPointsBounds(*state, corners));
+    return true;
+}
+
+bool DrawingOutputDev::gouraudTriangleShadedFill(GfxState* state, GfxGouraudTriangleShading* shading)
+{
+    std::vector<std::array<double, 2>> vertices;
+    for (int index = 0; index < shading->getNTriangles(); ++index) {
+        std::array<double, 6> at;
+        if (shading->isParameterized()) {
+            double t0, t1, t2;
+            shading->getTriangle(index, &at[0], &at[1], &t0, &at[2], &at[3], &t1, &at[4], &at[5], &t2);
+        } else {
+            GfxColor c0, c1, c2;
+            shading->getTriangle(index, &at[0], &at[1], &c0, &at[2], &at[3], &c1, &at[4], &at[5], &c2);
+        }
+        vertices.insert(vertices.end(), {{at[0], at[1]}, {at[2], at[3]}, {at[4], at[5]}});
+    }
+    deferShading(state, *shading, userPointsBounds(*state, vertices));
+    return true;
+}
+
+// A patch lies within the hull of its control points.
+bool DrawingOutputDev::patchMeshShadedFill(GfxState* state, GfxPatchMeshShading* shading)
+{
+    std::vector<std::array<double, 2>> points;
+    for (int index = 0; index < shading->getNPatches(); ++index) {
+        const GfxPatch& patch = *shading->getPatch(index);
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column)
+                points.push_back({patch.x[row][column], patch.y[row][column]});
+        }
+    }
+    deferShading(state, *shading, userPointsBounds(*state, points));
+    return true;
+}
+
 bool DrawingOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading, double, double)
 {
     double x0, y0, x1, y1;
@@ -182,15 +251,21 @@ bool DrawingOutputDev::axialShadedFill(GfxState* state, GfxAxialShading* shading
     return true;
 }
 
-// A concentric shading is a radial gradient brush over its ring; a focal one (centres apart)
-// is drawn as circles of growing s, each painted over the last, as the shading is defined (the
-// raster fallback plugs in here).
+// A concentric shading is a radial gradient brush over its ring. A focal one (centres apart)
+// with one circle inside the other is a raster of the clip on a page, a quarter of the bytes of
+// circles; others, and all in pattern cells, are circles of growing s, each painted over the
+// last, as the shading is defined (the raster's renderer paints only the first circle of a cone
+// whose circles lie apart).
 bool DrawingOutputDev::radialShadedFill(GfxState* state, GfxRadialShading* shading, double, double)
 {
     double x0, y0, r0, x1, y1, r1;
     shading->getCoords(&x0, &y0, &r0, &x1, &y1, &r1);
     if (std::abs(x0 - x1) > 1e-6 || std::abs(y0 - y1) > 1e-6) {
-        drawFocalShading(state, *shading);
+        const bool nested = std::hypot(x1 - x0, y1 - y0) + std::min(r0, r1) <= std::max(r0, r1);
+        if (rasterizer && nested)
+            deferShading(state, *shading, clipBounds(*state));
+        else
+            drawFocalShading(state, *shading);
         return true;
     }
     const double outer = std::max(r0, r1);

@@ -5,7 +5,9 @@
 
 #include "DrawingOutputDev.h"
 
+#include "GfxColorConverter.h"
 #include "GfxPathConverter.h"
+#include "ObjectBounds.h"
 #include "PdfFontPrograms.h"
 #include "StandardFontSubstitute.h"
 #include "Warnings.h"
@@ -101,6 +103,18 @@ std::optional<DrawingOutputDev::TextSpace> DrawingOutputDev::textSpaceOf(GfxStat
     return space;
 }
 
+DrawingOutputDev::Coverage DrawingOutputDev::glyphCoverage(GfxState& state, double x, double y)
+{
+    const int mode = state.getRender();
+    Coverage coverage;
+    coverage.box = glyphBounds(state, x, y);
+    coverage.opacity = std::min(rendersFill(mode) ? state.getFillOpacity() : 1.0,
+                                rendersStroke(mode) ? state.getStrokeOpacity() : 1.0);
+    coverage.opaqueWhite =
+        !rendersStroke(mode) && GfxColorConverter::isWhite(state.getFillColorSpace(), *state.getFillColor());
+    return coverage;
+}
+
 PointF DrawingOutputDev::TextSpace::originOf(double userX, double userY) const
 {
     float x = static_cast<float>(userX);
@@ -125,7 +139,7 @@ void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, dou
         else
             textClipIncomplete = true;
     }
-    if ((mode & 3) == 3)
+    if ((mode & 3) == 3 || !drawsNow(state, glyphCoverage(*state, x - originX, y - originY)))
         return;
     if (drawnByGlyph) {
         addToGlyphRun(state, *program, x - originX, y - originY, static_cast<uint32_t>(glyph));

@@ -158,4 +158,12 @@ SmartPtr<Color> GfxColorConverter::throughFunction(GfxColorSpace* alternate, con
     return convertAs(alternate, alternateColor, spotUse);
 }
 
+bool GfxColorConverter::isWhite(GfxColorSpace* space, const GfxColor& color)
+{
+    // Asked for every object drawn: poppler's own conversion makes nothing.
+    GfxRGB rgb;
+    space->getRGB(&color, &rgb);
+    return rgb.r == gfxColorComp1 && rgb.g == gfxColorComp1 && rgb.b == gfxColorComp1;
+}
+
 } // namespace Pdf2Ps

@@ -20,6 +20,8 @@ public:
     // The same, with separations always through their alternate: for colours that mix with
     // others (gradient stops), which a spot colour cannot.
     static SmartPtr<Drawing::Color> convertProcess(GfxColorSpace* space, const GfxColor& color);
+    // Paper white: painting it opaquely on blank paper changes nothing.
+    static bool isWhite(GfxColorSpace* space, const GfxColor& color);
 
 private:
     enum class SpotUse { SpotInk, AlternateOnly };

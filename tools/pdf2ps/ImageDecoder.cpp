@@ -162,17 +162,22 @@ std::vector<uint8_t> ImageDecoder::colorKeyCoverage(Stream* stream, int width, i
 }
 
 std::vector<uint8_t> ImageDecoder::resample(const std::vector<uint8_t>& samples, int width, int height, int newWidth,
-                                            int newHeight)
+                                            int newHeight, int components)
 {
     if (width == newWidth && height == newHeight)
         return samples;
-    std::vector<uint8_t> result(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight));
+    const size_t pixelBytes = static_cast<size_t>(components);
+    std::vector<uint8_t> result(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight) * pixelBytes);
     for (int row = 0; row < newHeight; ++row) {
         const int64_t sourceRow = int64_t(row) * height / newHeight;
         for (int column = 0; column < newWidth; ++column) {
             const int64_t sourceColumn = int64_t(column) * width / newWidth;
-            result[static_cast<size_t>(row) * static_cast<size_t>(newWidth) + static_cast<size_t>(column)] =
-                samples[static_cast<size_t>(sourceRow * width + sourceColumn)];
+            const auto source = samples.begin() + static_cast<long>(sourceRow * width + sourceColumn) * components;
+            std::copy(source, source + components,
+                      result.begin()
+                          + static_cast<long>(
+                              (static_cast<size_t>(row) * static_cast<size_t>(newWidth) + static_cast<size_t>(column))
+                              * pixelBytes));
         }
     }
     return result;

@@ -34,9 +34,9 @@ public:
     // 0 where every raw component lies in its colour-key range, else 255.
     static std::vector<uint8_t> colorKeyCoverage(Stream* stream, int width, int height, GfxImageColorMap& colorMap,
                                                  const int* maskColors);
-    // Nearest-neighbour resampling of one-byte samples to another size.
+    // Nearest-neighbour resampling of pixels of `components` one-byte samples to another size.
     static std::vector<uint8_t> resample(const std::vector<uint8_t>& samples, int width, int height, int newWidth,
-                                         int newHeight);
+                                         int newHeight, int components = 1);
     // Whether an image of this size is one the converter decodes (positive, within memory bounds).
     static bool isDecodable(int width, int height);
 };

@@ -6,6 +6,7 @@
 #include "PageLayout.h"
 #include "PdfFontPrograms.h"
 #include "PopplerHeaders.h"
+#include "RegionRasterizer.h"
 #include "Warnings.h"
 
 #include "core/Exception.h"
@@ -164,7 +165,8 @@ void PdfConverter::run()
         }
         PageLayout layout(options.paper);
         PdfFontPrograms fonts(target->getResourceManager(), warnings);
-        DrawingOutputDev device(target, *document, layout, fonts, warnings);
+        RegionRasterizer rasterizer(options, [this] { return openDocument(options); });
+        DrawingOutputDev device(target, *document, layout, fonts, warnings, &rasterizer);
         for (int page = first; page <= last; ++page) {
             if (progress)
                 *progress << "\rpage " << page << "/" << last << std::flush;
