@@ -1,6 +1,7 @@
 #include "core/NumberFormat.h"
 
 #include "core/Exception.h"
+#include "core/ShortestDecimal.h"
 
 #include <array>
 #include <charconv>
@@ -37,24 +38,29 @@ void writeTwoDigits(char* out, uint64_t value)
     std::memcpy(out, twoDigitTable.data() + 2 * value, 2);
 }
 
-// Decimal digits of `value`, written from the back of a scratch buffer two at a time.
-char* writeDecimal(char* out, uint64_t value)
+// The count of decimal digits of `value`, at least 1.
+int digitCount(uint64_t value)
 {
-    char scratch[20];
-    char* begin = scratch + sizeof scratch;
+    int count = 1;
+    for (; value >= 10000; value /= 10000)
+        count += 4;
+    return count + (value >= 10) + (value >= 100) + (value >= 1000);
+}
+
+// The decimal digits of `value`, exactly `count` of them, written from the back two at a time.
+char* writeDigits(char* out, uint64_t value, int count)
+{
+    char* const end = out + count;
+    char* at = end;
     for (; value >= 100; value /= 100) {
-        begin -= 2;
-        writeTwoDigits(begin, value % 100);
+        at -= 2;
+        writeTwoDigits(at, value % 100);
     }
-    if (value >= 10) {
-        begin -= 2;
-        writeTwoDigits(begin, value);
-    } else {
-        *--begin = static_cast<char>('0' + value);
-    }
-    const auto count = static_cast<size_t>(scratch + sizeof scratch - begin);
-    std::memcpy(out, begin, count);
-    return out + count;
+    if (value >= 10)
+        writeTwoDigits(at - 2, value);
+    else
+        at[-1] = static_cast<char>('0' + value);
+    return end;
 }
 
 // Removes trailing fraction zeros and a bare point from [begin, end).
@@ -84,6 +90,56 @@ char* cleanShortest(char* out, char* end)
         --end;
     }
     return end;
+}
+
+// The text std::to_chars gives a float without a format, less the exponent's '+': the fixed form
+// when it is no longer than the scientific one ("%f" or "%e" with the shortest digits), a whole
+// number in fixed form exact, as "%.0f" writes it.
+char* writeShortest(char* out, Decimal decimal, uint32_t bits)
+{
+    const int length = digitCount(decimal.digits);
+    const int exponent = decimal.exponent;
+    // A float's decimal exponent stays within two digits: "e+XX".
+    const int scientificLength = length + (length > 1 ? 1 : 0) + 4;
+    const int fixedLength = exponent >= 0 ? length + exponent : -exponent < length ? length + 1 : 2 - exponent;
+    if (fixedLength <= scientificLength) {
+        if (exponent >= 0) {
+            // A float from 2^24 up is a whole number whose low digits the shortest form leaves out.
+            const int shift = static_cast<int>((bits >> 23) & 0xFF) - 150;
+            const uint64_t mantissa = (bits & 0x7FFFFF) | 0x800000;
+            const uint64_t whole = shift >= 0 ? mantissa << shift : mantissa >> -shift;
+            return writeDigits(out, whole, digitCount(whole));
+        }
+        const int integerDigits = length + exponent;
+        if (integerDigits > 0) {
+            writeDigits(out, decimal.digits, length);
+            // Move the fraction digits one place on for the point.
+            std::memmove(out + integerDigits + 1, out + integerDigits, static_cast<size_t>(-exponent));
+            out[integerDigits] = '.';
+            return out + length + 1;
+        }
+        *out++ = '0';
+        *out++ = '.';
+        std::memset(out, '0', static_cast<size_t>(-integerDigits));
+        return writeDigits(out - integerDigits, decimal.digits, length);
+    }
+    // d.ddde[-]XX
+    writeDigits(out + 1, decimal.digits, length);
+    out[0] = out[1];
+    if (length > 1) {
+        out[1] = '.';
+        out += length + 1;
+    } else {
+        out += 1;
+    }
+    *out++ = 'e';
+    int scientificExponent = exponent + length - 1;
+    if (scientificExponent < 0) {
+        *out++ = '-';
+        scientificExponent = -scientificExponent;
+    }
+    writeTwoDigits(out, static_cast<uint64_t>(scientificExponent));
+    return out + 2;
 }
 
 char* fixedLarge(char* out, double value, int maxDecimals)
@@ -149,40 +205,43 @@ char* fixed3(char* out, double value)
     // refuses the first two.
     if (!(std::fabs(scaled) < largestScaled))
         return fixed(out, value, 3);
-    // Half away from zero, as llround: the truncation and its remainder are exact below 2^53.
-    auto rounded = static_cast<int64_t>(scaled);
-    const double remainder = scaled - static_cast<double>(rounded);
-    if (remainder >= 0.5)
-        ++rounded;
-    else if (remainder <= -0.5)
-        --rounded;
-    if (rounded == 0) {
+    // Half away from zero, as llround, on the magnitude: the truncation and its remainder are
+    // exact below 2^53, and the rounding is an addition rather than a branch that random
+    // coordinates would mispredict half the time.
+    const double absolute = std::fabs(scaled);
+    auto magnitude = static_cast<uint64_t>(absolute);
+    magnitude += absolute - static_cast<double>(magnitude) >= 0.5 ? 1 : 0;
+    if (magnitude == 0) {
         *out = '0';
         return out + 1;
     }
-    if (rounded < 0)
+    if (scaled < 0)
         *out++ = '-';
-    const uint64_t magnitude = rounded < 0 ? static_cast<uint64_t>(-rounded) : static_cast<uint64_t>(rounded);
-    out = writeDecimal(out, magnitude / 1000);
+    const uint64_t whole = magnitude / 1000;
+    out = writeDigits(out, whole, digitCount(whole));
     const auto fraction = static_cast<unsigned>(magnitude % 1000);
     if (fraction == 0)
         return out;
-    *out++ = '.';
-    *out++ = static_cast<char>('0' + fraction / 100);
-    if (fraction % 100 == 0)
-        return out;
-    if (fraction % 10 == 0) {
-        *out++ = static_cast<char>('0' + fraction / 10 % 10);
-        return out;
-    }
-    writeTwoDigits(out, fraction % 100);
-    return out + 2;
+    // All three fraction digits go into the buffer; the end then leaves out the trailing zeros.
+    out[0] = '.';
+    out[1] = static_cast<char>('0' + fraction / 100);
+    writeTwoDigits(out + 2, fraction % 100);
+    const int digits = fraction % 100 == 0 ? 1 : fraction % 10 == 0 ? 2 : 3;
+    return out + 1 + digits;
 }
 
 char* shortest(char* out, float value)
 {
     requireFinite(value, "a number to write");
-    return cleanShortest(out, std::to_chars(out, out + maxChars, value).ptr);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if ((bits & 0x7FFFFFFF) == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    if (bits >> 31)
+        *out++ = '-';
+    return writeShortest(out, shortestDecimal(bits), bits);
 }
 
 char* shortest(char* out, double value)

@@ -94,15 +94,9 @@ private:
         }
         return reserveOnHeap(count);
     }
-    // Long texts move to the heap once.
-    char* reserveOnHeap(size_t count)
-    {
-        if (overflow.empty())
-            overflow.assign(buffer, size);
-        const size_t at = overflow.size();
-        overflow.resize(at + count);
-        return overflow.data() + at;
-    }
+    // Long texts move to the heap once. Out of line, so that the common case above stays small
+    // enough to inline into every writer.
+    char* reserveOnHeap(size_t count);
 
     char buffer[capacity];
     size_t size = 0;
