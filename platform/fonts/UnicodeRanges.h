@@ -2,6 +2,8 @@
 
 #include "core/String.h"
 
+#include <hb.h>
+
 namespace Drawing::Fonts {
 
 // Character properties from the Unicode database.
@@ -14,6 +16,8 @@ bool isMark(char32_t character);
 char32_t codePointAt(const Core::String& text, int index);
 // 2 when index starts a surrogate pair, else 1.
 int unitsAt(const Core::String& text, int index);
+// The script of the character, as the Unicode database gives it; ASCII without a look-up.
+hb_script_t scriptOf(char32_t character);
 
 } // namespace UnicodeRanges
 
