@@ -33,13 +33,14 @@ constexpr auto twoDigitTable = [] {
     return table;
 }();
 
-void writeTwoDigits(char* out, uint64_t value)
+void writeTwoDigits(char* out, uint32_t value)
 {
     std::memcpy(out, twoDigitTable.data() + 2 * value, 2);
 }
 
 // The count of decimal digits of `value`, at least 1.
-int digitCount(uint64_t value)
+template <class Unsigned>
+int digitCount(Unsigned value)
 {
     int count = 1;
     for (; value >= 10000; value /= 10000)
@@ -48,19 +49,40 @@ int digitCount(uint64_t value)
 }
 
 // The decimal digits of `value`, exactly `count` of them, written from the back two at a time.
-char* writeDigits(char* out, uint64_t value, int count)
+// Shortest digits are 32-bit: their divisions are the cheaper ones.
+template <class Unsigned>
+char* writeDigits(char* out, Unsigned value, int count)
 {
     char* const end = out + count;
     char* at = end;
     for (; value >= 100; value /= 100) {
         at -= 2;
-        writeTwoDigits(at, value % 100);
+        writeTwoDigits(at, static_cast<uint32_t>(value % 100));
     }
     if (value >= 10)
-        writeTwoDigits(at - 2, value);
+        writeTwoDigits(at - 2, static_cast<uint32_t>(value));
     else
         at[-1] = static_cast<char>('0' + value);
     return end;
+}
+
+// The digits of a whole number; those below 1000, as most coordinates are, without a loop.
+char* writeWhole(char* out, uint64_t value)
+{
+    if (value >= 1000)
+        return writeDigits(out, value, digitCount(value));
+    const auto small = static_cast<uint32_t>(value);
+    if (small < 10) {
+        *out = static_cast<char>('0' + small);
+        return out + 1;
+    }
+    if (small < 100) {
+        writeTwoDigits(out, small);
+        return out + 2;
+    }
+    *out = static_cast<char>('0' + small / 100);
+    writeTwoDigits(out + 1, small % 100);
+    return out + 3;
 }
 
 // Removes trailing fraction zeros and a bare point from [begin, end).
@@ -108,13 +130,14 @@ char* writeShortest(char* out, Decimal decimal, uint32_t bits)
             const int shift = static_cast<int>((bits >> 23) & 0xFF) - 150;
             const uint64_t mantissa = (bits & 0x7FFFFF) | 0x800000;
             const uint64_t whole = shift >= 0 ? mantissa << shift : mantissa >> -shift;
-            return writeDigits(out, whole, digitCount(whole));
+            return writeWhole(out, whole);
         }
         const int integerDigits = length + exponent;
         if (integerDigits > 0) {
-            writeDigits(out, decimal.digits, length);
-            // Move the fraction digits one place on for the point.
-            std::memmove(out + integerDigits + 1, out + integerDigits, static_cast<size_t>(-exponent));
+            // The digits one place on, then the few integer digits back in front of the point.
+            writeDigits(out + 1, decimal.digits, length);
+            for (int i = 0; i < integerDigits; ++i)
+                out[i] = out[i + 1];
             out[integerDigits] = '.';
             return out + length + 1;
         }
@@ -138,7 +161,7 @@ char* writeShortest(char* out, Decimal decimal, uint32_t bits)
         *out++ = '-';
         scientificExponent = -scientificExponent;
     }
-    writeTwoDigits(out, static_cast<uint64_t>(scientificExponent));
+    writeTwoDigits(out, static_cast<uint32_t>(scientificExponent));
     return out + 2;
 }
 
@@ -217,16 +240,16 @@ char* fixed3(char* out, double value)
     }
     if (scaled < 0)
         *out++ = '-';
-    const uint64_t whole = magnitude / 1000;
-    out = writeDigits(out, whole, digitCount(whole));
+    out = writeWhole(out, magnitude / 1000);
     const auto fraction = static_cast<unsigned>(magnitude % 1000);
     if (fraction == 0)
         return out;
     // All three fraction digits go into the buffer; the end then leaves out the trailing zeros.
     out[0] = '.';
     out[1] = static_cast<char>('0' + fraction / 100);
-    writeTwoDigits(out + 2, fraction % 100);
-    const int digits = fraction % 100 == 0 ? 1 : fraction % 10 == 0 ? 2 : 3;
+    const unsigned lastTwo = fraction % 100;
+    writeTwoDigits(out + 2, lastTwo);
+    const int digits = lastTwo == 0 ? 1 : lastTwo % 10 == 0 ? 2 : 3;
     return out + 1 + digits;
 }
 
