@@ -66,6 +66,8 @@ public:
 private:
     FreeTypeFontProgram(FontMetrics metrics, std::unique_ptr<FreeTypeFace> face, Origin origin);
 
+    // The two sources of pair kerning, whose answers getKerning keeps.
+    KerningValue tableKerning(int first, int second) const;
     KerningValue shapedKerning(int first, int second) const;
 
     std::unique_ptr<FreeTypeFace> face;
@@ -80,7 +82,7 @@ private:
     // Only for sfnt fonts, which HarfBuzz reads.
     std::optional<HarfBuzzShaper> shaper;
     mutable std::mutex kerningMutex;
-    mutable std::unordered_map<uint64_t, KerningValue> shapedPairs;
+    mutable std::unordered_map<uint64_t, KerningValue> kerningPairs;
 };
 
 } // namespace Drawing::Fonts

@@ -11,11 +11,29 @@ namespace UnicodeRanges {
 
 // True for combining marks (general categories Mn, Mc, Me), such as U+0301.
 bool isMark(char32_t character);
+// Inline: text output asks both for every character.
+inline bool isHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+inline bool isLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+// 2 when index starts a surrogate pair, else 1.
+inline int unitsAt(const Core::String& text, int index)
+{
+    return isHighSurrogate(text[index]) && index + 1 < text.length() && isLowSurrogate(text[index + 1]) ? 2 : 1;
+}
 // The code point starting at UTF-16 index i: a surrogate pair is joined; a lone surrogate
 // is given as it is.
-char32_t codePointAt(const Core::String& text, int index);
-// 2 when index starts a surrogate pair, else 1.
-int unitsAt(const Core::String& text, int index);
+inline char32_t codePointAt(const Core::String& text, int index)
+{
+    const char32_t unit = text[index];
+    if (unitsAt(text, index) == 1)
+        return unit;
+    return 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[index + 1]) - 0xDC00);
+}
 // The script of the character, as the Unicode database gives it; ASCII without a look-up.
 hb_script_t scriptOf(char32_t character);
 
