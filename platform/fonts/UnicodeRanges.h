@@ -34,8 +34,16 @@ inline char32_t codePointAt(const Core::String& text, int index)
         return unit;
     return 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[index + 1]) - 0xDC00);
 }
-// The script of the character, as the Unicode database gives it; ASCII without a look-up.
-hb_script_t scriptOf(char32_t character);
+// The script of the character, as the Unicode database gives it; ASCII, whose letters are Latin
+// and everything else Common, without a look-up.
+inline hb_script_t scriptOf(char32_t character)
+{
+    if (character < 0x80) {
+        const char32_t folded = character | 0x20;
+        return folded >= U'a' && folded <= U'z' ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
+    }
+    return hb_unicode_script(hb_unicode_funcs_get_default(), character);
+}
 
 } // namespace UnicodeRanges
 
