@@ -20,11 +20,6 @@ namespace Drawing::Fonts {
 
 namespace {
 
-uint64_t pairKey(int first, int second)
-{
-    return (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) | static_cast<uint32_t>(second);
-}
-
 FontType fontTypeOf(FT_Face face)
 {
     const char* format = FT_Get_Font_Format(face);
@@ -225,16 +220,14 @@ KerningValue FreeTypeFontProgram::getKerning(int first, int second, bool secondI
         return {};
     // Each pair is found once per program: text asks for every pair of neighbours, and both
     // sources cost far more than a look-up (FreeType searches its table, GPOS is shaped).
-    const uint64_t key = pairKey(first, second);
     {
         const std::lock_guard lock(kerningMutex);
-        const auto found = kerningPairs.find(key);
-        if (found != kerningPairs.end())
-            return found->second;
+        if (const std::optional<KerningValue> found = kerningPairs.find(first, second))
+            return *found;
     }
     const KerningValue result = kernTable ? tableKerning(first, second) : shapedKerning(first, second);
     const std::lock_guard lock(kerningMutex);
-    kerningPairs.emplace(key, result);
+    kerningPairs.insert(first, second, result);
     return result;
 }
 

@@ -4,11 +4,11 @@
 #include "fonts/FontProgram.h"
 #include "fonts/FreeTypeFace.h"
 #include "fonts/HarfBuzzShaper.h"
+#include "fonts/KerningPairCache.h"
 
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace Drawing::Fonts {
@@ -82,7 +82,7 @@ private:
     // Only for sfnt fonts, which HarfBuzz reads.
     std::optional<HarfBuzzShaper> shaper;
     mutable std::mutex kerningMutex;
-    mutable std::unordered_map<uint64_t, KerningValue> kerningPairs;
+    mutable KerningPairCache kerningPairs;
 };
 
 } // namespace Drawing::Fonts
