@@ -4,6 +4,7 @@
 #include "core/ShortestDecimal.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -38,14 +39,24 @@ void writeTwoDigits(char* out, uint32_t value)
     std::memcpy(out, twoDigitTable.data() + 2 * value, 2);
 }
 
-// The count of decimal digits of `value`, at least 1.
+constexpr auto wholePowersOfTen = [] {
+    std::array<uint64_t, 20> table{};
+    uint64_t power = 1;
+    for (uint64_t& entry : table) {
+        entry = power;
+        power *= 10;
+    }
+    return table;
+}();
+
+// The count of decimal digits of `value`, at least 1: log10 from the bit length (1233 / 4096 is
+// just above log10 2), then one comparison.
 template <class Unsigned>
 int digitCount(Unsigned value)
 {
-    int count = 1;
-    for (; value >= 10000; value /= 10000)
-        count += 4;
-    return count + (value >= 10) + (value >= 100) + (value >= 1000);
+    const Unsigned odd = value | 1u;
+    const auto guess = static_cast<size_t>((static_cast<unsigned>(std::bit_width(odd)) * 1233u) >> 12);
+    return static_cast<int>(guess) + (odd >= wholePowersOfTen[guess] ? 1 : 0);
 }
 
 // The decimal digits of `value`, exactly `count` of them, written from the back two at a time.
@@ -179,10 +190,9 @@ char* fixedLarge(char* out, double value, int maxDecimals)
 
 } // namespace
 
-void requireFinite(double value, const char* what)
+void raiseNonFinite(const char* what)
 {
-    if (!std::isfinite(value))
-        raise(InvalidArgumentException(String("non-finite number given for ") + String(what)), __FILE__, __LINE__);
+    raise(InvalidArgumentException(String("non-finite number given for ") + String(what)), __FILE__, __LINE__);
 }
 
 char* fixed(char* out, double value, int maxDecimals)
