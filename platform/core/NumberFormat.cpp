@@ -1,8 +1,10 @@
 #include "core/NumberFormat.h"
 
 #include "core/Exception.h"
+#include "core/ShortestDecimal.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -32,29 +34,66 @@ constexpr auto twoDigitTable = [] {
     return table;
 }();
 
-void writeTwoDigits(char* out, uint64_t value)
+void writeTwoDigits(char* out, uint32_t value)
 {
     std::memcpy(out, twoDigitTable.data() + 2 * value, 2);
 }
 
-// Decimal digits of `value`, written from the back of a scratch buffer two at a time.
-char* writeDecimal(char* out, uint64_t value)
+constexpr auto wholePowersOfTen = [] {
+    std::array<uint64_t, 20> table{};
+    uint64_t power = 1;
+    for (uint64_t& entry : table) {
+        entry = power;
+        power *= 10;
+    }
+    return table;
+}();
+
+// The count of decimal digits of `value`, at least 1: log10 from the bit length (1233 / 4096 is
+// just above log10 2), then one comparison.
+template <class Unsigned>
+int digitCount(Unsigned value)
 {
-    char scratch[20];
-    char* begin = scratch + sizeof scratch;
+    const Unsigned odd = value | 1u;
+    const auto guess = static_cast<size_t>((static_cast<unsigned>(std::bit_width(odd)) * 1233u) >> 12);
+    return static_cast<int>(guess) + (odd >= wholePowersOfTen[guess] ? 1 : 0);
+}
+
+// The decimal digits of `value`, exactly `count` of them, written from the back two at a time.
+// Shortest digits are 32-bit: their divisions are the cheaper ones.
+template <class Unsigned>
+char* writeDigits(char* out, Unsigned value, int count)
+{
+    char* const end = out + count;
+    char* at = end;
     for (; value >= 100; value /= 100) {
-        begin -= 2;
-        writeTwoDigits(begin, value % 100);
+        at -= 2;
+        writeTwoDigits(at, static_cast<uint32_t>(value % 100));
     }
-    if (value >= 10) {
-        begin -= 2;
-        writeTwoDigits(begin, value);
-    } else {
-        *--begin = static_cast<char>('0' + value);
+    if (value >= 10)
+        writeTwoDigits(at - 2, static_cast<uint32_t>(value));
+    else
+        at[-1] = static_cast<char>('0' + value);
+    return end;
+}
+
+// The digits of a whole number; those below 1000, as most coordinates are, without a loop.
+char* writeWhole(char* out, uint64_t value)
+{
+    if (value >= 1000)
+        return writeDigits(out, value, digitCount(value));
+    const auto small = static_cast<uint32_t>(value);
+    if (small < 10) {
+        *out = static_cast<char>('0' + small);
+        return out + 1;
     }
-    const auto count = static_cast<size_t>(scratch + sizeof scratch - begin);
-    std::memcpy(out, begin, count);
-    return out + count;
+    if (small < 100) {
+        writeTwoDigits(out, small);
+        return out + 2;
+    }
+    *out = static_cast<char>('0' + small / 100);
+    writeTwoDigits(out + 1, small % 100);
+    return out + 3;
 }
 
 // Removes trailing fraction zeros and a bare point from [begin, end).
@@ -86,6 +125,57 @@ char* cleanShortest(char* out, char* end)
     return end;
 }
 
+// The text std::to_chars gives a float without a format, less the exponent's '+': the fixed form
+// when it is no longer than the scientific one ("%f" or "%e" with the shortest digits), a whole
+// number in fixed form exact, as "%.0f" writes it.
+char* writeShortest(char* out, Decimal decimal, uint32_t bits)
+{
+    const int length = digitCount(decimal.digits);
+    const int exponent = decimal.exponent;
+    // A float's decimal exponent stays within two digits: "e+XX".
+    const int scientificLength = length + (length > 1 ? 1 : 0) + 4;
+    const int fixedLength = exponent >= 0 ? length + exponent : -exponent < length ? length + 1 : 2 - exponent;
+    if (fixedLength <= scientificLength) {
+        if (exponent >= 0) {
+            // A float from 2^24 up is a whole number whose low digits the shortest form leaves out.
+            const int shift = static_cast<int>((bits >> 23) & 0xFF) - 150;
+            const uint64_t mantissa = (bits & 0x7FFFFF) | 0x800000;
+            const uint64_t whole = shift >= 0 ? mantissa << shift : mantissa >> -shift;
+            return writeWhole(out, whole);
+        }
+        const int integerDigits = length + exponent;
+        if (integerDigits > 0) {
+            // The digits one place on, then the few integer digits back in front of the point.
+            writeDigits(out + 1, decimal.digits, length);
+            for (int i = 0; i < integerDigits; ++i)
+                out[i] = out[i + 1];
+            out[integerDigits] = '.';
+            return out + length + 1;
+        }
+        *out++ = '0';
+        *out++ = '.';
+        std::memset(out, '0', static_cast<size_t>(-integerDigits));
+        return writeDigits(out - integerDigits, decimal.digits, length);
+    }
+    // d.ddde[-]XX
+    writeDigits(out + 1, decimal.digits, length);
+    out[0] = out[1];
+    if (length > 1) {
+        out[1] = '.';
+        out += length + 1;
+    } else {
+        out += 1;
+    }
+    *out++ = 'e';
+    int scientificExponent = exponent + length - 1;
+    if (scientificExponent < 0) {
+        *out++ = '-';
+        scientificExponent = -scientificExponent;
+    }
+    writeTwoDigits(out, static_cast<uint32_t>(scientificExponent));
+    return out + 2;
+}
+
 char* fixedLarge(char* out, double value, int maxDecimals)
 {
     const std::to_chars_result fixedForm =
@@ -100,10 +190,9 @@ char* fixedLarge(char* out, double value, int maxDecimals)
 
 } // namespace
 
-void requireFinite(double value, const char* what)
+void raiseNonFinite(const char* what)
 {
-    if (!std::isfinite(value))
-        raise(InvalidArgumentException(String("non-finite number given for ") + String(what)), __FILE__, __LINE__);
+    raise(InvalidArgumentException(String("non-finite number given for ") + String(what)), __FILE__, __LINE__);
 }
 
 char* fixed(char* out, double value, int maxDecimals)
@@ -149,40 +238,43 @@ char* fixed3(char* out, double value)
     // refuses the first two.
     if (!(std::fabs(scaled) < largestScaled))
         return fixed(out, value, 3);
-    // Half away from zero, as llround: the truncation and its remainder are exact below 2^53.
-    auto rounded = static_cast<int64_t>(scaled);
-    const double remainder = scaled - static_cast<double>(rounded);
-    if (remainder >= 0.5)
-        ++rounded;
-    else if (remainder <= -0.5)
-        --rounded;
-    if (rounded == 0) {
+    // Half away from zero, as llround, on the magnitude: the truncation and its remainder are
+    // exact below 2^53, and the rounding is an addition rather than a branch that random
+    // coordinates would mispredict half the time.
+    const double absolute = std::fabs(scaled);
+    auto magnitude = static_cast<uint64_t>(absolute);
+    magnitude += absolute - static_cast<double>(magnitude) >= 0.5 ? 1 : 0;
+    if (magnitude == 0) {
         *out = '0';
         return out + 1;
     }
-    if (rounded < 0)
+    if (scaled < 0)
         *out++ = '-';
-    const uint64_t magnitude = rounded < 0 ? static_cast<uint64_t>(-rounded) : static_cast<uint64_t>(rounded);
-    out = writeDecimal(out, magnitude / 1000);
+    out = writeWhole(out, magnitude / 1000);
     const auto fraction = static_cast<unsigned>(magnitude % 1000);
     if (fraction == 0)
         return out;
-    *out++ = '.';
-    *out++ = static_cast<char>('0' + fraction / 100);
-    if (fraction % 100 == 0)
-        return out;
-    if (fraction % 10 == 0) {
-        *out++ = static_cast<char>('0' + fraction / 10 % 10);
-        return out;
-    }
-    writeTwoDigits(out, fraction % 100);
-    return out + 2;
+    // All three fraction digits go into the buffer; the end then leaves out the trailing zeros.
+    out[0] = '.';
+    out[1] = static_cast<char>('0' + fraction / 100);
+    const unsigned lastTwo = fraction % 100;
+    writeTwoDigits(out + 2, lastTwo);
+    const int digits = lastTwo == 0 ? 1 : lastTwo % 10 == 0 ? 2 : 3;
+    return out + 1 + digits;
 }
 
 char* shortest(char* out, float value)
 {
     requireFinite(value, "a number to write");
-    return cleanShortest(out, std::to_chars(out, out + maxChars, value).ptr);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if ((bits & 0x7FFFFFFF) == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    if (bits >> 31)
+        *out++ = '-';
+    return writeShortest(out, shortestDecimal(bits), bits);
 }
 
 char* shortest(char* out, double value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,7 +25,13 @@ char* unsignedInteger(char* out, uint64_t value);
 // Digits in base 8, 10 or 16 (upper or lower case), left-padded with zeros to `minDigits`.
 char* digits(char* out, uint64_t value, int base, bool upperCase, int minDigits);
 
-// Throws InvalidArgumentException naming `what` when `value` is NaN or infinite.
-void requireFinite(double value, const char* what);
+[[noreturn]] void raiseNonFinite(const char* what);
+// Throws InvalidArgumentException naming `what` when `value` is NaN or infinite. Inline: every
+// coordinate passes here.
+inline void requireFinite(double value, const char* what)
+{
+    if (!std::isfinite(value))
+        raiseNonFinite(what);
+}
 
 } // namespace Core::NumberFormat

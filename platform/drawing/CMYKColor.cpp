@@ -36,6 +36,11 @@ SmartPtr<ColorSpace> CMYKColor::getColorSpace() const
     return ColorSpace::cmyk();
 }
 
+int CMYKColor::getColorSpaceKind() const
+{
+    return ColorSpaceCMYK;
+}
+
 SmartPtr<Color> CMYKColor::clone() const
 {
     return Core::make<CMYKColor>(*this);

@@ -10,6 +10,7 @@ public:
     CMYKColor(double cyan, double magenta, double yellow, double black);
 
     SmartPtr<ColorSpace> getColorSpace() const override;
+    int getColorSpaceKind() const override;
     SmartPtr<Color> clone() const override;
     // The plain device conversion: each channel is 255 * (1 - ink) * (1 - black), rounded.
     SmartPtr<RGBColor> toRGB() const override;

@@ -23,8 +23,9 @@ public:
     virtual SmartPtr<CMYKColor> toCMYK() const;
 
     // The getColorSpaceType of the colour's space; a colour without space raises
-    // NullPointerException.
-    int getColorSpaceKind() const;
+    // NullPointerException. The device colours answer without making their space: every
+    // primitive asks.
+    virtual int getColorSpaceKind() const;
 
     // The grey of the same luminance.
     SmartPtr<GrayScaleColor> toGrayScale() const;

@@ -10,6 +10,11 @@ SmartPtr<ColorSpace> GrayScaleColor::getColorSpace() const
     return ColorSpace::gray();
 }
 
+int GrayScaleColor::getColorSpaceKind() const
+{
+    return ColorSpaceGray;
+}
+
 SmartPtr<Color> GrayScaleColor::clone() const
 {
     return Core::make<GrayScaleColor>(*this);

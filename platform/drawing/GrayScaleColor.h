@@ -12,6 +12,7 @@ public:
     explicit GrayScaleColor(uint8_t level) : level(level) {}
 
     SmartPtr<ColorSpace> getColorSpace() const override;
+    int getColorSpaceKind() const override;
     SmartPtr<Color> clone() const override;
     SmartPtr<RGBColor> toRGB() const override;
     double getLuminance() const override;

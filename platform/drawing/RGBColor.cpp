@@ -11,6 +11,11 @@ SmartPtr<ColorSpace> RGBColor::getColorSpace() const
     return ColorSpace::rgb();
 }
 
+int RGBColor::getColorSpaceKind() const
+{
+    return ColorSpaceRGB;
+}
+
 SmartPtr<Color> RGBColor::clone() const
 {
     return Core::make<RGBColor>(*this);

@@ -11,6 +11,7 @@ public:
     RGBColor(uint8_t red, uint8_t green, uint8_t blue) : red(red), green(green), blue(blue) {}
 
     SmartPtr<ColorSpace> getColorSpace() const override;
+    int getColorSpaceKind() const override;
     SmartPtr<Color> clone() const override;
     SmartPtr<RGBColor> toRGB() const override;
     double getLuminance() const override;

@@ -47,9 +47,8 @@ bool needsShaping(hb_script_t script)
 
 bool FontProgram::isComplexScript(const Core::String& run) const
 {
-    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
     for (int i = 0; i < run.length(); i += UnicodeRanges::unitsAt(run, i)) {
-        if (needsShaping(hb_unicode_script(unicode, UnicodeRanges::codePointAt(run, i))))
+        if (needsShaping(UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(run, i))))
             return true;
     }
     return false;

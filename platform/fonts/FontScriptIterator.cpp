@@ -23,11 +23,10 @@ Core::String slice(const Core::String& text, int start, int end)
 
 FontScriptIterator::FontScriptIterator(const Core::String& source, bool rightToLeft) : text(source)
 {
-    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
     // Characters before the first one with a script of its own belong to that first run.
     hb_script_t current = HB_SCRIPT_COMMON;
     for (int i = 0; i < text.length(); i += UnicodeRanges::unitsAt(text, i)) {
-        const hb_script_t script = hb_unicode_script(unicode, UnicodeRanges::codePointAt(text, i));
+        const hb_script_t script = UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(text, i));
         if (hasOwnScript(script)) {
             current = script;
             break;
@@ -36,7 +35,7 @@ FontScriptIterator::FontScriptIterator(const Core::String& source, bool rightToL
 
     int start = 0;
     for (int i = 0; i < text.length(); i += UnicodeRanges::unitsAt(text, i)) {
-        const hb_script_t script = hb_unicode_script(unicode, UnicodeRanges::codePointAt(text, i));
+        const hb_script_t script = UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(text, i));
         if (!hasOwnScript(script) || script == current)
             continue;
         runs.push_back({start, i, hb_script_get_horizontal_direction(current) == HB_DIRECTION_RTL});

@@ -20,11 +20,6 @@ namespace Drawing::Fonts {
 
 namespace {
 
-uint64_t pairKey(int first, int second)
-{
-    return (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) | static_cast<uint32_t>(second);
-}
-
 FontType fontTypeOf(FT_Face face)
 {
     const char* format = FT_Get_Font_Format(face);
@@ -221,46 +216,48 @@ KerningValue FreeTypeFontProgram::getKerning(int first, int second, bool secondI
 {
     if (secondIsMark || first < 0 || second < 0)
         return {};
-    if (kernTable) {
-        const std::lock_guard lock(face->guard());
-        FT_Vector kerning{0, 0};
-        if (FT_Get_Kerning(face->get(), static_cast<FT_UInt>(first), static_cast<FT_UInt>(second), FT_KERNING_UNSCALED,
-                           &kerning)
-                != 0
-            || kerning.x == 0)
-            return {};
-        return {true, static_cast<float>(-kerning.x)};
+    if (!kernTable && !(shaper && shaper->hasPositioning()))
+        return {};
+    // Each pair is found once per program: text asks for every pair of neighbours, and both
+    // sources cost far more than a look-up (FreeType searches its table, GPOS is shaped).
+    {
+        const std::lock_guard lock(kerningMutex);
+        if (const std::optional<KerningValue> found = kerningPairs.find(first, second))
+            return *found;
     }
-    if (shaper && shaper->hasPositioning())
-        return shapedKerning(first, second);
-    return {};
+    const KerningValue result = kernTable ? tableKerning(first, second) : shapedKerning(first, second);
+    const std::lock_guard lock(kerningMutex);
+    kerningPairs.insert(first, second, result);
+    return result;
+}
+
+KerningValue FreeTypeFontProgram::tableKerning(int first, int second) const
+{
+    const std::lock_guard lock(face->guard());
+    FT_Vector kerning{0, 0};
+    if (FT_Get_Kerning(face->get(), static_cast<FT_UInt>(first), static_cast<FT_UInt>(second), FT_KERNING_UNSCALED,
+                       &kerning)
+            != 0
+        || kerning.x == 0)
+        return {};
+    return {true, static_cast<float>(-kerning.x)};
 }
 
 // GPOS has no pair look-up by glyph ids, so shape the two characters and see how far the
 // first glyph's advance moved.
 KerningValue FreeTypeFontProgram::shapedKerning(int first, int second) const
 {
-    const uint64_t key = pairKey(first, second);
-    {
-        const std::lock_guard lock(kerningMutex);
-        const auto found = shapedPairs.find(key);
-        if (found != shapedPairs.end())
-            return found->second;
-    }
-    KerningValue result;
     const char32_t a = characters.characterOf(first);
     const char32_t b = characters.characterOf(second);
-    if (a != 0 && b != 0) {
-        const auto glyphs = shaper->shape(Core::String(utf16Of(a) + utf16Of(b)), pairFeatures());
-        if (glyphs.size() == 2 && glyphs[0].glyph == first && glyphs[1].glyph == second) {
-            const float tightening = getGlyphAdvance(first) - glyphs[0].xAdvance - glyphs[1].xOffset;
-            if (tightening != 0)
-                result = {true, tightening};
-        }
-    }
-    const std::lock_guard lock(kerningMutex);
-    shapedPairs.emplace(key, result);
-    return result;
+    if (a == 0 || b == 0)
+        return {};
+    const auto glyphs = shaper->shape(Core::String(utf16Of(a) + utf16Of(b)), pairFeatures());
+    if (glyphs.size() != 2 || glyphs[0].glyph != first || glyphs[1].glyph != second)
+        return {};
+    const float tightening = getGlyphAdvance(first) - glyphs[0].xAdvance - glyphs[1].xOffset;
+    if (tightening == 0)
+        return {};
+    return {true, tightening};
 }
 
 SmartPtr<Core::RefVector<GlyphPosition>>

@@ -4,11 +4,11 @@
 #include "fonts/FontProgram.h"
 #include "fonts/FreeTypeFace.h"
 #include "fonts/HarfBuzzShaper.h"
+#include "fonts/KerningPairCache.h"
 
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace Drawing::Fonts {
@@ -67,6 +67,8 @@ public:
 private:
     FreeTypeFontProgram(FontMetrics metrics, std::unique_ptr<FreeTypeFace> face, Origin origin);
 
+    // The two sources of pair kerning, whose answers getKerning keeps.
+    KerningValue tableKerning(int first, int second) const;
     KerningValue shapedKerning(int first, int second) const;
 
     std::unique_ptr<FreeTypeFace> face;
@@ -81,7 +83,7 @@ private:
     // Only for sfnt fonts, which HarfBuzz reads.
     std::optional<HarfBuzzShaper> shaper;
     mutable std::mutex kerningMutex;
-    mutable std::unordered_map<uint64_t, KerningValue> shapedPairs;
+    mutable KerningPairCache kerningPairs;
 };
 
 } // namespace Drawing::Fonts

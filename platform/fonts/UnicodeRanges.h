@@ -2,6 +2,8 @@
 
 #include "core/String.h"
 
+#include <hb.h>
+
 namespace Drawing::Fonts {
 
 // Character properties from the Unicode database.
@@ -9,11 +11,39 @@ namespace UnicodeRanges {
 
 // True for combining marks (general categories Mn, Mc, Me), such as U+0301.
 bool isMark(char32_t character);
+// Inline: text output asks both for every character.
+inline bool isHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+inline bool isLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+// 2 when index starts a surrogate pair, else 1.
+inline int unitsAt(const Core::String& text, int index)
+{
+    return isHighSurrogate(text[index]) && index + 1 < text.length() && isLowSurrogate(text[index + 1]) ? 2 : 1;
+}
 // The code point starting at UTF-16 index i: a surrogate pair is joined; a lone surrogate
 // is given as it is.
-char32_t codePointAt(const Core::String& text, int index);
-// 2 when index starts a surrogate pair, else 1.
-int unitsAt(const Core::String& text, int index);
+inline char32_t codePointAt(const Core::String& text, int index)
+{
+    const char32_t unit = text[index];
+    if (unitsAt(text, index) == 1)
+        return unit;
+    return 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[index + 1]) - 0xDC00);
+}
+// The script of the character, as the Unicode database gives it; ASCII, whose letters are Latin
+// and everything else Common, without a look-up.
+inline hb_script_t scriptOf(char32_t character)
+{
+    if (character < 0x80) {
+        const char32_t folded = character | 0x20;
+        return folded >= U'a' && folded <= U'z' ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
+    }
+    return hb_unicode_script(hb_unicode_funcs_get_default(), character);
+}
 
 } // namespace UnicodeRanges
 

@@ -122,10 +122,10 @@ void PSDocument::writeLn(const SmartPtr<Core::IO::Stream>& stream, PSLine& line)
 
 void PSDocument::writeLn(const SmartPtr<Core::IO::Stream>& stream, std::string_view text)
 {
-    Core::IO::Stream& target = *stream;
-    if (!text.empty())
-        target.writeBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    target.writeBytes(crlf, sizeof crlf);
+    // One write with the line end.
+    PSLine line;
+    line.text(text);
+    line.writeLineTo(*stream);
 }
 
 void PSDocument::write(const SmartPtr<Core::IO::Stream>& stream, std::string_view text)

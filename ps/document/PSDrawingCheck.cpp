@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <typeinfo>
 
 namespace Drawing::PS {
 
@@ -31,6 +32,9 @@ void requireInvertible(const Matrix& m)
 template <class Kind>
 const Kind& requireClassOf(const Brush& brush)
 {
+    // The class itself is the common case and costs one comparison; a subclass takes the cast.
+    if (typeid(brush) == typeid(Kind))
+        return static_cast<const Kind&>(brush);
     const auto* typed = dynamic_cast<const Kind*>(&brush);
     if (!typed)
         Core::raise(Core::InvalidArgumentException("a brush whose class does not match its kind"), __FILE__, __LINE__);

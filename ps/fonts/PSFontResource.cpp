@@ -157,6 +157,7 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     double advance = 0;
     std::string codeText;
     std::string number;
+    content->pieces.reserve(glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const int glyph = glyphs[i];
         const int at = static_cast<int>(i);
@@ -195,7 +196,8 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
 
         // The number belongs to the gap before the glyph in logical order. A right-to-left run is
         // drawn from its last glyph, so that gap lies after the glyph's code string.
-        content->pieces.push_back(rightToLeft ? codeText + number : number + codeText);
+        std::string& piece = content->pieces.emplace_back(rightToLeft ? codeText : number);
+        piece += rightToLeft ? number : codeText;
     }
     if (rightToLeft)
         std::reverse(content->pieces.begin(), content->pieces.end());

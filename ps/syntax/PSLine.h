@@ -70,18 +70,17 @@ private:
     // Holds a whole ellipse (13 points of plain numbers) or path of a few curves without the heap.
     static constexpr size_t capacity = 1024;
 
-    // A number written straight into the line: room for the longest, then back to its end.
+    // A number written straight into the line when the longest fits, else formatted aside.
     template <class Format>
     PSLine& number(Format format)
     {
         constexpr size_t room = Core::NumberFormat::maxChars;
-        char* at = reserve(room);
-        const auto unused = room - static_cast<size_t>(format(at) - at);
-        if (overflow.empty())
-            size -= unused;
-        else
-            overflow.resize(overflow.size() - unused);
-        return *this;
+        if (overflow.empty() && size + room <= capacity) {
+            size = static_cast<size_t>(format(buffer + size) - buffer);
+            return *this;
+        }
+        char scratch[room];
+        return text(std::string_view(scratch, static_cast<size_t>(format(scratch) - scratch)));
     }
 
     // Room for `count` more characters.
@@ -94,15 +93,9 @@ private:
         }
         return reserveOnHeap(count);
     }
-    // Long texts move to the heap once.
-    char* reserveOnHeap(size_t count)
-    {
-        if (overflow.empty())
-            overflow.assign(buffer, size);
-        const size_t at = overflow.size();
-        overflow.resize(at + count);
-        return overflow.data() + at;
-    }
+    // Long texts move to the heap once. Out of line, so that the common case above stays small
+    // enough to inline into every writer.
+    char* reserveOnHeap(size_t count);
 
     char buffer[capacity];
     size_t size = 0;

@@ -78,14 +78,25 @@ enum class OctalDigits {
     dropLeadingZero,
 };
 
+// A few characters in one piece: a std::string checks its room once instead of per character.
+template <class Out>
+void appendPiece(Out& out, std::string_view piece)
+{
+    if constexpr (requires { out.append(piece); })
+        out.append(piece);
+    else
+        out.text(piece);
+}
+
 template <class Out>
 void appendOctalEscape(Out& out, uint8_t byte, OctalDigits digits = OctalDigits::three)
 {
-    out.push_back('\\');
-    if (digits == OctalDigits::three || byte >= 64)
-        out.push_back(static_cast<char>('0' + (byte >> 6)));
-    out.push_back(static_cast<char>('0' + ((byte >> 3) & 7)));
-    out.push_back(static_cast<char>('0' + (byte & 7)));
+    const char high = static_cast<char>('0' + (byte >> 6));
+    const char middle = static_cast<char>('0' + ((byte >> 3) & 7));
+    const char low = static_cast<char>('0' + (byte & 7));
+    const bool threeDigits = digits == OctalDigits::three || byte >= 64;
+    const char escape[4] = {'\\', threeDigits ? high : middle, threeDigits ? middle : low, low};
+    appendPiece(out, std::string_view(escape, threeDigits ? 4 : 3));
 }
 
 // Characters of a string literal on one line before it continues on the next: with what comes

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -186,6 +187,88 @@ TEST(CoreNumberFormat, Fixed3WritesWhatTheGeneralFixedWrites)
     for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         char out[Core::NumberFormat::maxChars];
         EXPECT_THROW(Core::NumberFormat::fixed3(out, bad), Core::InvalidArgumentException);
+    }
+}
+
+// The float writer has its own shortest-digit search: its text must be what the standard
+// library's shortest form gives, less the exponent's '+' (which PostScript does not read), for
+// the values where the two forms and the rounding meet their edges, and for random bit patterns
+// of every exponent. (Every one of the 2^32 patterns was compared once when it was written.)
+TEST(CoreNumberFormat, ShortestFloatIsTheStandardLibrarysShortestForm)
+{
+    const auto standard = [](float value) {
+        char out[Core::NumberFormat::maxChars];
+        std::string text(out, std::to_chars(out, out + sizeof out, value).ptr);
+        if (const size_t plus = text.find('+'); plus != std::string::npos)
+            text.erase(plus, 1);
+        return text == "-0" ? std::string("0") : text;
+    };
+    const auto ours = [](float value) {
+        char out[Core::NumberFormat::maxChars];
+        return std::string(out, Core::NumberFormat::shortest(out, value));
+    };
+    const struct {
+        float value;
+        const char* expected;
+    } table[] = {
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {1.0f, "1"},
+        {-1.5f, "-1.5"},
+        {0.1f, "0.1"},
+        {0.3f, "0.3"},
+        {1.0f / 3.0f, "0.33333334"},
+        {123.456f, "123.456"},
+        {0.001f, "0.001"},
+        {0.0001f, "1e-04"},
+        {1e-5f, "1e-05"},
+        {1.25e-5f, "1.25e-05"},
+        {1234.5f, "1234.5"},
+        {12345.0f, "12345"},
+        {100000.0f, "1e05"},
+        {120000.0f, "120000"},
+        {1234567.0f, "1234567"},
+        {16777216.0f, "16777216"},
+        {16777217.0f, "16777216"},
+        // A whole number in fixed form is exact, not its shortest digits padded with zeros.
+        {123456792.0f, "123456792"},
+        {3e10f, "3e10"},
+        {1e20f, "1e20"},
+        {FLT_MAX, "3.4028235e38"},
+        {-FLT_MAX, "-3.4028235e38"},
+        {FLT_MIN, "1.1754944e-38"},
+        {FLT_TRUE_MIN, "1e-45"},
+        {std::nextafter(FLT_MIN, 0.0f), "1.1754942e-38"},
+        {std::nextafter(1.0f, 2.0f), "1.0000001"},
+        {std::nextafter(1.0f, 0.0f), "0.99999994"},
+        {8388607.5f, "8388607.5"},
+        {33554432.0f, "33554432"},
+        {9.999999e9f, "9999998976"},
+    };
+    for (const auto& c : table) {
+        EXPECT_EQ(ours(c.value), c.expected) << c.expected;
+        EXPECT_EQ(ours(c.value), standard(c.value)) << c.expected;
+    }
+    std::mt19937 generator(20261224);
+    std::uniform_int_distribution<uint32_t> bits;
+    for (int i = 0; i < 1000000; ++i) {
+        const uint32_t pattern = bits(generator);
+        float value;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        ASSERT_EQ(ours(value), standard(value)) << std::hex << pattern;
+    }
+    // Every power of two and its neighbours: the interval below a power of two is half as wide.
+    for (int exponent = -149; exponent <= 127; ++exponent) {
+        const float power = std::ldexp(1.0f, exponent);
+        for (const float value : {power, std::nextafter(power, 0.0f), std::nextafter(power, FLT_MAX)})
+            ASSERT_EQ(ours(value), standard(value)) << exponent;
+    }
+    // Small whole numbers and decimals with few digits, as coordinates often are.
+    for (int n = -100000; n <= 100000; ++n) {
+        for (const float value : {static_cast<float>(n), static_cast<float>(n) / 1000.0f})
+            ASSERT_EQ(ours(value), standard(value)) << n;
     }
 }
 

@@ -162,6 +162,13 @@ TEST(DrawingColorSpace, KindsAndComponentCounts)
         EXPECT_EQ(c.space->getColorSpaceType(), c.kind) << c.name;
         EXPECT_EQ(c.space->getComponentCount(), c.components) << c.name;
     }
+    // Device colours give their kind without making their space: the same kind as their space.
+    const SmartPtr<Color> colours[] = {Core::make<RGBColor>(1, 2, 3), Core::make<CMYKColor>(0, 0, 0, 0),
+                                       Core::make<GrayScaleColor>(0), Core::make<SpotColor>("Ink", ColorSubstitute())};
+    for (const SmartPtr<Color>& colour : colours)
+        EXPECT_EQ(colour->getColorSpaceKind(), colour->getColorSpace()->getColorSpaceType());
+    EXPECT_EQ(Core::make<RGBColor>(1, 2, 3)->getColorSpaceKind(), ColorSpaceRGB);
+    EXPECT_EQ(Core::make<GrayScaleColor>(0)->getColorSpaceKind(), ColorSpaceGray);
     EXPECT_EQ(Core::make<CMYKColor>(0, 0, 0, 0)->getColorSpaceKind(), ColorSpaceCMYK);
     EXPECT_EQ(Core::make<SpotColor>("Ink", ColorSubstitute())->getColorSpaceKind(), ColorSpaceSeparation);
     EXPECT_THROW(SpacelessColor().getColorSpaceKind(), Core::NullPointerException);

@@ -443,6 +443,27 @@ TEST(FontLibraryScripts, TextSplitsIntoRunsOfOneScript)
     }
 }
 
+// The script and mark property of ASCII are answered without the Unicode database: they must be
+// the database's own answers for every ASCII character, and characters past ASCII still go to
+// the database.
+TEST(FontLibraryScripts, ASCIIPropertiesAreTheDatabasesProperties)
+{
+    namespace UnicodeRanges = Drawing::Fonts::UnicodeRanges;
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    for (char32_t c = 0; c < 0x80; ++c) {
+        EXPECT_EQ(UnicodeRanges::scriptOf(c), hb_unicode_script(unicode, c)) << static_cast<int>(c);
+        const hb_unicode_general_category_t category = hb_unicode_general_category(unicode, c);
+        EXPECT_EQ(UnicodeRanges::isMark(c), category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK
+                                                || category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK
+                                                || category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK)
+            << static_cast<int>(c);
+    }
+    EXPECT_EQ(UnicodeRanges::scriptOf(0x00E9), HB_SCRIPT_LATIN);
+    EXPECT_EQ(UnicodeRanges::scriptOf(0x03B1), HB_SCRIPT_GREEK);
+    EXPECT_EQ(UnicodeRanges::scriptOf(0x0628), HB_SCRIPT_ARABIC);
+    EXPECT_EQ(UnicodeRanges::scriptOf(0x0301), HB_SCRIPT_INHERITED);
+}
+
 TEST(FontLibraryScripts, MarksAndComplexScripts)
 {
     namespace UnicodeRanges = Drawing::Fonts::UnicodeRanges;
