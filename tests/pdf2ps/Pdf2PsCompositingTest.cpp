@@ -56,6 +56,18 @@ MinimalPdf translucencyOnColour()
     return onePage("0 0 1 rg 10 10 80 80 re f\nq /Half gs 1 0 0 rg 50 50 80 80 re f Q\n0 g 150 150 40 40 re f\n");
 }
 
+// A translucent tiling pattern over a blue square: the pattern's area over the square.
+MinimalPdf translucentPatternOnColour()
+{
+    MinimalPdf pdf;
+    const int cell = pdf.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 /Resources << >>",
+        "1 0 0 rg 0 0 10 20 re f");
+    pdf.addPage({"0 0 1 rg 10 10 80 80 re f\nq /Half gs /Pattern cs /P1 scn 50 50 100 100 re f Q\n",
+                 graphicsStates + " /Pattern << /P1 " + std::to_string(cell) + " 0 R >>"});
+    return pdf;
+}
+
 MinimalPdf blendModes()
 {
     return onePage(
@@ -251,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConverterCompositingTest,
     testing::Values(CompositingCase{"TranslucencyOnPaper", translucencyOnPaper, 0},
                     CompositingCase{"TranslucencyOnColour", translucencyOnColour, 1},
+                    CompositingCase{"TranslucentPatternOnColour", translucentPatternOnColour, 1},
                     CompositingCase{"BlendModes", blendModes, 2}, CompositingCase{"SoftMask", softMask, 1},
                     CompositingCase{"Groups", groups, 2}, CompositingCase{"ShadedStroke", shadedStroke, 1},
                     CompositingCase{"MeshShadings", meshShadings, 2},

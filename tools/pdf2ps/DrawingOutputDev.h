@@ -179,6 +179,9 @@ private:
     // Whether the object is drawn now, as vectors (flattened over white when translucent over
     // blank paper); false when it paints nothing or joins the region left to a raster.
     bool drawsNow(GfxState* state, const Coverage& coverage);
+    // What a fill of the whole clip in the fill's opacity covers (a shading, a pattern), which
+    // takes more than one colour: no flattening.
+    static Coverage clipAreaCoverage(const GfxState& state);
     // The area joins the region the next raster renders.
     void deferToRaster(const DeviceBox& area);
     // Marks the area painted; within a text operator, once the operator ends.

@@ -36,6 +36,15 @@ void warnOfCompositingInCell(Warnings& warnings)
 
 } // namespace
 
+DrawingOutputDev::Coverage DrawingOutputDev::clipAreaCoverage(const GfxState& state)
+{
+    Coverage coverage;
+    coverage.box = clipBounds(state);
+    coverage.opacity = state.getFillOpacity();
+    coverage.flattenable = false;
+    return coverage;
+}
+
 bool DrawingOutputDev::drawsNow(GfxState* state, const Coverage& coverage)
 {
     if (drawingSuppressed() || (coverage.opacity <= 0 && !coverage.graded))

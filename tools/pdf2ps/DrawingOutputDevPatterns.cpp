@@ -64,6 +64,8 @@ bool DrawingOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog*, Gf
     const CellLayout layout(pattern->getBBox(), xStep, yStep);
     if (layout.columns * layout.rows > maxCellCopies)
         return false;
+    if (!drawsNow(state, clipAreaCoverage(*state)))
+        return true;
     // poppler has set the fill to the colour an uncoloured cell is painted in.
     SmartPtr<Color> paint;
     if (pattern->getPaintType() == 2) {

@@ -101,11 +101,7 @@ Core::Vector<StopPoint> convertStops(GfxUnivariateShading& shading, OffsetOf off
 
 void DrawingOutputDev::paintShading(GfxState* state, const SmartPtr<Brush>& brush, const SmartPtr<Path>& area)
 {
-    Coverage coverage;
-    coverage.box = clipBounds(*state);
-    coverage.opacity = state->getFillOpacity();
-    coverage.flattenable = false;
-    if (!drawsNow(state, coverage))
+    if (!drawsNow(state, clipAreaCoverage(*state)))
         return;
     drawObject([&] {
         applyClip();
