@@ -53,6 +53,47 @@ private:
     size_t count = 0;
 };
 
+// The path of the default form: "x y m", four "... c" lines and "cp".
+void writeEllipsePath(PSLine& line, PlainNumbers& numbers, const Core::Vector<XPointF>& points)
+{
+    // Groups of four points: start, two controls, end.
+    for (size_t i = 0; i + 3 < points.size(); i += 4) {
+        if (i == 0)
+            numbers.point(line, points[0]).text(" m\r\n");
+        numbers.point(line, points[i + 1]).character(' ');
+        numbers.point(line, points[i + 2]).character(' ');
+        numbers.point(line, points[i + 3]).text(" c\r\n");
+    }
+    line.text("cp\r\n");
+}
+
+// The prolog's "el" with the values of the ellipse's four curves, when they are made of five x
+// and five y values in the order "el" uses (see PSProlog.cpp) and the centre's x and y are the
+// single-precision means of the extremes beside them, which "el" computes: the path is then
+// built from the very numbers the default form writes. False, with nothing written, otherwise.
+bool writeEllipseCall(PSLine& line, PlainNumbers& numbers, const Core::Vector<XPointF>& points)
+{
+    if (points.size() != 16)
+        return false;
+    const float x[5] = {points[0].x, points[2].x, points[3].x, points[5].x, points[6].x};
+    const float y[5] = {points[0].y, points[1].y, points[2].y, points[9].y, points[10].y};
+    // Each point as indices into x and y.
+    static constexpr int layout[16][2] = {
+        {0, 0}, {0, 1}, {1, 2}, {2, 2}, {2, 2}, {3, 2}, {4, 1}, {4, 0},
+        {4, 0}, {4, 3}, {3, 4}, {2, 4}, {2, 4}, {1, 4}, {0, 3}, {0, 0},
+    };
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!(points[i].x == x[layout[i][0]]) || !(points[i].y == y[layout[i][1]]))
+            return false;
+    }
+    if (!((x[0] + x[4]) / 2.0f == x[2]) || !((y[2] + y[4]) / 2.0f == y[0]))
+        return false;
+    for (const float value : {x[0], x[1], x[3], x[4], y[1], y[2], y[3], y[4]})
+        line.text(numbers.text(value)).character(' ');
+    line.text("el\r\n");
+    return true;
+}
+
 } // namespace
 
 void PSDocument::writePath(SmartPtr<Path> path)
@@ -102,8 +143,8 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
     // A line of no length shows only with round caps, as a dot.
     if (x1 == x2 && y1 == y2 && state.getStroke()->getDashCap() != LineCapRound)
         return;
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitiveLine);
     PSLine line;
     point(line, x1, y1).text(" m\r\n");
     point(line, x2, y2).text(" l\r\n");
@@ -123,8 +164,8 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
     }
     if (!prepareShape())
         return;
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitiveShape);
     PSLine rect;
     point(rect, x, y).character(' ');
     point(rect, width, height).text(" rect\r\n");
@@ -163,22 +204,15 @@ void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
     const PSGraphicsState& state = *graphicsState;
     if (!prepareShape())
         return;
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitiveShape);
     Core::Vector<XPointF>& points = ellipsePoints;
     points.clear();
     Util::bezierArc(cx - rx, cy - ry, cx + rx, cy + ry, 0, 360, points);
     PSLine line;
     PlainNumbers numbers;
-    // Groups of four points: start, two controls, end.
-    for (size_t i = 0; i + 3 < points.size(); i += 4) {
-        if (i == 0)
-            numbers.point(line, points[0]).text(" m\r\n");
-        numbers.point(line, points[i + 1]).character(' ');
-        numbers.point(line, points[i + 2]).character(' ');
-        numbers.point(line, points[i + 3]).text(" c\r\n");
-    }
-    line.text("cp\r\n");
+    if (!settings.compact || !writeEllipseCall(line, numbers, points))
+        writeEllipsePath(line, numbers, points);
     line.writeTo(*scriptStream);
     if (state.hasFill()) {
         const PSSaveLevel fill(content);
@@ -200,8 +234,8 @@ void PSDocument::drawShapePath(const SmartPtr<Path>& path)
     PSDrawingCheck::requireFinitePath(*path, "a path");
     if (!prepareShape())
         return;
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitiveShape);
     writePath(path);
     writeFillThenStroke();
 }

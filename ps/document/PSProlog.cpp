@@ -117,6 +117,23 @@ const std::string_view procedures =
     "closepath\n"
     "} bind def\n";
 
+// xa xb xd xe yb yc yd ye -> -: the closed path of four curves through the extremes (xa ya),
+// (xc yc), (xe ya) and (xc ye), starting at the first, with the control points at xb, xd (x)
+// and yb, yd (y) beside them. xc and ya are the means of xa, xe and yc, ye: an ellipse's centre,
+// as the writer checks before it calls. These are the points and the order of the default
+// form's "m", four "c" and "cp" lines, so that both build the same path. The dictionary is
+// shared by every call: nothing of it outlives one.
+const std::string_view ellipseProcedure =
+    "/elDict 10 dict def\n"
+    "/el {elDict begin\n"
+    "/ye exch def /yd exch def /yc exch def /yb exch def\n"
+    "/xe exch def /xd exch def /xb exch def /xa exch def\n"
+    "/xc xa xe add 2 div def /ya yc ye add 2 div def\n"
+    "newpath xa ya moveto\n"
+    "xa yb xb yc xc yc curveto xd yc xe yb xe ya curveto\n"
+    "xe yd xd ye xc ye curveto xb ye xa yd xa ya curveto\n"
+    "closepath end} bind def";
+
 const std::string_view kerningFunction =
     "/kernfunc {\n"
     "\t3 1 roll\n"
