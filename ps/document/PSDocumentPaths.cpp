@@ -67,10 +67,12 @@ void writeEllipsePath(PSLine& line, PlainNumbers& numbers, const Core::Vector<XP
     line.text("cp\r\n");
 }
 
-// The prolog's "el" with the values of the ellipse's four curves, when they are made of five x
-// and five y values in the order "el" uses (see PSProlog.cpp) and the centre's x and y are the
-// single-precision means of the extremes beside them, which "el" computes: the path is then
-// built from the very numbers the default form writes. False, with nothing written, otherwise.
+// The prolog's "el" or "es" with the values of the ellipse's four curves, when they are made of
+// five x and five y values in the order those use (see PSProlog.cpp) and the single-precision
+// arithmetic they do gives back the values they leave out: the centre (the mean of the
+// extremes beside it) for both, and for "es" the second control point of each axis (the sum of
+// the extremes less the first one). The path is then built from the very numbers the default form
+// writes. False, with nothing written, otherwise.
 bool writeEllipseCall(PSLine& line, PlainNumbers& numbers, const Core::Vector<XPointF>& points)
 {
     if (points.size() != 16)
@@ -88,6 +90,12 @@ bool writeEllipseCall(PSLine& line, PlainNumbers& numbers, const Core::Vector<XP
     }
     if (!((x[0] + x[4]) / 2.0f == x[2]) || !((y[2] + y[4]) / 2.0f == y[0]))
         return false;
+    if ((x[0] + x[4]) - x[1] == x[3] && (y[2] + y[4]) - y[1] == y[3]) {
+        for (const float value : {x[0], x[1], x[4], y[1], y[2], y[4]})
+            line.text(numbers.text(value)).character(' ');
+        line.text("es\r\n");
+        return true;
+    }
     for (const float value : {x[0], x[1], x[3], x[4], y[1], y[2], y[3], y[4]})
         line.text(numbers.text(value)).character(' ');
     line.text("el\r\n");

@@ -117,22 +117,30 @@ const std::string_view procedures =
     "closepath\n"
     "} bind def\n";
 
-// xa xb xd xe yb yc yd ye -> -: the closed path of four curves through the extremes (xa ya),
-// (xc yc), (xe ya) and (xc ye), starting at the first, with the control points at xb, xd (x)
-// and yb, yd (y) beside them. xc and ya are the means of xa, xe and yc, ye: an ellipse's centre,
-// as the writer checks before it calls. These are the points and the order of the default
-// form's "m", four "c" and "cp" lines, so that both build the same path. The dictionary is
-// shared by every call: nothing of it outlives one.
+// The ellipse of compact output, its values in the names of elDict: x from the right extreme xa
+// over the control point xb, the centre xc and the control point xd to the left extreme xe; y
+// from the centre ya over yb to the extreme yc, and over yd to the extreme ye.
+// elPath: - -> -: the closed path of four curves from (xa ya) through (xc yc), (xe ya) and
+// (xc ye), with the controls beside each extreme: the points and the order of the default
+// form's "m", four "c" and "cp" lines.
+// el: xa xb xd xe yb yc yd ye -> -   es: xa xb xe yb yc ye -> -
+// Both compute the centre as the mean of the extremes; es takes each axis's second control point
+// as the sum of the extremes less the first. The writer calls them only where this single-precision
+// arithmetic gives back the values the default form writes, so that both forms build the same
+// path. The dictionary is shared by every call: nothing of it outlives one.
 const std::string_view ellipseProcedure =
     "/elDict 10 dict def\n"
-    "/el {elDict begin\n"
-    "/ye exch def /yd exch def /yc exch def /yb exch def\n"
-    "/xe exch def /xd exch def /xb exch def /xa exch def\n"
-    "/xc xa xe add 2 div def /ya yc ye add 2 div def\n"
+    "/elPath {/xc xa xe add 2 div def /ya yc ye add 2 div def\n"
     "newpath xa ya moveto\n"
     "xa yb xb yc xc yc curveto xd yc xe yb xe ya curveto\n"
     "xe yd xd ye xc ye curveto xb ye xa yd xa ya curveto\n"
-    "closepath end} bind def";
+    "closepath} bind def\n"
+    "/el {elDict begin\n"
+    "/ye exch def /yd exch def /yc exch def /yb exch def\n"
+    "/xe exch def /xd exch def /xb exch def /xa exch def elPath end} bind def\n"
+    "/es {elDict begin\n"
+    "/ye exch def /yc exch def /yb exch def /xe exch def /xb exch def /xa exch def\n"
+    "/xd xa xe add xb sub def /yd yc ye add yb sub def elPath end} bind def";
 
 const std::string_view kerningFunction =
     "/kernfunc {\n"

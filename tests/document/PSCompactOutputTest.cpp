@@ -287,6 +287,7 @@ TEST(PSCompactOutput, WritesTheEssentialsOnce)
         document.drawLine(0, 5, 10, 5);
         document.setStroke(strokeOf(0.5f, {2, 1}, 0, rgb(0, 0, 255)));
         document.drawEllipse(50, 50, 10, 20);
+        document.drawEllipse(10, 50, 5, 20);
         document.setStroke(strokeOf(1.5f));
         document.drawLine(0, 9, 10, 9);
         document.setStroke(strokeOf(1.5f, {}, LineCapRound));
@@ -309,10 +310,14 @@ TEST(PSCompactOutput, WritesTheEssentialsOnce)
               "q\n[1 0 0 -1 0 100] cm\n"
               "0 0 m\n10 0 l\n 1.5 w\n0 J\n0 j\n10 M\ns\n"
               "0 5 m\n10 5 l\ns\n"
-              // x: 50 + 10 r, 50 + 10 h, 50 - 10 h, 50 - 10 r; y: 50 + 20 h,
-              // 50 + 20 r, 50 - 20 h, 50 - 20 r with r = 1 and the handle
-              // h = 4/3 tan(22.5 degrees), each rounded to single precision.
-              "q\n60 55.522846 44.477154 40 61.045696 70 38.954304 30 el\n"
+              // x: 50 + 10, 50 + 10 h, 50 - 10; y: 50 + 20 h, 50 + 20, 50 - 20 with the
+              // handle h = 4/3 tan(22.5 degrees), each rounded to single precision;
+              // 100 - 55.522846 gives back 50 - 10 h, 44.477154.
+              "q\n60 55.522846 40 61.045696 70 30 es\n"
+              "q\nf\nQ\n 0.5 w\n[2 1 ] 0 d\n0 0 1 rg\ns\nQ\n"
+              // 20 - 12.761424 is 7.238576 in single precision, not the 7.2385764 of
+              // 10 - 5 h: all four x values are written.
+              "q\n15 12.761424 7.2385764 5 61.045696 70 38.954304 30 el\n"
               "q\nf\nQ\n 0.5 w\n[2 1 ] 0 d\n0 0 1 rg\ns\nQ\n"
               "0 9 m\n10 9 l\ns\n"
               "0 9 m\n10 9 l\n1 J\ns\n"
