@@ -146,6 +146,12 @@ protected:
     // The frame of a shape given as a path: pending state, "q", transform, path, fill, stroke, "Q".
     void drawShapePath(const SmartPtr<Path>& path);
     void writeFill();
+    // Fills the current path and keeps it for a stroke that follows: in a save level of its own,
+    // or in compact output, for a solid colour, with the prolog's "fk" or "fk*", which do the same.
+    void writeFillKeepingPath();
+    // A solid fill that paints, by the non-zero or the even-odd rule: what the compact prolog's
+    // fill procedures take.
+    bool fillIsPlainSolid() const;
     void writeStroke();
     // Fills the current path (keeping it in a save level when a stroke follows), then strokes it.
     void writeFillThenStroke();

@@ -154,8 +154,13 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
     std::optional<PSSaveLevel> level;
     openFrame(level, PrimitiveLine);
     PSLine line;
-    point(line, x1, y1).text(" m\r\n");
-    point(line, x2, y2).text(" l\r\n");
+    if (settings.compact) {
+        point(line, x1, y1).character(' ');
+        point(line, x2, y2).text(" L\r\n");
+    } else {
+        point(line, x1, y1).text(" m\r\n");
+        point(line, x2, y2).text(" l\r\n");
+    }
     line.writeTo(*scriptStream);
     writeStroke();
 }
@@ -176,7 +181,14 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
     openFrame(level, PrimitiveShape);
     PSLine rect;
     point(rect, x, y).character(' ');
-    point(rect, width, height).text(" rect\r\n");
+    point(rect, width, height);
+    // Compact output fills a rectangle without a stroke in one call.
+    if (settings.compact && !state.hasStroke() && fillIsPlainSolid()) {
+        rect.text(state.getFill()->getFillMode() == FillModeEvenOdd ? " rf*\r\n" : " rf\r\n");
+        rect.writeTo(*scriptStream);
+        return;
+    }
+    rect.text(" rect\r\n");
     rect.writeTo(*scriptStream);
 
     const bool dashed = state.hasStroke() && !state.getStroke()->getDashArray().empty();
@@ -184,10 +196,8 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
         writeFillThenStroke();
         return;
     }
-    if (state.hasFill()) {
-        const PSSaveLevel fill(content);
-        writeFill();
-    }
+    if (state.hasFill())
+        writeFillKeepingPath();
     // Each side is stroked alone, so that the dash pattern starts afresh at every corner.
     const float sides[4][4] = {
         {x, y, x + width, y},
@@ -222,10 +232,8 @@ void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
     if (!settings.compact || !writeEllipseCall(line, numbers, points))
         writeEllipsePath(line, numbers, points);
     line.writeTo(*scriptStream);
-    if (state.hasFill()) {
-        const PSSaveLevel fill(content);
-        writeFill();
-    }
+    if (state.hasFill())
+        writeFillKeepingPath();
     if (state.hasStroke())
         writeStroke();
 }
@@ -253,8 +261,7 @@ void PSDocument::writeFillThenStroke()
     const PSGraphicsState& state = *graphicsState;
     // With a stroke to follow, the fill runs in its own level so that the path survives.
     if (state.hasFill() && state.hasStroke()) {
-        const PSSaveLevel fill(content);
-        writeFill();
+        writeFillKeepingPath();
     } else if (state.hasFill()) {
         writeFill();
     }

@@ -186,7 +186,7 @@ void PSDocument::writeProlog()
 {
     writeLn(outputStream, Prolog::procedures);
     if (settings.compact)
-        writeLn(outputStream, Prolog::ellipseProcedure);
+        writeLn(outputStream, Prolog::compactProcedures);
     if (settings.enableKerning) {
         writeLn(outputStream, Prolog::kerningFunction);
         for (const std::string_view line : Prolog::fillKernLines)

@@ -16,9 +16,11 @@ bool isDashed(const Core::Vector<float>& lengths)
     return std::any_of(lengths.begin(), lengths.end(), [](float length) { return length > 0; });
 }
 
-void appendWidth(PSLine& line, float width)
+void appendWidth(PSLine& line, float width, bool leadingSpace)
 {
-    line.character(' ').shortest(width).text(" w\r\n");
+    if (leadingSpace)
+        line.character(' ');
+    line.shortest(width).text(" w\r\n");
 }
 
 void appendDash(PSLine& line, const Core::Vector<float>& lengths, float offset)
@@ -85,7 +87,7 @@ std::string_view PSStrokeParameters::textFor(const Stroke& stroke)
             return entry.text;
     }
     PSLine line;
-    PSStrokeLines::appendWidth(line, stroke.getThickness());
+    PSStrokeLines::appendWidth(line, stroke.getThickness(), true);
     const Core::Vector<float>& lengths = stroke.getDashArray();
     if (PSStrokeLines::isDashed(lengths))
         PSStrokeLines::appendDash(line, lengths, stroke.getDashOffset());

@@ -15,8 +15,8 @@ class PSLine;
 namespace PSStrokeLines {
 // Whether some length is above 0: dashes that are all 0 are a solid line.
 bool isDashed(const Core::Vector<float>& lengths);
-// " {w} w"
-void appendWidth(PSLine& line, float width);
+// "{w} w", after a space in the framed form (`leadingSpace`), which has always written one.
+void appendWidth(PSLine& line, float width, bool leadingSpace);
 // "[{d} ...] {offset} d"
 void appendDash(PSLine& line, const Core::Vector<float>& lengths, float offset);
 // "{cap} J"; nothing for a triangular cap, which has no PostScript form.

@@ -11,7 +11,7 @@ std::string_view PSWrittenStroke::textFor(const Stroke& stroke)
     Held& held = levels.back();
     PSLine line;
     if (held.width != stroke.getThickness()) {
-        PSStrokeLines::appendWidth(line, stroke.getThickness());
+        PSStrokeLines::appendWidth(line, stroke.getThickness(), false);
         held.width = stroke.getThickness();
     }
     const Core::Vector<float>& lengths = stroke.getDashArray();

@@ -274,12 +274,14 @@ TEST(PSCompactOutput, RandomSequencesRenderAsTheDefaultFormAndPagesStandAlone)
     }
 }
 
-// What the compact form writes for the essentials: LF line ends, the ellipse procedure in the
-// prolog (and only there), the page's flip once, an ellipse as one call, and stroke parameters
-// only when they change, also after a level that set others was closed.
+// What the compact form writes for the essentials: LF line ends, its procedures in the prolog
+// (and only there), the page's flip once, a line, a filled rectangle and an ellipse as one call
+// each, and stroke parameters only when they change, also after a level that set others closed.
 TEST(PSCompactOutput, WritesTheEssentialsOnce)
 {
-    const std::string ellipseProcedure = "/el {elDict begin\n";
+    const std::string procedures[] = {"/fk {gsave fill grestore} bind def\n", "/rf {rect fill} bind def\n",
+                                      "/L {4 2 roll newpath moveto lineto} bind def\n", "/el {elDict begin\n",
+                                      "/es {elDict begin\n"};
     const Draw draw = [](PSDocument& document) {
         document.setFill(rgb(255, 0, 0));
         document.setStroke(strokeOf(1.5f));
@@ -292,34 +294,38 @@ TEST(PSCompactOutput, WritesTheEssentialsOnce)
         document.drawLine(0, 9, 10, 9);
         document.setStroke(strokeOf(1.5f, {}, LineCapRound));
         document.drawLine(0, 9, 10, 9);
+        document.setStroke(nullptr);
+        document.drawRectangle(5, 5, 20, 10, 0, 0);
     };
     const std::string framed = kvpsTest::pageBytes(PSSettings(), SizeF(100, 100), kvpsTest::inPageSpace(draw));
-    EXPECT_EQ(framed.find(ellipseProcedure), std::string::npos);
-
     const std::string compact =
         kvpsTest::pageBytes(settingsOf(2, true, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    for (const std::string& procedure : procedures) {
+        EXPECT_EQ(framed.find(procedure), std::string::npos) << procedure;
+        EXPECT_EQ(kvpsTest::occurrences(compact, procedure), 1u) << procedure;
+    }
     EXPECT_EQ(compact.find('\r'), std::string::npos);
     EXPECT_NE(compact.find("%!PS-Adobe-3.0\n%%Title:"), std::string::npos);
     EXPECT_NE(compact.find("%%EndComments\n"), std::string::npos);
-    EXPECT_EQ(kvpsTest::occurrences(compact, ellipseProcedure), 1u);
     const size_t page = compact.find("%%EndPageSetup\nic\n");
     ASSERT_NE(page, std::string::npos);
     EXPECT_EQ(compact.substr(page),
               "%%EndPageSetup\nic\n"
               "1 0 0 rg\n"
               "q\n[1 0 0 -1 0 100] cm\n"
-              "0 0 m\n10 0 l\n 1.5 w\n0 J\n0 j\n10 M\ns\n"
-              "0 5 m\n10 5 l\ns\n"
+              "0 0 10 0 L\n1.5 w\n0 J\n0 j\n10 M\ns\n"
+              "0 5 10 5 L\ns\n"
               // x: 50 + 10, 50 + 10 h, 50 - 10; y: 50 + 20 h, 50 + 20, 50 - 20 with the
               // handle h = 4/3 tan(22.5 degrees), each rounded to single precision;
               // 100 - 55.522846 gives back 50 - 10 h, 44.477154.
               "q\n60 55.522846 40 61.045696 70 30 es\n"
-              "q\nf\nQ\n 0.5 w\n[2 1 ] 0 d\n0 0 1 rg\ns\nQ\n"
+              "fk\n0.5 w\n[2 1 ] 0 d\n0 0 1 rg\ns\nQ\n"
               // 20 - 12.761424 is 7.238576 in single precision, not the 7.2385764 of
               // 10 - 5 h: all four x values are written.
               "q\n15 12.761424 7.2385764 5 61.045696 70 38.954304 30 el\n"
-              "q\nf\nQ\n 0.5 w\n[2 1 ] 0 d\n0 0 1 rg\ns\nQ\n"
-              "0 9 m\n10 9 l\ns\n"
-              "0 9 m\n10 9 l\n1 J\ns\n"
+              "fk\n0.5 w\n[2 1 ] 0 d\n0 0 1 rg\ns\nQ\n"
+              "0 9 10 9 L\ns\n"
+              "0 9 10 9 L\n1 J\ns\n"
+              "5 5 20 10 rf\n"
               "Q\n%%PageTrailer\nshp\n%%Trailer\n%%EOF\n");
 }
