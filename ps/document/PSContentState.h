@@ -61,8 +61,9 @@ public:
     ~PSContentState();
 
     // A page starts on `script`: nothing is written on it yet and nothing is pending. The font
-    // resource, transform line and stroke parameters of earlier pages stay on record: they are
-    // texts, and each primitive writes its own transform and stroke within its save level.
+    // resource, transform line and stroke parameter texts of earlier pages stay on record: each
+    // primitive writes its own transform and stroke within its save level. The stroke
+    // parameters that compact output recorded as held by the page's levels do not.
     void beginPage(SmartPtr<Core::IO::Stream> script);
     // What the caller set on an earlier page and is still in force becomes pending, so that the
     // page writes its own state and stands alone. The initial white fill was never written on
