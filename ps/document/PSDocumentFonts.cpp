@@ -111,7 +111,7 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
             return SmartPtr<PSFontResource>(
                 new PSPDFTTFEmbeddedFontResource(font, program, family, kerning, settings.languageLevel == 2));
         if (program->canEmbed() && TTFToType42(program->getFontData()).parsedOk())
-            return SmartPtr<PSFontResource>(new PSTTFFontResource(font, program, family, kerning));
+            return SmartPtr<PSFontResource>(new PSTTFFontResource(font, program, family, kerning, settings.compact));
         return substituteResource(*program);
     case Fonts::FontType::CFF:
         if (!program->canEmbed())

@@ -76,6 +76,9 @@ enum class OctalDigits {
     // "\oo" for codes below 64, "\ooo" above: one byte shorter, for escapes that are followed
     // only by another escape or the end of the string.
     dropLeadingZero,
+    // "\o", "\oo" or "\ooo", as few digits as the code needs: for an escape followed by no
+    // octal digit.
+    fewest,
 };
 
 template <class Out>
@@ -84,7 +87,8 @@ void appendOctalEscape(Out& out, uint8_t byte, OctalDigits digits = OctalDigits:
     out.push_back('\\');
     if (digits == OctalDigits::three || byte >= 64)
         out.push_back(static_cast<char>('0' + (byte >> 6)));
-    out.push_back(static_cast<char>('0' + ((byte >> 3) & 7)));
+    if (digits != OctalDigits::fewest || byte >= 8)
+        out.push_back(static_cast<char>('0' + ((byte >> 3) & 7)));
     out.push_back(static_cast<char>('0' + (byte & 7)));
 }
 

@@ -199,6 +199,17 @@ std::vector<DrawingCase> drawings()
              document.drawEllipse(150, 170, 20, 10);
              document.drawText(Core::String("after"), 5, 10, 180, 0, false);
          }},
+        {"TrueTypeTextByGlyphIds",
+         [](PSDocument& document) {
+             // Glyph ids whose low byte reads as an octal digit stand beside ones that do not.
+             document.setFill(rgb(0, 0, 0));
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Liberation Sans"), false, false, 14)));
+             const Core::String text(u"AV 0123456789 \u03a9\u03bc\u03ad\u03b3\u03b1 (x)\\");
+             document.drawText(text, text.length(), 5, 40, 0, false);
+             document.setFont(SmartPtr<Font>(new Font(Core::String("DejaVu Sans"), false, false, 12)));
+             const Core::String arabic(u"\u0645\u0631\u062d\u0628\u0627 8 Tv");
+             document.drawText(arabic, arabic.length(), 5, 80, 0, true);
+         }},
         {"DashedRectanglesAndZeroOpacity",
          [](PSDocument& document) {
              document.setFill(rgb(90, 90, 250));
