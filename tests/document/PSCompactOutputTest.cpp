@@ -340,3 +340,33 @@ TEST(PSCompactOutput, WritesTheEssentialsOnce)
               "5 5 20 10 rf\n"
               "Q\n%%PageTrailer\nshp\n%%Trailer\n%%EOF\n");
 }
+
+// A resident font's codes come from the printable range first, each ASCII character its own
+// where it is free, so that text reads as itself; the Encoding names the glyph at each code.
+TEST(PSCompactOutput, AsciiTextReadsAsItselfInAResidentFont)
+{
+    const Draw draw = [](PSDocument& document) {
+        document.setFill(rgb(0, 0, 0));
+        document.setFont(SmartPtr<Font>(new Font(Core::String("Helvetica"), false, false, 12)));
+        const Core::String text(u"Hello (\u00e9t\u00e9)\\");
+        document.drawText(text, text.length(), 10, 40, 0, false);
+    };
+    const std::string framed =
+        kvpsTest::pageBytes(settingsOf(2, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    EXPECT_NE(framed.find("(\\00\\01\\02\\02\\03\\04\\05\\06\\07\\06\\10\\11)"), std::string::npos);
+    const std::string compact =
+        kvpsTest::pageBytes(settingsOf(2, false, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    // "é" takes the first printable code no character of its own holds: the space's is taken.
+    EXPECT_NE(compact.find("(Hello \\(!t!\\)\\\\)"), std::string::npos);
+    const size_t encoding = compact.find("/Helvetica\n[");
+    ASSERT_NE(encoding, std::string::npos);
+    std::string expected = "/Helvetica\n[";
+    for (int code = 0; code < 32; ++code)
+        expected += "/.notdef\n";
+    // Codes 32 to 41: space, exclam, and on through parenright.
+    expected +=
+        "/space\n/eacute\n/.notdef\n/.notdef\n/.notdef\n/.notdef\n/.notdef\n/.notdef\n/parenleft\n"
+        "/parenright\n";
+    EXPECT_EQ(compact.substr(encoding, expected.size()), expected);
+    expectSamePixels(framed, compact, 288);
+}
