@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,18 @@ std::vector<DrawingCase> drawings()
              document.setFont(SmartPtr<Font>(new Font(Core::String("DejaVu Sans"), false, false, 12)));
              const Core::String arabic(u"\u0645\u0631\u062d\u0628\u0627 8 Tv");
              document.drawText(arabic, arabic.length(), 5, 80, 0, true);
+         }},
+        {"Type1ProgramHandedOver",
+         [](PSDocument& document) {
+             std::ifstream in("/usr/share/fonts/type1/urw-base35/NimbusRoman-Italic.t1", std::ios::binary);
+             const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             ASSERT_FALSE(program.empty());
+             document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
+                                                            Core::String("Handed Roman"), false, false, false);
+             document.setFill(rgb(0, 0, 0));
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Roman"), false, false, 16)));
+             const Core::String text(u"Quick (fox) 42 \u00e9t\u00e9 AV");
+             document.drawText(text, text.length(), 5, 60, 0, false);
          }},
         {"DashedRectanglesAndZeroOpacity",
          [](PSDocument& document) {
