@@ -3,8 +3,8 @@
 // 20 pages of 595 x 842 points, 70 lines of about 80 characters each at 10 pt, the even lines
 // in DejaVu Sans and the odd ones in Liberation Serif, both embedded as Type 42 subsets. The
 // words come from a seeded generator. The document is written at language levels 2 and 3,
-// kerning on and off, to a stream that counts its bytes and how many of them are font
-// resources.
+// kerning on and off, in the default and the compact form, to a stream that counts its bytes and how many of them are
+// font resources.
 //
 //   kvps-bench-text_bench [RUNS]     (default: 7; the median run is reported)
 
@@ -78,9 +78,10 @@ struct Run {
     size_t fontBytes;
 };
 
-Run runOnce(int level, bool kerning, const std::vector<std::string>& lines)
+Run runOnce(int level, bool kerning, bool compact, const std::vector<std::string>& lines)
 {
     Drawing::PS::PSSettings settings;
+    settings.compact = compact;
     settings.languageLevel = level;
     settings.enableKerning = kerning;
     SmartPtr<FontCountingStream> output(new FontCountingStream);
@@ -124,19 +125,23 @@ int main(int argc, char** argv)
     }
     std::printf("text pages: %d pages x %d lines, %zu characters, median of %d runs\n", pageCount, linesPerPage,
                 characters, runs);
-    for (const int level : {2, 3}) {
-        for (const bool kerning : {false, true}) {
-            std::vector<Run> results;
-            for (int i = 0; i < runs; ++i)
-                results.push_back(runOnce(level, kerning, lines));
-            std::sort(results.begin(), results.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-            const Run& median = results[results.size() / 2];
-            const size_t rest = median.bytes - median.fontBytes;
-            std::printf(
-                "level %d, kerning %-3s: %.2f ms (best %.2f ms), %zu bytes: fonts %zu, pages and prolog %zu "
-                "(%.2f bytes a character)\n",
-                level, kerning ? "on" : "off", median.seconds * 1e3, results.front().seconds * 1e3, median.bytes,
-                median.fontBytes, rest, static_cast<double>(rest) / static_cast<double>(characters));
+    for (const bool compact : {false, true}) {
+        for (const int level : {2, 3}) {
+            for (const bool kerning : {false, true}) {
+                std::vector<Run> results;
+                for (int i = 0; i < runs; ++i)
+                    results.push_back(runOnce(level, kerning, compact, lines));
+                std::sort(results.begin(), results.end(),
+                          [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+                const Run& median = results[results.size() / 2];
+                const size_t rest = median.bytes - median.fontBytes;
+                std::printf(
+                    "level %d, kerning %-3s%s: %.2f ms (best %.2f ms), %zu bytes: fonts %zu, pages and prolog "
+                    "%zu (%.2f bytes a character)\n",
+                    level, kerning ? "on" : "off", compact ? ", compact" : "", median.seconds * 1e3,
+                    results.front().seconds * 1e3, median.bytes, median.fontBytes, rest,
+                    static_cast<double>(rest) / static_cast<double>(characters));
+            }
         }
     }
     return 0;

@@ -4,7 +4,8 @@
 // stroked line (width 1.5, every other one dashed 3 2), an ellipse filled and then stroked in
 // black (width 0.75), and a filled closed path of three cubic curves. Positions come from a
 // seeded generator; the fill colour changes every 10 primitives and the clip rectangle every
-// 500. The document is written, at language levels 2 and 3, to a stream that counts its bytes.
+// 500. The document is written, at language levels 2 and 3, in the default and then in the
+// compact form, to a stream that counts its bytes.
 //
 //   kvps-bench-vector_bench [RUNS [PAGES]]     (defaults: 7 runs, the median reported; 50 pages)
 //
@@ -113,10 +114,11 @@ struct Run {
     size_t bytes;
 };
 
-Run runOnce(int level, int pageCount)
+Run runOnce(int level, bool compact, int pageCount)
 {
     Drawing::PS::PSSettings settings;
     settings.languageLevel = level;
+    settings.compact = compact;
     SmartPtr<CountingStream> output(new CountingStream);
     const auto start = std::chrono::steady_clock::now();
     {
@@ -142,15 +144,17 @@ int main(int argc, char** argv)
     const int pageCount = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
     const double primitives = static_cast<double>(pageCount) * primitivesPerPage;
     std::printf("vector pages: %d pages x %d primitives, median of %d runs\n", pageCount, primitivesPerPage, runs);
-    for (const int level : {2, 3}) {
-        std::vector<Run> results;
-        for (int i = 0; i < runs; ++i)
-            results.push_back(runOnce(level, pageCount));
-        std::sort(results.begin(), results.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-        const Run& median = results[results.size() / 2];
-        std::printf("level %d: %.4f s (best %.4f s), %.2f MB (%zu bytes), %.0f primitives/s\n", level, median.seconds,
-                    results.front().seconds, static_cast<double>(median.bytes) / 1e6, median.bytes,
-                    primitives / median.seconds);
+    for (const bool compact : {false, true}) {
+        for (const int level : {2, 3}) {
+            std::vector<Run> results;
+            for (int i = 0; i < runs; ++i)
+                results.push_back(runOnce(level, compact, pageCount));
+            std::sort(results.begin(), results.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+            const Run& median = results[results.size() / 2];
+            std::printf("level %d%s: %.4f s (best %.4f s), %.2f MB (%zu bytes), %.0f primitives/s\n", level,
+                        compact ? " compact" : "", median.seconds, results.front().seconds,
+                        static_cast<double>(median.bytes) / 1e6, median.bytes, primitives / median.seconds);
+        }
     }
     return 0;
 }

@@ -61,6 +61,7 @@ set(KVPS_PUBLIC_HEADERS
   document/PSResourceRegistry.h
   document/PSSettings.h
   document/PSStrokeParameters.h
+  document/PSWrittenStroke.h
   image/PSImageEncodeType.h
   image/PSImageResources.h
   kvps.h

@@ -31,7 +31,7 @@ constexpr std::string_view restoreAndBlankLine = "Q\n";
 
 } // namespace
 
-PSContentState::PSContentState() = default;
+PSContentState::PSContentState(bool compact) : compact(compact) {}
 PSContentState::PSContentState(const PSContentState&) = default;
 PSContentState& PSContentState::operator=(const PSContentState&) = default;
 PSContentState::~PSContentState() = default;
@@ -41,6 +41,9 @@ void PSContentState::beginPage(SmartPtr<Core::IO::Stream> script)
     scriptStream = std::move(script);
     saveDepth = 0;
     clipLevelOpen = false;
+    flipLevelDepth = 0;
+    fontSelectedInFlipLevel = false;
+    writtenStroke.reset();
     fillPending = clipPending = fontPending = false;
     lastFill.reset();
     lastClip.clear();
@@ -104,6 +107,8 @@ Core::Vector<SmartPtr<Path>> PSContentState::pageClip(const Core::Vector<SmartPt
 void PSContentState::setSelectedFont(SmartPtr<PSFontResource> resource)
 {
     selectedFont = std::move(resource);
+    if (isFlipLevelOpen())
+        fontSelectedInFlipLevel = true;
 }
 
 SmartPtr<Brush> PSContentState::takePendingFill(const SmartPtr<Brush>& fill)
@@ -156,6 +161,34 @@ void PSContentState::closeOpenLevels()
     while (saveDepth > 0)
         restore(PSSaveLevel::Closing::Line);
     clipLevelOpen = false;
+    flipLevelDepth = 0;
+}
+
+void PSContentState::openFlipLevel(const Matrix& flip)
+{
+    save();
+    flipLevelDepth = saveDepth;
+    fillOutsideFlipLevel = writtenFill;
+    fontOutsideFlipLevel = selectedFont;
+    fontSelectedInFlipLevel = false;
+    const std::string_view line = transformLine(flip);
+    scriptStream->writeBytes(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+}
+
+SmartPtr<Brush> PSContentState::closeFlipLevel()
+{
+    if (!isFlipLevelOpen())
+        return nullptr;
+    while (saveDepth >= flipLevelDepth)
+        restore(PSSaveLevel::Closing::Line);
+    flipLevelDepth = 0;
+    if (fontSelectedInFlipLevel) {
+        selectedFont = fontOutsideFlipLevel;
+        fontPending = true;
+    }
+    if (!writtenFill || Brush::compare(fillOutsideFlipLevel, writtenFill))
+        return nullptr;
+    return writtenFill;
 }
 
 std::string PSContentState::closingText() const
@@ -170,6 +203,7 @@ void PSContentState::save()
 {
     writeLine(*scriptStream, saveLine);
     ++saveDepth;
+    writtenStroke.save();
 }
 
 void PSContentState::restore(PSSaveLevel::Closing closing)
@@ -178,6 +212,7 @@ void PSContentState::restore(PSSaveLevel::Closing closing)
         Core::raise(Core::UnreacheableCodeException("a save level closed that was never opened"), __FILE__, __LINE__);
     writeLine(*scriptStream, closing == PSSaveLevel::Closing::Line ? restoreLine : restoreAndBlankLine);
     --saveDepth;
+    writtenStroke.restore();
 }
 
 PSSaveLevel::PSSaveLevel(PSContentState& content, Closing closing)

@@ -3,6 +3,7 @@
 #include "core/SmartPtr.h"
 #include "core/Stream.h"
 #include "document/PSStrokeParameters.h"
+#include "document/PSWrittenStroke.h"
 #include "drawing/Brush.h"
 #include "drawing/Font.h"
 #include "drawing/Matrix.h"
@@ -52,14 +53,17 @@ private:
 // null fill or font leaves that one on record); the first of each on a page always counts.
 class PSContentState {
 public:
-    PSContentState();
+    // `compact`: stroke parameters are written only when they change, level by level
+    // (PSWrittenStroke), and a page may draw under its flip in one level (openFlipLevel).
+    explicit PSContentState(bool compact = false);
     PSContentState(const PSContentState&);
     PSContentState& operator=(const PSContentState&);
     ~PSContentState();
 
     // A page starts on `script`: nothing is written on it yet and nothing is pending. The font
-    // resource, transform line and stroke parameters of earlier pages stay on record: they are
-    // texts, and each primitive writes its own transform and stroke within its save level.
+    // resource, transform line and stroke parameter texts of earlier pages stay on record: each
+    // primitive writes its own transform and stroke within its save level. The stroke
+    // parameters that compact output recorded as held by the page's levels do not.
     void beginPage(SmartPtr<Core::IO::Stream> script);
     // What the caller set on an earlier page and is still in force becomes pending, so that the
     // page writes its own state and stands alone. The initial white fill was never written on
@@ -96,7 +100,14 @@ public:
     // "[a b c d e f] cm" and CR LF, the shortest decimal of each float: three decimals would turn
     // small scales (units of 0.01 mm, EMUs) into wrong or zero matrices.
     std::string_view transformLine(const Matrix& m);
-    std::string_view strokeParametersFor(const Stroke& stroke) { return strokeParameters.textFor(stroke); }
+    std::string_view strokeParametersFor(const Stroke& stroke)
+    {
+        return compact ? writtenStroke.textFor(stroke) : strokeParameters.textFor(stroke);
+    }
+    // Whether the innermost level holds stroke parameters, or a cap, that the script wrote (in
+    // compact output; never otherwise).
+    bool holdsStrokeParameters() const { return writtenStroke.holdsAny(); }
+    bool holdsLineCap() const { return writtenStroke.holdsCap(); }
 
     // -- save levels (see PSSaveLevel) --
     int getSaveDepth() const noexcept { return saveDepth; }
@@ -111,13 +122,30 @@ public:
     std::string closingText() const;
     bool isClipLevelOpen() const noexcept { return clipLevelOpen; }
 
+    // -- the flip level of compact output --
+    // A level at page level that holds the page's flip ("[1 0 0 -1 0 h] cm"), in which
+    // primitives drawn under the caller's identity transform need no transform of their own.
+    // The colour, font and stroke parameters written inside it are lost when it closes.
+    void openFlipLevel(const Matrix& flip);
+    bool isFlipLevelOpen() const noexcept { return flipLevelDepth > 0; }
+    // Closes the flip level (and any level a failed write left inside it). The font selected
+    // inside it becomes pending again; the colour written inside it is returned, for the caller
+    // to write again at page level (a stroke without paint of its own draws in it), or null.
+    SmartPtr<Brush> closeFlipLevel();
+
 private:
     friend class PSSaveLevel;
     void save();
     void restore(PSSaveLevel::Closing closing);
 
     SmartPtr<Core::IO::Stream> scriptStream;
+    bool compact = false;
     int saveDepth = 0;
+    // The depth the flip level opened at, 0 while none is open; what page level held then.
+    int flipLevelDepth = 0;
+    SmartPtr<Brush> fillOutsideFlipLevel;
+    SmartPtr<PSFontResource> fontOutsideFlipLevel;
+    bool fontSelectedInFlipLevel = false;
     bool clipLevelOpen = false;
 
     bool fillPending = false;
@@ -134,6 +162,7 @@ private:
     Matrix transformLineMatrix;
     std::string transformText;
     PSStrokeParameters strokeParameters;
+    PSWrittenStroke writtenStroke;
 };
 
 } // namespace Drawing::PS

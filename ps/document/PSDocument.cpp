@@ -33,14 +33,15 @@ void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text)
 PSDocument::PSDocument(Core::IO::Stream* output, const PSSettings& settings, PSMemoryLimits limits)
     : pageStore(new Core::IO::SpillStream(limits.pageBytes)),
       registry(PSImageResources(imageEncodeTypeFor(settings), limits.imageBytes)), outputStream(output),
-      settings(settings)
+      settings(settings), content(settings.compact)
 {
     resourceManager = new ResourceManagerImpl;
 }
 
 PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings)
     : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)),
-      registry(PSImageResources(imageEncodeTypeFor(settings), PSMemoryLimits().imageBytes)), settings(settings)
+      registry(PSImageResources(imageEncodeTypeFor(settings), PSMemoryLimits().imageBytes)), settings(settings),
+      content(settings.compact)
 {
     content.beginPage(scriptStream);
     resourceManager = new ResourceManagerImpl;
@@ -49,7 +50,7 @@ PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSetting
 PSDocument::PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings,
                        SmartPtr<PSResourceRegistry> registry, SmartPtr<ResourceManager> resourceManager)
     : scriptStream(script), graphicsState(new PSGraphicsState(pageSize)), registry(std::move(registry)),
-      resourceManager(std::move(resourceManager)), settings(settings)
+      resourceManager(std::move(resourceManager)), settings(settings), content(settings.compact)
 {
     if (!this->resourceManager)
         Core::throwNullPointer("a sub-document without the resource manager of the document that created it");

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,13 +117,26 @@ protected:
 
     // Graphics state.
     void writeTransform();
+    // Opens the primitive's save level in `level` and writes its transform. In compact output a
+    // primary page draws under the caller's identity transform inside the flip level instead,
+    // without a transform; a line or shape whose paint is the page's colour (or none) needs no
+    // level of its own there: the stroke parameters it leaves are recorded level by level.
+    void openFrame(std::optional<PSSaveLevel>& level, PSPrimitiveType type);
+    // Whether the primitive has to be drawn outside the open flip level: its transform is not
+    // the identity, or it runs code made elsewhere (text, images, fragments, a gradient's or
+    // pattern's paint) that reads the stroke parameters the page started with while the flip
+    // level holds others, or it has a triangular cap, which inherits the page's.
+    bool leavesFlipLevel(PSPrimitiveType type) const;
+    // Closes the flip level of compact output, if one is open, and writes again the colour that
+    // closed with it.
+    void closeFlipLevel();
     // The paint and stroke the primitive is about to write can be written: fill and stroke
     // paint, the stroke's cap and join. Primitives call it before their first byte, so a refused
     // call leaves the script as it was; text resolves its font resources before its first byte
     // too (an unsupported font program is refused there).
     void checkPrimitive(PSPrimitiveType type);
     // Writes the page-level state the primitive needs that the script lacks: the solid fill and
-    // the clip.
+    // the clip, after closing the flip level of compact output where the primitive leaves it.
     void handleRepeatableParams(PSPrimitiveType type);
     // After handleRepeatableParams of a text: the selection of `resource` when the font changed.
     void selectTextFont(const SmartPtr<PSFontResource>& resource);
@@ -132,6 +146,12 @@ protected:
     // The frame of a shape given as a path: pending state, "q", transform, path, fill, stroke, "Q".
     void drawShapePath(const SmartPtr<Path>& path);
     void writeFill();
+    // Fills the current path and keeps it for a stroke that follows: in a save level of its own,
+    // or in compact output, for a solid colour, with the prolog's "fk" or "fk*", which do the same.
+    void writeFillKeepingPath();
+    // A solid fill that paints, by the non-zero or the even-odd rule: what the compact prolog's
+    // fill procedures take.
+    bool fillIsPlainSolid() const;
     void writeStroke();
     // Fills the current path (keeping it in a save level when a stroke follows), then strokes it.
     void writeFillThenStroke();
@@ -217,6 +237,9 @@ protected:
     void writeCrtFontResource();
     // The resource class that the font program calls for.
     SmartPtr<PSFontResource> createFontResource(SmartPtr<Fonts::FontProgram> program);
+    // `resource` (a resident or Type 1 font, whose Encoding takes unused codes), given its codes
+    // from the printable range first in compact output.
+    SmartPtr<PSFontResource> withPrintableCodes(PSFontResource* resource) const;
     // "<size> /F<id> Tf"
     void writeFontSelection(const PSFontResource& resource);
     // A run, or the part of one, with the resource that codes it.

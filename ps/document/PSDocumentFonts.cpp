@@ -94,6 +94,14 @@ SmartPtr<PSFontResource> PSDocument::fontResourceTaking(const std::function<bool
     return resource;
 }
 
+SmartPtr<PSFontResource> PSDocument::withPrintableCodes(PSFontResource* resource) const
+{
+    SmartPtr<PSFontResource> made(resource);
+    if (settings.compact)
+        made->givePrintableCodesFirst();
+    return made;
+}
+
 SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProgram> program)
 {
     const SmartPtr<Font> font = graphicsState->getFont();
@@ -102,16 +110,16 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     switch (program->getFontType()) {
     case Fonts::FontType::Type1:
         if (!program->canEmbed() && crtPSFontIsStd(Core::String(program->getMetrics().postScriptName)))
-            return SmartPtr<PSFontResource>(new PSStdAdobeFontResource(font, program, family, kerning));
+            return withPrintableCodes(new PSStdAdobeFontResource(font, program, family, kerning));
         if (program->getFontData().empty())
             return substituteResource(*program);
-        return SmartPtr<PSFontResource>(new PSType1FontResource(font, program, family, kerning));
+        return withPrintableCodes(new PSType1FontResource(font, program, family, kerning));
     case Fonts::FontType::TrueType:
         if (program->isEmbeddedProgram())
             return SmartPtr<PSFontResource>(
                 new PSPDFTTFEmbeddedFontResource(font, program, family, kerning, settings.languageLevel == 2));
         if (program->canEmbed() && TTFToType42(program->getFontData()).parsedOk())
-            return SmartPtr<PSFontResource>(new PSTTFFontResource(font, program, family, kerning));
+            return SmartPtr<PSFontResource>(new PSTTFFontResource(font, program, family, kerning, settings.compact));
         return substituteResource(*program);
     case Fonts::FontType::CFF:
         if (!program->canEmbed())
@@ -128,8 +136,8 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
 SmartPtr<PSFontResource> PSDocument::substituteResource(const Fonts::FontProgram& program)
 {
     const SmartPtr<Font> substitute = substituteFor(*graphicsState->getFont(), program);
-    return SmartPtr<PSFontResource>(new PSStdAdobeFontResource(substitute, resourceManager->getFont(substitute),
-                                                               substitute->getFontFamily(), settings.enableKerning));
+    return withPrintableCodes(new PSStdAdobeFontResource(substitute, resourceManager->getFont(substitute),
+                                                         substitute->getFontFamily(), settings.enableKerning));
 }
 
 void PSDocument::writeCrtFontResource()

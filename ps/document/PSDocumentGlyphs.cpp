@@ -191,8 +191,8 @@ void PSDocument::writeGlyphs(const std::vector<GlyphBlock>& blocks)
     // No glyph the font can show: nothing to paint.
     if (blocks.empty())
         return;
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitiveText);
     if (solidFill && stroke) {
         const PSSaveLevel fill(content);
         writeGlyphBlocks(blocks, false);

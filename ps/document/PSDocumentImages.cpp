@@ -40,8 +40,8 @@ void PSDocument::drawImage(SmartPtr<Image> image, float x, float y, float width,
     const std::string name = registerImage(image, index, layout);
 
     handleRepeatableParams(PrimitivePlacement);
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitivePlacement);
     placeImage(layout, x, y);
     PSLine call;
     if (layout.getKind() == ColorSpaceOneBit) {
@@ -71,8 +71,8 @@ void PSDocument::drawImageMask(SmartPtr<Image> mask, float x, float y, bool pain
     const std::string name = registerImage(mask, variant, layout);
 
     handleRepeatableParams(PrimitivePlacement);
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitivePlacement);
     // A solid colour is in force at page level. Other paint becomes the current colour here, in
     // user space as for a filled shape, before the placement scales the space to the pixels.
     if (fill->getBrushType() != BrushTypeSolid)

@@ -14,6 +14,20 @@ bool isSolid(const Brush& brush)
     return brush.getBrushType() == BrushTypeSolid;
 }
 
+// The operator that fills with `mode`, "" for a mode that fills nothing; with `keepsPath`, the
+// compact prolog's procedure that fills and keeps the path.
+std::string_view fillOperator(int mode, bool keepsPath)
+{
+    switch (mode) {
+    case FillModeNonZero:
+        return keepsPath ? "fk" : "f";
+    case FillModeEvenOdd:
+        return keepsPath ? "fk*" : "f*";
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 void PSDocument::requireWritablePaint(const SmartPtr<Brush>& brush)
@@ -85,16 +99,25 @@ void PSDocument::writeFill()
     // A solid colour is already in force at page level (handleRepeatableParams).
     if (!isSolid(*fill))
         writeBrush(fill);
-    switch (fill->getFillMode()) {
-    case FillModeNonZero:
-        writeLn(scriptStream, std::string_view("f"));
-        break;
-    case FillModeEvenOdd:
-        writeLn(scriptStream, std::string_view("f*"));
-        break;
-    default:
-        break;
+    const std::string_view fillLine = fillOperator(fill->getFillMode(), false);
+    if (!fillLine.empty())
+        writeLn(scriptStream, fillLine);
+}
+
+bool PSDocument::fillIsPlainSolid() const
+{
+    const SmartPtr<Brush>& fill = graphicsState->getFill();
+    return fill && isSolid(*fill) && fill->getOpacity() != 0 && !fillOperator(fill->getFillMode(), false).empty();
+}
+
+void PSDocument::writeFillKeepingPath()
+{
+    if (settings.compact && fillIsPlainSolid()) {
+        writeLn(scriptStream, fillOperator(graphicsState->getFill()->getFillMode(), true));
+        return;
     }
+    const PSSaveLevel level(content);
+    writeFill();
 }
 
 void PSDocument::writeStroke()

@@ -53,6 +53,55 @@ private:
     size_t count = 0;
 };
 
+// The path of the default form: "x y m", four "... c" lines and "cp".
+void writeEllipsePath(PSLine& line, PlainNumbers& numbers, const Core::Vector<XPointF>& points)
+{
+    // Groups of four points: start, two controls, end.
+    for (size_t i = 0; i + 3 < points.size(); i += 4) {
+        if (i == 0)
+            numbers.point(line, points[0]).text(" m\r\n");
+        numbers.point(line, points[i + 1]).character(' ');
+        numbers.point(line, points[i + 2]).character(' ');
+        numbers.point(line, points[i + 3]).text(" c\r\n");
+    }
+    line.text("cp\r\n");
+}
+
+// The prolog's "el" or "es" with the values of the ellipse's four curves, when they are made of
+// five x and five y values in the order those use (see PSProlog.cpp) and the single-precision
+// arithmetic they do gives back the values they leave out: the centre (the mean of the
+// extremes beside it) for both, and for "es" the second control point of each axis (the sum of
+// the extremes less the first one). The path is then built from the very numbers the default form
+// writes. False, with nothing written, otherwise.
+bool writeEllipseCall(PSLine& line, PlainNumbers& numbers, const Core::Vector<XPointF>& points)
+{
+    if (points.size() != 16)
+        return false;
+    const float x[5] = {points[0].x, points[2].x, points[3].x, points[5].x, points[6].x};
+    const float y[5] = {points[0].y, points[1].y, points[2].y, points[9].y, points[10].y};
+    // Each point as indices into x and y.
+    static constexpr int layout[16][2] = {
+        {0, 0}, {0, 1}, {1, 2}, {2, 2}, {2, 2}, {3, 2}, {4, 1}, {4, 0},
+        {4, 0}, {4, 3}, {3, 4}, {2, 4}, {2, 4}, {1, 4}, {0, 3}, {0, 0},
+    };
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!(points[i].x == x[layout[i][0]]) || !(points[i].y == y[layout[i][1]]))
+            return false;
+    }
+    if (!((x[0] + x[4]) / 2.0f == x[2]) || !((y[2] + y[4]) / 2.0f == y[0]))
+        return false;
+    if ((x[0] + x[4]) - x[1] == x[3] && (y[2] + y[4]) - y[1] == y[3]) {
+        for (const float value : {x[0], x[1], x[4], y[1], y[2], y[4]})
+            line.text(numbers.text(value)).character(' ');
+        line.text("es\r\n");
+        return true;
+    }
+    for (const float value : {x[0], x[1], x[3], x[4], y[1], y[2], y[3], y[4]})
+        line.text(numbers.text(value)).character(' ');
+    line.text("el\r\n");
+    return true;
+}
+
 } // namespace
 
 void PSDocument::writePath(SmartPtr<Path> path)
@@ -102,11 +151,16 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
     // A line of no length shows only with round caps, as a dot.
     if (x1 == x2 && y1 == y2 && state.getStroke()->getDashCap() != LineCapRound)
         return;
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitiveLine);
     PSLine line;
-    point(line, x1, y1).text(" m\r\n");
-    point(line, x2, y2).text(" l\r\n");
+    if (settings.compact) {
+        point(line, x1, y1).character(' ');
+        point(line, x2, y2).text(" L\r\n");
+    } else {
+        point(line, x1, y1).text(" m\r\n");
+        point(line, x2, y2).text(" l\r\n");
+    }
     line.writeTo(*scriptStream);
     writeStroke();
 }
@@ -123,11 +177,18 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
     }
     if (!prepareShape())
         return;
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitiveShape);
     PSLine rect;
     point(rect, x, y).character(' ');
-    point(rect, width, height).text(" rect\r\n");
+    point(rect, width, height);
+    // Compact output fills a rectangle without a stroke in one call.
+    if (settings.compact && !state.hasStroke() && fillIsPlainSolid()) {
+        rect.text(state.getFill()->getFillMode() == FillModeEvenOdd ? " rf*\r\n" : " rf\r\n");
+        rect.writeTo(*scriptStream);
+        return;
+    }
+    rect.text(" rect\r\n");
     rect.writeTo(*scriptStream);
 
     const bool dashed = state.hasStroke() && !state.getStroke()->getDashArray().empty();
@@ -135,10 +196,8 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
         writeFillThenStroke();
         return;
     }
-    if (state.hasFill()) {
-        const PSSaveLevel fill(content);
-        writeFill();
-    }
+    if (state.hasFill())
+        writeFillKeepingPath();
     // Each side is stroked alone, so that the dash pattern starts afresh at every corner.
     const float sides[4][4] = {
         {x, y, x + width, y},
@@ -163,27 +222,18 @@ void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
     const PSGraphicsState& state = *graphicsState;
     if (!prepareShape())
         return;
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitiveShape);
     Core::Vector<XPointF>& points = ellipsePoints;
     points.clear();
     Util::bezierArc(cx - rx, cy - ry, cx + rx, cy + ry, 0, 360, points);
     PSLine line;
     PlainNumbers numbers;
-    // Groups of four points: start, two controls, end.
-    for (size_t i = 0; i + 3 < points.size(); i += 4) {
-        if (i == 0)
-            numbers.point(line, points[0]).text(" m\r\n");
-        numbers.point(line, points[i + 1]).character(' ');
-        numbers.point(line, points[i + 2]).character(' ');
-        numbers.point(line, points[i + 3]).text(" c\r\n");
-    }
-    line.text("cp\r\n");
+    if (!settings.compact || !writeEllipseCall(line, numbers, points))
+        writeEllipsePath(line, numbers, points);
     line.writeTo(*scriptStream);
-    if (state.hasFill()) {
-        const PSSaveLevel fill(content);
-        writeFill();
-    }
+    if (state.hasFill())
+        writeFillKeepingPath();
     if (state.hasStroke())
         writeStroke();
 }
@@ -200,8 +250,8 @@ void PSDocument::drawShapePath(const SmartPtr<Path>& path)
     PSDrawingCheck::requireFinitePath(*path, "a path");
     if (!prepareShape())
         return;
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitiveShape);
     writePath(path);
     writeFillThenStroke();
 }
@@ -211,8 +261,7 @@ void PSDocument::writeFillThenStroke()
     const PSGraphicsState& state = *graphicsState;
     // With a stroke to follow, the fill runs in its own level so that the path survives.
     if (state.hasFill() && state.hasStroke()) {
-        const PSSaveLevel fill(content);
-        writeFill();
+        writeFillKeepingPath();
     } else if (state.hasFill()) {
         writeFill();
     }

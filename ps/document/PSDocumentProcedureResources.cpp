@@ -100,8 +100,8 @@ void PSDocument::drawDocumentFragment(SmartPtr<IOutputContext> fragment)
     if (!graphicsState->getTransform().isInvertible())
         return;
     handleRepeatableParams(PrimitivePlacement);
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitivePlacement);
     writeLn(scriptStream, name);
 }
 

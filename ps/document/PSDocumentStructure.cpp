@@ -2,6 +2,7 @@
 #include "core/Log.h"
 #include "core/Utilities.h"
 #include "document/PSDocument.h"
+#include "document/PSLineFeedStream.h"
 #include "document/PSProlog.h"
 #include "drawing/PathCommand.h"
 #include "fonts/PSFontResource.h"
@@ -27,6 +28,23 @@ int truncated(float value)
 {
     return static_cast<int>(std::trunc(value));
 }
+
+// Puts `replacement` in the place of the stream in `slot` for as long as it lives, the original
+// back afterwards (also when an exception ends the writing).
+class ScopedStream {
+public:
+    ScopedStream(SmartPtr<Core::IO::Stream>& slot, SmartPtr<Core::IO::Stream> replacement) : slot(slot), original(slot)
+    {
+        slot = std::move(replacement);
+    }
+    ScopedStream(const ScopedStream&) = delete;
+    ScopedStream& operator=(const ScopedStream&) = delete;
+    ~ScopedStream() { slot = original; }
+
+private:
+    SmartPtr<Core::IO::Stream>& slot;
+    SmartPtr<Core::IO::Stream> original;
+};
 
 } // namespace
 
@@ -167,6 +185,8 @@ void PSDocument::writeHeader()
 void PSDocument::writeProlog()
 {
     writeLn(outputStream, Prolog::procedures);
+    if (settings.compact)
+        writeLn(outputStream, Prolog::compactProcedures);
     if (settings.enableKerning) {
         writeLn(outputStream, Prolog::kerningFunction);
         for (const std::string_view line : Prolog::fillKernLines)
@@ -195,6 +215,9 @@ void PSDocument::endDocument()
         endPage();
     documentEnded = true;
     writtenToOutput = true;
+    // Compact output has LF line ends, everything the file holds converted on its way out.
+    const ScopedStream lineEnds(
+        outputStream, settings.compact ? SmartPtr<Core::IO::Stream>(new PSLineFeedStream(outputStream)) : outputStream);
     writeHeader();
     writeProlog();
     for (const auto& [key, resources] : registry->getFontResources()) {

@@ -232,8 +232,8 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
 
 void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
 {
-    const PSSaveLevel level(content);
-    writeTransform();
+    std::optional<PSSaveLevel> level;
+    openFrame(level, PrimitiveText);
     PSLine origin;
     origin.fixed3(x).character(' ').fixed3(y).text(" m");
     writeLn(scriptStream, origin);

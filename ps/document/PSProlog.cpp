@@ -117,6 +117,39 @@ const std::string_view procedures =
     "closepath\n"
     "} bind def\n";
 
+// The procedures of compact output.
+// fk, fk*: - -> -: fill (non-zero, even-odd) and keep the path for the stroke that follows.
+// rf, rf*: x y w h -> -: the prolog's rect, filled.   L: x1 y1 x2 y2 -> -: a line's path.
+// The ellipse, its values in the names of elDict: x from the right extreme xa
+// over the control point xb, the centre xc and the control point xd to the left extreme xe; y
+// from the centre ya over yb to the extreme yc, and over yd to the extreme ye.
+// elPath: - -> -: the closed path of four curves from (xa ya) through (xc yc), (xe ya) and
+// (xc ye), with the controls beside each extreme: the points and the order of the default
+// form's "m", four "c" and "cp" lines.
+// el: xa xb xd xe yb yc yd ye -> -   es: xa xb xe yb yc ye -> -
+// Both compute the centre as the mean of the extremes; es takes each axis's second control point
+// as the sum of the extremes less the first. The writer calls them only where this single-precision
+// arithmetic gives back the values the default form writes, so that both forms build the same
+// path. The dictionary is shared by every call: nothing of it outlives one.
+const std::string_view compactProcedures =
+    "/fk {gsave fill grestore} bind def\n"
+    "/fk* {gsave eofill grestore} bind def\n"
+    "/rf {rect fill} bind def\n"
+    "/rf* {rect eofill} bind def\n"
+    "/L {4 2 roll newpath moveto lineto} bind def\n"
+    "/elDict 10 dict def\n"
+    "/elPath {/xc xa xe add 2 div def /ya yc ye add 2 div def\n"
+    "newpath xa ya moveto\n"
+    "xa yb xb yc xc yc curveto xd yc xe yb xe ya curveto\n"
+    "xe yd xd ye xc ye curveto xb ye xa yd xa ya curveto\n"
+    "closepath} bind def\n"
+    "/el {elDict begin\n"
+    "/ye exch def /yd exch def /yc exch def /yb exch def\n"
+    "/xe exch def /xd exch def /xb exch def /xa exch def elPath end} bind def\n"
+    "/es {elDict begin\n"
+    "/ye exch def /yc exch def /yb exch def /xe exch def /xb exch def /xa exch def\n"
+    "/xd xa xe add xb sub def /yd yc ye add yb sub def elPath end} bind def";
+
 const std::string_view kerningFunction =
     "/kernfunc {\n"
     "\t3 1 roll\n"

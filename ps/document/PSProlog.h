@@ -6,6 +6,8 @@ namespace Drawing::PS::Prolog {
 
 // The procedure set every page script calls, from "%%For:" to the last procedure; one line.
 extern const std::string_view procedures;
+// The procedures of compact output: a fill that keeps the path, the ellipse as one call.
+extern const std::string_view compactProcedures;
 // Pair kerning by glyph names, written only when kerning is on.
 extern const std::string_view kerningFunction;
 // Show a kerned array: strings are shown, numbers move the pen (ten lines each).

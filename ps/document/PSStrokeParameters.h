@@ -9,6 +9,24 @@
 
 namespace Drawing::PS {
 
+class PSLine;
+
+// The line of each stroke parameter, ended by CR LF, in the forms the page script uses.
+namespace PSStrokeLines {
+// Whether some length is above 0: dashes that are all 0 are a solid line.
+bool isDashed(const Core::Vector<float>& lengths);
+// "{w} w", after a space in the framed form (`leadingSpace`), which has always written one.
+void appendWidth(PSLine& line, float width, bool leadingSpace);
+// "[{d} ...] {offset} d"
+void appendDash(PSLine& line, const Core::Vector<float>& lengths, float offset);
+// "{cap} J"; nothing for a triangular cap, which has no PostScript form.
+void appendCap(PSLine& line, int cap);
+// "{join} j"; the join must be 0 to 2.
+void appendJoin(PSLine& line, int join);
+// "{m} M"
+void appendMiterLimit(PSLine& line, float limit);
+} // namespace PSStrokeLines
+
 // The lines that set a stroke's width, dashes, cap, join and miter limit. A page alternates between a
 // few strokes many times, and these numbers are among the costliest to write, so the texts of
 // the last few strokes are kept and reused while their values stay the same.

@@ -62,7 +62,7 @@ Core::String PSFontResource::getFontName() const
 PSFontResource::AddTextResult PSFontResource::addText(const Core::String& text)
 {
     const Fonts::FontProgram& program = *fontProgram;
-    std::vector<int> newGlyphs;
+    std::vector<NewGlyph> newGlyphs;
     for (Fonts::FontScriptIterator runs(text, false); runs.hasMore();) {
         const Fonts::FontScript run = runs.next();
         const Core::String& characters = run.getText();
@@ -74,7 +74,8 @@ PSFontResource::AddTextResult PSFontResource::addText(const Core::String& text)
             if (glyph == Fonts::NoGlyph)
                 reportMissingGlyph(characters, static_cast<int>(i));
             else if (!codes.contains(glyph))
-                newGlyphs.push_back(glyph);
+                newGlyphs.push_back(
+                    {glyph, static_cast<int>(i) < characters.length() ? characters[static_cast<int>(i)] : u'\0'});
         }
     }
     return giveCodes(newGlyphs);
@@ -82,29 +83,65 @@ PSFontResource::AddTextResult PSFontResource::addText(const Core::String& text)
 
 PSFontResource::AddTextResult PSFontResource::addGlyphs(const std::vector<int>& glyphs)
 {
-    std::vector<int> newGlyphs;
+    std::vector<NewGlyph> newGlyphs;
     for (const int glyph : glyphs) {
         if (glyph != Fonts::NoGlyph && !codes.contains(glyph))
-            newGlyphs.push_back(glyph);
+            newGlyphs.push_back({glyph, 0});
     }
     return giveCodes(newGlyphs);
 }
 
-PSFontResource::AddTextResult PSFontResource::giveCodes(const std::vector<int>& newGlyphs)
+PSFontResource::AddTextResult PSFontResource::giveCodes(const std::vector<NewGlyph>& newGlyphs)
 {
     if (newGlyphs.empty())
         return AddTextResult::NothingNew;
     if (!is16Bit() && codes.size() + newGlyphs.size() > static_cast<size_t>(maxCodes))
         return AddTextResult::Full;
-    for (const int glyph : newGlyphs)
-        addGlyph(glyph);
+    for (const NewGlyph& glyph : newGlyphs)
+        giveCode(glyph.glyph, glyph.character);
     return AddTextResult::CodesGiven;
 }
 
 void PSFontResource::addGlyph(int glyph)
 {
-    if (codes.emplace(glyph, static_cast<int>(glyphsByCode.size())).second)
-        glyphsByCode.push_back(glyph);
+    giveCode(glyph, 0);
+}
+
+void PSFontResource::giveCode(int glyph, char16_t character)
+{
+    if (codes.contains(glyph))
+        return;
+    const int code = nextCode(character);
+    codes.emplace(glyph, code);
+    if (static_cast<size_t>(code) >= glyphsByCode.size())
+        glyphsByCode.resize(static_cast<size_t>(code) + 1, Fonts::NoGlyph);
+    glyphsByCode[static_cast<size_t>(code)] = glyph;
+}
+
+bool PSFontResource::isFree(int code) const
+{
+    return static_cast<size_t>(code) >= glyphsByCode.size()
+           || glyphsByCode[static_cast<size_t>(code)] == Fonts::NoGlyph;
+}
+
+int PSFontResource::nextCode(char16_t character) const
+{
+    const int pastLast = static_cast<int>(glyphsByCode.size());
+    if (!printableFirst)
+        return pastLast;
+    constexpr int firstPrintable = 0x20;
+    constexpr int lastPrintable = 0x7E;
+    if (character >= firstPrintable && character <= lastPrintable && isFree(character))
+        return character;
+    for (int code = firstPrintable; code <= lastPrintable; ++code) {
+        if (isFree(code))
+            return code;
+    }
+    for (int code = 0; code < maxCodes; ++code) {
+        if (isFree(code))
+            return code;
+    }
+    return std::max(pastLast, maxCodes);
 }
 
 int PSFontResource::getCodedLength(const Fonts::FontScript& run) const
@@ -164,6 +201,9 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
         codeText.clear();
         if (kerning)
             codeText += '(';
+        // A glyph coded here for the first time gets its character's code where it can.
+        if (printableFirst && glyph != Fonts::NoGlyph && at < characters.length())
+            giveCode(glyph, characters[at]);
         if (!appendGlyphCode(codeText, glyph)) {
             reportMissingGlyph(characters, at);
             continue;
@@ -219,6 +259,11 @@ bool PSFontResource::appendGlyphCode(std::string& code, int glyph)
     const int given = codes.at(glyph);
     if (given >= maxCodes)
         Core::raise(Core::UnreacheableCodeException("a one-byte font resource ran out of codes"), __FILE__, __LINE__);
+    // Printable codes stand as themselves, so that any other is written in full.
+    if (printableFirst) {
+        PSSyntax::appendStringByte(code, static_cast<uint8_t>(given));
+        return true;
+    }
     // Each code is followed by another code or the end of the string: "\00", "\10", "\101".
     PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(given), PSSyntax::OctalDigits::dropLeadingZero);
     return true;

@@ -34,11 +34,17 @@ public:
     const Core::String& getFamilyName() const noexcept { return familyName; }
     // The font's hash key, "+" and the id.
     const Core::String& getUniqueName() const noexcept { return uniqueName; }
-    // Glyph id to code, and the glyph ids in code order.
+    // Glyph id to code, and the glyph ids in code order: by code, up to the highest given, with
+    // Fonts::NoGlyph for a code below it that no glyph has (only with givePrintableCodesFirst).
     const std::map<int, int>& getCodes() const noexcept { return codes; }
     const std::vector<int>& getGlyphsByCode() const noexcept { return glyphsByCode; }
     // The glyphs a two-byte resource wrote codes for (their codes are their ids), for the subset.
     const std::set<int>& getTwoByteGlyphs() const noexcept { return twoByteGlyphs; }
+    // Compact output, for a one-byte resource whose writer takes unused codes: a glyph drawn for a
+    // printable ASCII character gets that character as its code where it is free, any other one
+    // the next free printable code first, so that ASCII text reads as itself in the file. Called
+    // before any code is given.
+    void givePrintableCodesFirst() noexcept { printableFirst = true; }
 
     // What addText did. A two-byte resource is never full.
     enum class AddTextResult {
@@ -87,12 +93,24 @@ protected:
     void reportMissingGlyph(const Core::String& run, int index) const;
 
 private:
+    // A glyph not coded yet and the character it was drawn for (0: none known).
+    struct NewGlyph {
+        int glyph;
+        char16_t character;
+    };
     // Gives every glyph of `newGlyphs` (none coded yet; repeats count) a code, if all fit.
-    AddTextResult giveCodes(const std::vector<int>& newGlyphs);
+    AddTextResult giveCodes(const std::vector<NewGlyph>& newGlyphs);
+    void giveCode(int glyph, char16_t character);
+    // The code the next glyph gets: the next in order of first use, or with printableFirst the
+    // character's own where it is printable and free, else the first free printable one, else the
+    // first free one; past the last code when none is free.
+    int nextCode(char16_t character) const;
+    bool isFree(int code) const;
 
     std::map<int, int> codes;
     std::vector<int> glyphsByCode;
     std::set<int> twoByteGlyphs;
+    bool printableFirst = false;
     SmartPtr<Fonts::FontProgram> fontProgram;
     int id;
     Core::String familyName;

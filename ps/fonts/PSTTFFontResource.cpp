@@ -34,22 +34,32 @@ std::string commandText(const PSShapedGlyph& glyph)
     return text;
 }
 
+// The high byte in octal, the low byte as itself where it is printable: glyph 321 gives \001A,
+// or with `fewestDigits` \1A. The high byte is always followed by the low byte, so it takes
+// three digits where the low byte's text starts with an octal digit.
+void appendGlyphIdCode(std::string& code, int glyph, bool fewestDigits)
+{
+    const auto low = static_cast<uint8_t>(glyph);
+    const bool digitFollows = low >= '0' && low <= '7';
+    PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph >> 8),
+                                fewestDigits && !digitFollows ? PSSyntax::OctalDigits::fewest
+                                                              : PSSyntax::OctalDigits::three);
+    PSSyntax::appendStringByte(code, low);
+}
+
 } // namespace
 
 PSTTFFontResource::PSTTFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName,
-                                     bool kerning)
-    : PSFontResource(std::move(font), std::move(program), std::move(familyName), kerning)
+                                     bool kerning, bool fewestDigits)
+    : PSFontResource(std::move(font), std::move(program), std::move(familyName), kerning), fewestDigits(fewestDigits)
 {}
 
-// The high byte as three octal digits (it is always followed by the low byte), the low byte as
-// itself where it is printable: glyph 321 gives \001A.
 bool PSTTFFontResource::appendGlyphCode(std::string& code, int glyph)
 {
     if (glyph <= 0)
         return false;
     noteGlyph(glyph);
-    PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph >> 8));
-    PSSyntax::appendStringByte(code, static_cast<uint8_t>(glyph));
+    appendGlyphIdCode(code, glyph, fewestDigits);
     return true;
 }
 
@@ -94,8 +104,7 @@ SmartPtr<PSTextContent> PSTTFFontResource::shapedContent(const Core::String& run
         if (glyph > 0)
             noteGlyph(glyph);
         PSShapedGlyph shaped;
-        PSSyntax::appendOctalEscape(shaped.code, static_cast<uint8_t>(glyph >> 8));
-        PSSyntax::appendStringByte(shaped.code, static_cast<uint8_t>(glyph));
+        appendGlyphIdCode(shaped.code, glyph, fewestDigits);
         shaped.xOffset = positions[k].xOffset * scale;
         shaped.yOffset = positions[k].yOffset * scale;
         const float advance = program.getGlyphAdvance(glyph) * scale;

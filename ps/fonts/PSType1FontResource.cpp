@@ -65,7 +65,8 @@ std::vector<std::string> PSType1FontResource::encodingNames() const
     std::vector<std::string> names;
     names.reserve(getGlyphsByCode().size());
     for (const int glyph : getGlyphsByCode()) {
-        std::string name = program.getGlyphName(glyph);
+        // An unused code (see givePrintableCodesFirst) shows nothing.
+        std::string name = glyph == Fonts::NoGlyph ? std::string() : program.getGlyphName(glyph);
         names.push_back(name.empty() ? std::string(".notdef") : std::move(name));
     }
     return names;

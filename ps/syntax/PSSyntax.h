@@ -76,6 +76,9 @@ enum class OctalDigits {
     // "\oo" for codes below 64, "\ooo" above: one byte shorter, for escapes that are followed
     // only by another escape or the end of the string.
     dropLeadingZero,
+    // "\o", "\oo" or "\ooo", as few digits as the code needs: for an escape followed by no
+    // octal digit.
+    fewest,
 };
 
 // A few characters in one piece: a std::string checks its room once instead of per character.
@@ -91,12 +94,15 @@ void appendPiece(Out& out, std::string_view piece)
 template <class Out>
 void appendOctalEscape(Out& out, uint8_t byte, OctalDigits digits = OctalDigits::three)
 {
-    const char high = static_cast<char>('0' + (byte >> 6));
-    const char middle = static_cast<char>('0' + ((byte >> 3) & 7));
-    const char low = static_cast<char>('0' + (byte & 7));
-    const bool threeDigits = digits == OctalDigits::three || byte >= 64;
-    const char escape[4] = {'\\', threeDigits ? high : middle, threeDigits ? middle : low, low};
-    appendPiece(out, std::string_view(escape, threeDigits ? 4 : 3));
+    const int count = digits == OctalDigits::three || byte >= 64  ? 3
+                      : digits == OctalDigits::fewest && byte < 8 ? 1
+                                                                  : 2;
+    const char octal[3] = {static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+                           static_cast<char>('0' + (byte & 7))};
+    char escape[4] = {'\\'};
+    for (int i = 0; i < count; ++i)
+        escape[1 + i] = octal[3 - count + i];
+    appendPiece(out, std::string_view(escape, static_cast<size_t>(count) + 1));
 }
 
 // Characters of a string literal on one line before it continues on the next: with what comes

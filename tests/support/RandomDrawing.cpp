@@ -464,11 +464,12 @@ void drawRandomly(Random& random, IOutputContext& context, PSDocument& owner, Si
         drawOnce(random, context, owner, extent, depth);
 }
 
-GeneratedDocument generateWith(Random& random, int level, bool kerning)
+GeneratedDocument generateWith(Random& random, int level, bool kerning, bool compact = false)
 {
     PSSettings settings;
     settings.languageLevel = level;
     settings.enableKerning = kerning;
+    settings.compact = compact;
     GeneratedDocument result;
     const int pages = 2 + random.below(3);
     result.bytes = kvpsTest::documentBytes(settings, [&](PSDocument& document) {
@@ -490,7 +491,7 @@ GeneratedDocument generateWith(Random& random, int level, bool kerning)
 GeneratedDocument generate(const Case& c)
 {
     Random random(c.seed);
-    return generateWith(random, c.level, c.kerning);
+    return generateWith(random, c.level, c.kerning, c.compact);
 }
 
 GeneratedDocument generate(const uint8_t* bytes, size_t size)

@@ -16,6 +16,8 @@ struct Case {
     unsigned seed;
     int level;
     bool kerning;
+    // The compact form of the same drawing.
+    bool compact = false;
 };
 
 struct GeneratedDocument {

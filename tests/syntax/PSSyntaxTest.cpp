@@ -176,22 +176,32 @@ TEST(PSSyntaxOctal, EveryByteReadsBackInBothForms)
         EXPECT_EQ(bytes, std::string(1, static_cast<char>(byte)));
         ASSERT_TRUE(readStringLiteral("(" + shorter + shorter + ")", bytes)) << shorter;
         EXPECT_EQ(bytes, std::string(2, static_cast<char>(byte))) << "an escape followed by another";
+        std::string fewest;
+        PSSyntax::appendOctalEscape(fewest, static_cast<uint8_t>(byte), PSSyntax::OctalDigits::fewest);
+        EXPECT_EQ(fewest.size(), byte < 8 ? 2u : byte < 64 ? 3u : 4u) << byte;
+        ASSERT_TRUE(readStringLiteral("(" + fewest + "8" + fewest + ")", bytes)) << fewest;
+        EXPECT_EQ(bytes, std::string(1, static_cast<char>(byte)) + "8" + std::string(1, static_cast<char>(byte)))
+            << "an escape followed by a character that is no octal digit";
     }
     const struct {
         uint8_t byte;
         const char* three;
         const char* shorter;
+        const char* fewest;
     } cases[] = {
-        {0, "\\000", "\\00"},   {8, "\\010", "\\10"},    {63, "\\077", "\\77"},
-        {64, "\\100", "\\100"}, {255, "\\377", "\\377"},
+        {0, "\\000", "\\00", "\\0"},   {7, "\\007", "\\07", "\\7"},     {8, "\\010", "\\10", "\\10"},
+        {63, "\\077", "\\77", "\\77"}, {64, "\\100", "\\100", "\\100"}, {255, "\\377", "\\377", "\\377"},
     };
     for (const auto& c : cases) {
         std::string three;
         std::string shorter;
+        std::string fewest;
         PSSyntax::appendOctalEscape(three, c.byte);
         PSSyntax::appendOctalEscape(shorter, c.byte, PSSyntax::OctalDigits::dropLeadingZero);
+        PSSyntax::appendOctalEscape(fewest, c.byte, PSSyntax::OctalDigits::fewest);
         EXPECT_EQ(three, c.three);
         EXPECT_EQ(shorter, c.shorter);
+        EXPECT_EQ(fewest, c.fewest);
     }
 }
 

@@ -1,0 +1,386 @@
+#include "document/VectorDrawing.h"
+#include "support/RandomDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace Drawing;
+using namespace Drawing::PS;
+using kvpsTest::Draw;
+using kvpsTest::rgb;
+using kvpsTest::strokeOf;
+
+namespace {
+
+PSSettings settingsOf(int level, bool kerning, bool compact)
+{
+    PSSettings settings;
+    settings.languageLevel = level;
+    settings.enableKerning = kerning;
+    settings.compact = compact;
+    return settings;
+}
+
+// Two pages of 200 x 200 drawn by `draw`, the second after what the first left in force.
+std::string twoPages(const PSSettings& settings, const Draw& draw)
+{
+    return kvpsTest::documentBytes(settings, [&](PSDocument& document) {
+        for (int page = 0; page < 2; ++page) {
+            document.startPage(SizeF(200, 200));
+            document.setTransform(Matrix());
+            draw(document);
+            document.endPage();
+        }
+    });
+}
+
+// The pages of both files, rendered, are the same pixel for pixel.
+void expectSamePixels(const std::string& framed, const std::string& compact, int dpi)
+{
+    const std::vector<kvpsTest::Raster> expected = kvpsTest::renderOrFail(framed, dpi);
+    const std::vector<kvpsTest::Raster> actual = kvpsTest::renderOrFail(compact, dpi);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t page = 0; page < expected.size(); ++page)
+        EXPECT_TRUE(actual[page].rgb == expected[page].rgb) << "page " << page + 1 << " draws differently";
+}
+
+SmartPtr<Stroke> strokeWith(float width, Core::Vector<float> dashes, int cap, int join, SmartPtr<Brush> brush = nullptr)
+{
+    SmartPtr<Stroke> stroke = strokeOf(width, std::move(dashes), cap, std::move(brush));
+    stroke->setLineJoin(join);
+    return stroke;
+}
+
+SmartPtr<Font> helvetica(float size)
+{
+    return SmartPtr<Font>(new Font(Core::String("Helvetica"), false, false, size));
+}
+
+SmartPtr<Brush> gradient()
+{
+    Core::Vector<StopPoint> stops;
+    stops.push_back(StopPoint{0, SmartPtr<Color>(new RGBColor(255, 0, 0))});
+    stops.push_back(StopPoint{1, SmartPtr<Color>(new RGBColor(0, 0, 255))});
+    return SmartPtr<Brush>(new LinearGradientBrush(0, 0, 200, 0, stops));
+}
+
+// A zigzag of lines under a round cap and a dash, which then stay in force at page level in
+// the compact form: whatever runs after them must not see them unless it asked for them.
+void strokeStateAtPageLevel(PSDocument& document)
+{
+    document.setFill(rgb(20, 120, 40));
+    document.setStroke(strokeWith(5, {6, 3}, LineCapRound, LineJoinRound));
+    document.drawLine(10, 10, 190, 30);
+}
+
+struct DrawingCase {
+    const char* name;
+    Draw draw;
+};
+
+std::vector<DrawingCase> drawings()
+{
+    return {
+        {"StrokeParametersChangingAndReturning",
+         [](PSDocument& document) {
+             const SmartPtr<Stroke> strokes[] = {
+                 strokeWith(4, {}, LineCapRound, LineJoinRound),     strokeWith(4, {5, 2}, LineCapRound, LineJoinRound),
+                 strokeWith(2.5f, {}, LineCapSquare, LineJoinBevel), strokeWith(6, {}, LineCapTriangle, LineJoinMiter),
+                 strokeWith(4, {0, 0}, LineCapFlat, LineJoinRound),  strokeWith(4, {}, LineCapRound, LineJoinRound),
+                 strokeWith(3, {}, LineCapTriangle, LineJoinBevel),
+             };
+             float y = 10;
+             for (const SmartPtr<Stroke>& stroke : strokes) {
+                 document.setStroke(stroke);
+                 document.drawLine(15, y, 185, y + 12);
+                 document.drawPath(kvpsTest::openPolyline({{20, y + 4}, {60, y + 20}, {100, y + 2}}));
+                 y += 26;
+             }
+         }},
+        {"EllipsesFilledAndStroked",
+         [](PSDocument& document) {
+             document.setFill(rgb(200, 30, 30));
+             document.setStroke(strokeOf(0.75f, {}, 0, rgb(0, 0, 0)));
+             document.drawEllipse(50, 50, 30, 20);
+             document.drawEllipse(120.37f, 60.113f, 0.61f, 44.9f);
+             document.setStroke(strokeOf(2, {3, 2}));
+             document.drawEllipse(150, 150, 40, 25);
+             document.setStroke(nullptr);
+             document.drawEllipse(60, 150, 0, 30);
+             document.drawEllipse(100, 100, -20, 10);
+             document.setFill(gradient());
+             document.drawEllipse(100, 120, 60, 15);
+         }},
+        {"StrokeColoursBesideTheFillColour",
+         [](PSDocument& document) {
+             document.setFill(rgb(250, 200, 0));
+             document.setStroke(strokeOf(3, {}, 0, rgb(0, 0, 200)));
+             document.drawRectangle(20, 20, 60, 40, 0, 0);
+             // A stroke without paint of its own draws in the page's colour.
+             document.setStroke(strokeOf(3));
+             document.drawLine(20, 90, 180, 90);
+             document.setFill(nullptr);
+             document.drawLine(20, 110, 180, 130);
+             document.setStroke(strokeOf(3, {}, 0, gradient()));
+             document.drawLine(20, 150, 180, 150);
+             document.setStroke(strokeOf(3));
+             document.drawLine(20, 170, 180, 170);
+         }},
+        {"ClipChangeAfterColourAndStroke",
+         [](PSDocument& document) {
+             strokeStateAtPageLevel(document);
+             document.setFill(rgb(255, 0, 0));
+             document.drawRectangle(10, 40, 30, 30, 0, 0);
+             document.setFill(nullptr);
+             document.setClip({kvpsTest::rectanglePath(0, 0, 150, 180)});
+             // Paint-less strokes after the clip: the red written before it is the colour.
+             document.setStroke(strokeOf(4));
+             document.drawLine(10, 100, 190, 100);
+             document.setClip({kvpsTest::pentagram(100, 120, 80)});
+             document.setStroke(strokeWith(5, {6, 3}, LineCapRound, LineJoinRound));
+             document.drawLine(10, 140, 190, 160);
+         }},
+        {"TransformsAwayFromTheIdentityAndBack",
+         [](PSDocument& document) {
+             strokeStateAtPageLevel(document);
+             document.setTransform(Matrix(0.8f, 0.3f, -0.3f, 0.8f, 40, 10));
+             document.drawEllipse(60, 60, 30, 15);
+             document.setStroke(strokeOf(2));
+             document.drawLine(0, 0, 120, 40);
+             document.setTransform(Matrix());
+             document.drawLine(10, 180, 190, 170);
+             document.setStroke(strokeWith(5, {6, 3}, LineCapRound, LineJoinRound));
+             document.drawRectangle(120, 120, 50, 30, 8, 8);
+         }},
+        {"FragmentDrawnAfterPageLevelStroke",
+         [](PSDocument& document) {
+             const SmartPtr<IOutputContext> fragment = document.createDocumentFragment(200, 200);
+             fragment->setTransform(Matrix());
+             fragment->setStroke(strokeOf(4, {}, LineCapTriangle));
+             fragment->drawLine(20, 60, 180, 60);
+             fragment->setStroke(strokeOf(4));
+             fragment->drawLine(20, 80, 180, 90);
+             strokeStateAtPageLevel(document);
+             document.drawDocumentFragment(fragment);
+             document.drawLine(10, 150, 190, 190);
+             document.drawDocumentFragment(fragment);
+         }},
+        {"PatternCellWithStrokes",
+         [](PSDocument& document) {
+             const SmartPtr<IOutputContext> cell = document.createPatternOutputContext(20, 20);
+             cell->setTransform(Matrix());
+             cell->setStroke(strokeOf(3));
+             cell->drawLine(0, 0, 20, 20);
+             cell->setStroke(strokeOf(2, {}, LineCapTriangle));
+             cell->drawLine(0, 20, 20, 0);
+             strokeStateAtPageLevel(document);
+             document.setFill(SmartPtr<Brush>(new PatternBrush(cell)));
+             document.setStroke(nullptr);
+             document.drawRectangle(20, 40, 160, 140, 0, 0);
+             document.setStroke(
+                 strokeWith(5, {6, 3}, LineCapRound, LineJoinRound, SmartPtr<Brush>(new PatternBrush(cell))));
+             document.drawLine(10, 190, 190, 190);
+         }},
+        {"TextShownAndStroked",
+         [](PSDocument& document) {
+             strokeStateAtPageLevel(document);
+             document.setFont(helvetica(24));
+             document.setFill(rgb(0, 0, 0));
+             document.setStroke(nullptr);
+             document.drawText(Core::String("Hello (world)"), 13, 10, 60, 0, false);
+             document.setStroke(strokeOf(0.8f, {}, 0, rgb(200, 0, 0)));
+             document.drawText(Core::String("AVATAR"), 6, 10, 100, 1.5f, false);
+             document.setFill(gradient());
+             document.drawText(Core::String("Outline"), 7, 10, 140, 0, false);
+             document.setFill(rgb(0, 90, 0));
+             document.setStroke(nullptr);
+             document.drawEllipse(150, 170, 20, 10);
+             document.drawText(Core::String("after"), 5, 10, 180, 0, false);
+         }},
+        {"TrueTypeTextByGlyphIds",
+         [](PSDocument& document) {
+             // Glyph ids whose low byte reads as an octal digit stand beside ones that do not.
+             document.setFill(rgb(0, 0, 0));
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Liberation Sans"), false, false, 14)));
+             const Core::String text(u"AV 0123456789 \u03a9\u03bc\u03ad\u03b3\u03b1 (x)\\");
+             document.drawText(text, text.length(), 5, 40, 0, false);
+             document.setFont(SmartPtr<Font>(new Font(Core::String("DejaVu Sans"), false, false, 12)));
+             const Core::String arabic(u"\u0645\u0631\u062d\u0628\u0627 8 Tv");
+             document.drawText(arabic, arabic.length(), 5, 80, 0, true);
+         }},
+        {"Type1ProgramHandedOver",
+         [](PSDocument& document) {
+             std::ifstream in("/usr/share/fonts/type1/urw-base35/NimbusRoman-Italic.t1", std::ios::binary);
+             const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             ASSERT_FALSE(program.empty());
+             document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
+                                                            Core::String("Handed Roman"), false, false, false);
+             document.setFill(rgb(0, 0, 0));
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Roman"), false, false, 16)));
+             const Core::String text(u"Quick (fox) 42 \u00e9t\u00e9 AV");
+             document.drawText(text, text.length(), 5, 60, 0, false);
+         }},
+        {"DashedRectanglesAndZeroOpacity",
+         [](PSDocument& document) {
+             document.setFill(rgb(90, 90, 250));
+             document.setStroke(strokeOf(3, {8, 4}));
+             document.drawRectangle(20, 20, 100, 60, 0, 0);
+             SmartPtr<Brush> clear = rgb(255, 0, 0);
+             clear->setOpacity(0);
+             document.setFill(clear);
+             document.setStroke(strokeOf(2));
+             document.drawEllipse(100, 140, 50, 30);
+             document.drawPath(kvpsTest::pentagram(60, 140, 30));
+         }},
+        {"ImagesUnderBothTransforms",
+         [](PSDocument& document) {
+             strokeStateAtPageLevel(document);
+             std::vector<uint8_t> samples;
+             for (int i = 0; i < 4 * 4 * 3; ++i)
+                 samples.push_back(static_cast<uint8_t>(i * 37));
+             const SmartPtr<Image> image(
+                 new RasterImage(4, 4, ColorSpace::rgb(), std::move(samples), {}, Core::String("compact/4x4")));
+             document.setTransform(Matrix(10, 0, 0, 10, 0, 0));
+             document.drawImage(image, 2, 2, 4, 4, 0);
+             document.setTransform(Matrix());
+             document.drawImage(image, 120, 120, 4, 4, 0);
+             document.drawLine(0, 0, 200, 200);
+         }},
+    };
+}
+
+class CompactDrawing : public testing::TestWithParam<DrawingCase> {};
+
+} // namespace
+
+// The compact form of each drawing renders as the default form does, pixel for pixel, at both
+// language levels, kerning on and off, and at a resolution that shows quarter points.
+TEST_P(CompactDrawing, RendersAsTheDefaultForm)
+{
+    for (const int level : {2, 3}) {
+        for (const bool kerning : {false, true}) {
+            SCOPED_TRACE("level " + std::to_string(level) + (kerning ? ", kerning" : ""));
+            const std::string framed = twoPages(settingsOf(level, kerning, false), GetParam().draw);
+            const std::string compact = twoPages(settingsOf(level, kerning, true), GetParam().draw);
+            expectSamePixels(framed, compact, kerning ? 72 : 288);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PSCompactOutput, CompactDrawing, testing::ValuesIn(drawings()),
+                         [](const testing::TestParamInfo<DrawingCase>& info) { return info.param.name; });
+
+// Random drawing sequences, hostile calls included, render the same in both forms; a page taken
+// out of the compact file by a print tool renders as it does in the whole file.
+TEST(PSCompactOutput, RandomSequencesRenderAsTheDefaultFormAndPagesStandAlone)
+{
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        kvpsTest::RandomDrawing::Case c{seed, seed % 2 ? 2 : 3, seed % 4 != 3};
+        const std::string framed = kvpsTest::RandomDrawing::generate(c).bytes;
+        c.compact = true;
+        const std::string compact = kvpsTest::RandomDrawing::generate(c).bytes;
+        EXPECT_EQ(compact.find('\r'), std::string::npos);
+        const std::vector<kvpsTest::Raster> whole = kvpsTest::renderOrFail(compact, 36);
+        const std::vector<kvpsTest::Raster> expected = kvpsTest::renderOrFail(framed, 36);
+        ASSERT_EQ(whole.size(), expected.size());
+        for (size_t page = 0; page < whole.size(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            EXPECT_TRUE(whole[page].rgb == expected[page].rgb) << "draws differently from the default form";
+            const std::vector<kvpsTest::Raster> alone =
+                kvpsTest::renderOrFail(kvpsTest::extractedPage(compact, static_cast<int>(page) + 1), 36);
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_TRUE(alone[0].rgb == whole[page].rgb) << "draws differently when taken out";
+        }
+    }
+}
+
+// What the compact form writes for the essentials: LF line ends, its procedures in the prolog
+// (and only there), the page's flip once, a line, a filled rectangle and an ellipse as one call
+// each, and stroke parameters only when they change, also after a level that set others closed.
+TEST(PSCompactOutput, WritesTheEssentialsOnce)
+{
+    const std::string procedures[] = {"/fk {gsave fill grestore} bind def\n", "/rf {rect fill} bind def\n",
+                                      "/L {4 2 roll newpath moveto lineto} bind def\n", "/el {elDict begin\n",
+                                      "/es {elDict begin\n"};
+    const Draw draw = [](PSDocument& document) {
+        document.setFill(rgb(255, 0, 0));
+        document.setStroke(strokeOf(1.5f));
+        document.drawLine(0, 0, 10, 0);
+        document.drawLine(0, 5, 10, 5);
+        document.setStroke(strokeOf(0.5f, {2, 1}, 0, rgb(0, 0, 255)));
+        document.drawEllipse(50, 50, 10, 20);
+        document.drawEllipse(10, 50, 5, 20);
+        document.setStroke(strokeOf(1.5f));
+        document.drawLine(0, 9, 10, 9);
+        document.setStroke(strokeOf(1.5f, {}, LineCapRound));
+        document.drawLine(0, 9, 10, 9);
+        document.setStroke(nullptr);
+        document.drawRectangle(5, 5, 20, 10, 0, 0);
+    };
+    const std::string framed = kvpsTest::pageBytes(PSSettings(), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    const std::string compact =
+        kvpsTest::pageBytes(settingsOf(2, true, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    for (const std::string& procedure : procedures) {
+        EXPECT_EQ(framed.find(procedure), std::string::npos) << procedure;
+        EXPECT_EQ(kvpsTest::occurrences(compact, procedure), 1u) << procedure;
+    }
+    EXPECT_EQ(compact.find('\r'), std::string::npos);
+    EXPECT_NE(compact.find("%!PS-Adobe-3.0\n%%Title:"), std::string::npos);
+    EXPECT_NE(compact.find("%%EndComments\n"), std::string::npos);
+    const size_t page = compact.find("%%EndPageSetup\nic\n");
+    ASSERT_NE(page, std::string::npos);
+    EXPECT_EQ(compact.substr(page),
+              "%%EndPageSetup\nic\n"
+              "1 0 0 rg\n"
+              "q\n[1 0 0 -1 0 100] cm\n"
+              "0 0 10 0 L\n1.5 w\n0 J\n0 j\n10 M\ns\n"
+              "0 5 10 5 L\ns\n"
+              // x: 50 + 10, 50 + 10 h, 50 - 10; y: 50 + 20 h, 50 + 20, 50 - 20 with the
+              // handle h = 4/3 tan(22.5 degrees), each rounded to single precision;
+              // 100 - 55.522846 gives back 50 - 10 h, 44.477154.
+              "q\n60 55.522846 40 61.045696 70 30 es\n"
+              "fk\n0.5 w\n[2 1 ] 0 d\n0 0 1 rg\ns\nQ\n"
+              // 20 - 12.761424 is 7.238576 in single precision, not the 7.2385764 of
+              // 10 - 5 h: all four x values are written.
+              "q\n15 12.761424 7.2385764 5 61.045696 70 38.954304 30 el\n"
+              "fk\n0.5 w\n[2 1 ] 0 d\n0 0 1 rg\ns\nQ\n"
+              "0 9 10 9 L\ns\n"
+              "0 9 10 9 L\n1 J\ns\n"
+              "5 5 20 10 rf\n"
+              "Q\n%%PageTrailer\nshp\n%%Trailer\n%%EOF\n");
+}
+
+// A resident font's codes come from the printable range first, each ASCII character its own
+// where it is free, so that text reads as itself; the Encoding names the glyph at each code.
+TEST(PSCompactOutput, AsciiTextReadsAsItselfInAResidentFont)
+{
+    const Draw draw = [](PSDocument& document) {
+        document.setFill(rgb(0, 0, 0));
+        document.setFont(SmartPtr<Font>(new Font(Core::String("Helvetica"), false, false, 12)));
+        const Core::String text(u"Hello (\u00e9t\u00e9)\\");
+        document.drawText(text, text.length(), 10, 40, 0, false);
+    };
+    const std::string framed =
+        kvpsTest::pageBytes(settingsOf(2, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    EXPECT_NE(framed.find("(\\00\\01\\02\\02\\03\\04\\05\\06\\07\\06\\10\\11)"), std::string::npos);
+    const std::string compact =
+        kvpsTest::pageBytes(settingsOf(2, false, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    // "é" takes the first printable code no character of its own holds: the space's is taken.
+    EXPECT_NE(compact.find("(Hello \\(!t!\\)\\\\)"), std::string::npos);
+    const size_t encoding = compact.find("/Helvetica\n[");
+    ASSERT_NE(encoding, std::string::npos);
+    std::string expected = "/Helvetica\n[";
+    for (int code = 0; code < 32; ++code)
+        expected += "/.notdef\n";
+    // Codes 32 to 41: space, exclam, and on through parenright.
+    expected +=
+        "/space\n/eacute\n/.notdef\n/.notdef\n/.notdef\n/.notdef\n/.notdef\n/.notdef\n/parenleft\n"
+        "/parenright\n";
+    EXPECT_EQ(compact.substr(encoding, expected.size()), expected);
+    expectSamePixels(framed, compact, 288);
+}
