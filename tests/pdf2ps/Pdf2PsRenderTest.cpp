@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <sstream>
 
 namespace kvpsTest {
 
@@ -528,8 +529,9 @@ TEST(ConverterFonts, StringsOfALineInOnePaintAreShownAsOneRun)
     ASSERT_EQ(run.exitCode, 0) << run.messages;
     const std::string output = readFile(folder.file("out.ps"));
     size_t shows = 0;
-    for (size_t at = output.find("show\r\n"); at != std::string::npos; at = output.find("show\r\n", at + 1))
-        ++shows;
+    std::istringstream words(output.substr(output.find("%%Page:")));
+    for (std::string word; words >> word;)
+        shows += word == "show" || word == "xshow" || word == "xyshow";
     EXPECT_EQ(shows, 4u) << output;
 }
 

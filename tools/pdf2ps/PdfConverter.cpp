@@ -155,6 +155,9 @@ void PdfConverter::run()
         Drawing::PS::PSSettings settings;
         // The PDF positions every glyph itself.
         settings.enableKerning = false;
+        // Nothing reads the converter's output byte for byte: it takes the shorter form, which
+        // draws the same.
+        settings.compact = true;
         settings.languageLevel = options.languageLevel;
         auto target = Core::make<Drawing::PS::PSDocument>(&output.stream(), settings);
         if (options.duplex || options.copies != 1) {
