@@ -10,5 +10,9 @@ MinimalPdf embeddedType1Text();
 MinimalPdf embeddedTrueTypeText();
 MinimalPdf embeddedCidTrueTypeText();
 MinimalPdf embeddedType1CText();
+// The Type 1C page with another CFF program in place of Nimbus Roman's.
+MinimalPdf type1CTextIn(const std::string& cff);
+// Nimbus Roman's CFF program, as embeddedType1CText embeds it.
+std::string nimbusRomanCff();
 
 } // namespace kvpsTest
