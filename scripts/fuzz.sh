@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build-fuzz, -DKVPS_FUZZ=ON) and runs each for SECONDS
 # (default 60), or until KVPS_FUZZ_RUNS executions, from its seed corpus in fuzz/corpus/<target>/
-# (scripts/fuzz-seeds.sh writes the font and PDF seeds), on a scratch copy so that the
-# checked-in corpus stays small. TARGET names after SECONDS run only those. Prints each target's
+# (scripts/fuzz-seeds.sh writes the font and PDF seeds), with the format's dictionary in fuzz/
+# where one helps, on a scratch copy so that the checked-in corpus stays small. TARGET names
+# after SECONDS run only those. Prints each target's
 # executions and rate; a crash, leak, timeout or broken oracle leaves its input as
 # build-fuzz/crash-<target>-* and fails the script.
 #   scripts/fuzz.sh [SECONDS [TARGET...]]
@@ -30,8 +31,15 @@ for target in "${targets[@]}"; do
   mkdir -p "$scratch/$target"
   cp "fuzz/corpus/$target/"* "$scratch/$target/"
   log="$scratch/$target.log"
+  dictionary=()
+  case $target in
+  type1-font) dictionary=(-dict=fuzz/type1-font.dict) ;;
+  truetype-type42 | opentype-cff | embedded-font) dictionary=(-dict=fuzz/sfnt.dict) ;;
+  pdf-converter) dictionary=(-dict=fuzz/pdf-converter.dict) ;;
+  esac
   if ASAN_OPTIONS=detect_leaks=1 "build-fuzz/fuzz/kvps-fuzz-$target" -max_total_time="$seconds" -runs="$runs" \
-    -timeout=60 -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$target-" "$scratch/$target" >"$log" 2>&1; then
+    -timeout=60 -print_final_stats=1 "${dictionary[@]}" -artifact_prefix="build-fuzz/crash-$target-" \
+    "$scratch/$target" >"$log" 2>&1; then
     result=ok
   else
     result=FAILED
