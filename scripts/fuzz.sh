@@ -5,7 +5,8 @@
 # where one helps, on a scratch copy so that the checked-in corpus stays small. TARGET names
 # after SECONDS run only those. Prints each target's
 # executions and rate; a crash, leak, timeout or broken oracle leaves its input as
-# build-fuzz/crash-<target>-* and fails the script.
+# build-fuzz/crash-<target>-* and fails the script. KVPS_FUZZ_FLAGS adds libFuzzer flags (e.g.
+# "-fork=1 -ignore_ooms=1 -ignore_timeouts=1" to go on past a slow or huge input).
 #   scripts/fuzz.sh [SECONDS [TARGET...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +39,7 @@ for target in "${targets[@]}"; do
   pdf-converter) dictionary=(-dict=fuzz/pdf-converter.dict) ;;
   esac
   if ASAN_OPTIONS=detect_leaks=1 "build-fuzz/fuzz/kvps-fuzz-$target" -max_total_time="$seconds" -runs="$runs" \
-    -timeout=60 -print_final_stats=1 "${dictionary[@]}" -artifact_prefix="build-fuzz/crash-$target-" \
+    -timeout=60 -print_final_stats=1 "${dictionary[@]}" ${KVPS_FUZZ_FLAGS:-} -artifact_prefix="build-fuzz/crash-$target-" \
     "$scratch/$target" >"$log" 2>&1; then
     result=ok
   else
