@@ -106,3 +106,19 @@ TEST(PSRandomDrawing, ReductionKeepsOnlyWhatTheFailureNeeds)
     const std::vector<int> one = kvpsTest::reduceFailing<int>(items, either);
     EXPECT_TRUE(one == std::vector<int>{10} || one == std::vector<int>{20});
 }
+
+// Regression (fuzzed drawing sequence): the generator drew dashes of any length above 0, and a
+// stroke of dashes some thousandths of a point long along a long path was refused, which the
+// generator did not expect. Its dashes are half a point or more now: every byte string is a
+// document.
+TEST(PSRandomDrawing, TinyDashesAlongALongPathAreNoLongerDrawn)
+{
+    const uint8_t found[] = {0x02, 0x03, 0x01, 0x42, 0x03, 0x2b, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b,
+                             0x0c, 0x0d, 0x0e, 0x0f, 0x10, 0x11, 0x12, 0x11, 0x14, 0x15, 0x16, 0x17, 0x18,
+                             0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0xff, 0xff, 0x26, 0x64, 0x23, 0x21, 0x22,
+                             0x25, 0x27, 0x29, 0x2a, 0x28, 0x2b, 0x2c, 0x2d, 0x2e, 0x2f, 0x30, 0x36, 0x36,
+                             0x32, 0x35, 0x37, 0x30, 0x37, 0x35, 0x33, 0x3a, 0x3b, 0x3c, 0x3d, 0x3e, 0x3f};
+    GeneratedDocument document;
+    ASSERT_NO_THROW(document = generate(found, sizeof found));
+    EXPECT_EQ(pageScripts(document.bytes).size(), document.pageSizes.size());
+}

@@ -148,8 +148,10 @@ SmartPtr<Stroke> randomStroke(Random& random)
     if (random.chance(0.4)) {
         Core::Vector<float> dashes;
         const int count = 1 + random.below(4);
+        // Dashes of half a point or more: along the longest outline drawn here (some 90,000 points)
+        // they stay under the bound beyond which a dashed stroke is refused.
         for (int i = 0; i < count; ++i)
-            dashes.push_back(random.chance(0.2) ? 0 : random.uniform(0, 12));
+            dashes.push_back(random.chance(0.2) ? 0 : random.uniform(0.5f, 12));
         stroke->setDashArray(std::move(dashes));
         stroke->setDashOffset(random.uniform(0, 10));
     }
