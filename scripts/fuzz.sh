@@ -47,8 +47,14 @@ for target in "${targets[@]}"; do
     status=1
     grep -m 20 -E 'ERROR|fuzz oracle|SUMMARY|Test unit written|what\(\)' "$log" || true
   fi
-  executions=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
-  rate=$(grep -m1 'stat::average_exec_per_sec' "$log" | awk '{print $2}')
+  # Fork mode prints no final stats: its last progress line ("#N: ... exec/s R ...") counts.
+  executions=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
+  rate=$(grep -m1 'stat::average_exec_per_sec' "$log" | awk '{print $2}' || true)
+  if [[ -z $executions ]]; then
+    progress=$(grep -a -E '^#[0-9]+: ' "$log" | tail -n1 || true)
+    executions=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$progress")
+    rate=$(sed -E 's/.*exec\/s ([0-9]+).*/\1/' <<<"$progress")
+  fi
   echo "$target: $result, ${executions:-?} executions, ${rate:-?} exec/s"
 done
 exit $status
