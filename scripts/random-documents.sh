@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs N random documents through Ghostscript: seeds FIRST to FIRST+N-1 (FIRST defaults to 1) of
-# the random-document test, split over parallel shards (KVPS_JOBS, default the number of CPUs).
-# Needs a built test binary (BUILD_DIR, default build). KVPS_KEEP_FAILED=<directory> keeps each
-# refused file there; a failing seed reruns alone with
+# the random-document test, split over parallel shards (KVPS_JOBS, default 4). Needs a built
+# test binary (BUILD_DIR, default build). KVPS_KEEP_FAILED=<directory> keeps each refused file
+# there. Each failing seed is reduced to the fewest of its calls that still fail (delta
+# debugging, build/tests/kvps-random-reduce), which are printed; it reruns alone with
 #   KVPS_RANDOM_SEEDS=<seed>-<seed> build/tests/kvps-tests --gtest_filter='PSRandomDrawing/*'
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 count=${1:?usage: scripts/random-documents.sh N [FIRST] [BUILD_DIR]}
 first=${2:-1}
 build=${3:-build}
-jobs=${KVPS_JOBS:-$(nproc)}
+jobs=${KVPS_JOBS:-4}
 binary="$build/tests/kvps-tests"
 if [[ ! -x "$binary" ]]; then
   echo "no test binary at $binary: build the tests first" >&2
@@ -33,7 +34,11 @@ done
 passed=$(cat "$logs"/*.log | grep -c '^\[       OK \]' || true)
 if [[ $status -ne 0 ]]; then
   grep -h -B30 '^\[  FAILED  \].*Seed' "$logs"/*.log | grep -v '^kvps warning' | head -200
-  grep -h '^\[  FAILED  \].*Seed' "$logs"/*.log | sort -u
+  failed=$(grep -h '^\[  FAILED  \].*Seed[0-9]' "$logs"/*.log | sed -E 's/.*Seed([0-9]+).*/\1/' | sort -un)
+  for seed in $failed; do
+    echo "reducing seed $seed:"
+    "$build/tests/kvps-random-reduce" "$seed" 2>/dev/null || true
+  done
 fi
 echo "random documents, seeds $first-$last: $passed of $count rendered without error"
 [[ $status -eq 0 && $passed -eq $count ]]

@@ -137,6 +137,11 @@ SmartPtr<FreeTypeFontProgram> FreeTypeFontProgram::load(Core::ByteArray bytes, c
 {
     if (Type1Segments::isType1(bytes))
         bytes = Type1Segments::toSegmentedBinary(bytes);
+    // FreeType reads a face whose tables run past the data; the writers, which copy tables through
+    // the directory, cannot, and would refuse it only once text is drawn.
+    if (SfntDirectory::isSfnt(bytes.view()) && !SfntDirectory::read(bytes.view(), origin.faceIndex))
+        Core::raise(Core::InvalidArgumentException("a font whose table directory reaches past its data"), __FILE__,
+                    __LINE__);
     auto face = std::make_unique<FreeTypeFace>(std::make_shared<const Core::ByteArray>(std::move(bytes)),
                                                origin.faceIndex, origin.metricsFile);
     FontMetrics metrics = metricsOf(face->get());

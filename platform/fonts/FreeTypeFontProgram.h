@@ -30,7 +30,8 @@ public:
     // Reads a font: TrueType (with or without a cmap), OpenType, a bare CFF font (name- or
     // CID-keyed) or Type 1. A Type 1 font in plain-text form (PFA, or a PDF FontFile whose
     // encrypted part is binary and whose trailer may be missing) is turned into segmented binary
-    // form first. Bytes FreeType cannot read, or a font of another kind (bitmap formats), raise
+    // form first. Bytes FreeType cannot read, a font of another kind (bitmap formats), or a
+    // TrueType or OpenType font whose table directory reaches past its data raise
     // InvalidArgumentException.
     static SmartPtr<FreeTypeFontProgram> load(Core::ByteArray bytes, const Origin& origin);
 

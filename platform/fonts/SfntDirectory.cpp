@@ -66,7 +66,9 @@ std::optional<SfntDirectory> SfntDirectory::read(std::string_view data, int face
         return std::nullopt;
     const std::optional<uint32_t> version = readAt(data, *start, 4);
     const std::optional<uint32_t> count = readAt(data, *start + 4, 2);
-    if (!version || !count)
+    // A face offset that points back at the collection's header would be copied out as a font
+    // that is a collection again.
+    if (!version || !count || *version == collectionTag)
         return std::nullopt;
     SfntDirectory directory;
     directory.version = *version;

@@ -21,8 +21,8 @@ struct SfntTable {
 class SfntDirectory {
 public:
     // The directory of face faceIndex (only a collection has more than face 0); nullopt when the
-    // data is too short for its header or directory, names no such face, or a table reaches past
-    // its end.
+    // data is too short for its header or directory, names no such face, has a face whose offset
+    // table is a collection's header, or a table reaches past its end.
     static std::optional<SfntDirectory> read(std::string_view data, int faceIndex = 0);
     static bool isCollection(std::string_view data) noexcept;
     // True when the data starts as an sfnt font or collection does (TrueType, "OTTO", "ttcf").

@@ -61,6 +61,9 @@ public:
     void setFill(SmartPtr<Brush> brush) override;
     void setClip(const Core::Vector<SmartPtr<Path>>& paths) override;
     void setTransform(const Matrix& matrix) override;
+    // A dashed stroke that would lay more than PSDrawingCheck::mostDashes dashes along the outline
+    // (a path of huge extent, or dashes tiny beside it) is refused with InvalidArgumentException
+    // before anything of the call is written, fill included.
     void drawLine(float x1, float y1, float x2, float y2) override;
     void drawRectangle(float x, float y, float width, float height, float radiusX, float radiusY) override;
     void drawEllipse(float cx, float cy, float rx, float ry) override;

@@ -5,6 +5,7 @@
 #include "drawing/Util.h"
 #include "syntax/PSLine.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -142,6 +143,7 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
 {
     PSDrawingCheck::requireFinite({x1, y1, x2, y2}, "a line");
     PSGraphicsState& state = *graphicsState;
+    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(), std::hypot(double{x2} - x1, double{y2} - y1));
     if (!state.hasStroke())
         return;
     checkPrimitive(PrimitiveLine);
@@ -175,6 +177,7 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
         drawShapePath(PathCommand::rectangle(x, y, width, height, radiusX, radiusY));
         return;
     }
+    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(), 2 * (std::fabs(double{width}) + std::fabs(height)));
     if (!prepareShape())
         return;
     std::optional<PSSaveLevel> level;
@@ -220,6 +223,8 @@ void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
 {
     PSDrawingCheck::requireFinite({cx, cy, rx, ry}, "an ellipse");
     const PSGraphicsState& state = *graphicsState;
+    // The ellipse's bounding rectangle is longer than its outline.
+    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(), 4 * (std::fabs(double{rx}) + std::fabs(ry)));
     if (!prepareShape())
         return;
     std::optional<PSSaveLevel> level;
@@ -248,6 +253,14 @@ void PSDocument::drawPath(SmartPtr<Path> path)
 void PSDocument::drawShapePath(const SmartPtr<Path>& path)
 {
     PSDrawingCheck::requireFinitePath(*path, "a path");
+    PSDrawingCheck::requireBoundedDashes(graphicsState->getStroke().get(), PSDrawingCheck::outlineLength(*path));
+    // No path, nothing to paint: the paint operators would take whatever path is current, a
+    // clip's outline among them. The paint is still checked as for any shape.
+    if (path->isEmpty()) {
+        if (graphicsState->hasFill() || graphicsState->hasStroke())
+            checkPrimitive(PrimitiveShape);
+        return;
+    }
     if (!prepareShape())
         return;
     std::optional<PSSaveLevel> level;

@@ -98,6 +98,52 @@ void PSDrawingCheck::requireFinitePath(const Path& path, const char* what)
     }
 }
 
+void PSDrawingCheck::requireBoundedDashes(const Stroke* stroke, double length)
+{
+    if (!stroke)
+        return;
+    const Core::Vector<float>& dashes = stroke->getDashArray();
+    double period = 0;
+    for (const float dash : dashes)
+        period += dash;
+    if (period == 0)
+        return;
+    if (length / period * static_cast<double>(dashes.size()) > mostDashes)
+        Core::raise(Core::InvalidArgumentException("a dashed stroke of more than a million dashes"), __FILE__,
+                    __LINE__);
+}
+
+double PSDrawingCheck::outlineLength(const Path& path)
+{
+    double length = 0;
+    double startX = 0;
+    double startY = 0;
+    double x = 0;
+    double y = 0;
+    // Doubles: the distance between two finite floats can overflow a float.
+    const auto to = [&](double toX, double toY) {
+        length += std::hypot(toX - x, toY - y);
+        x = toX;
+        y = toY;
+    };
+    for (int i = 0; i < path.getCommandCount(); ++i) {
+        const PathCommand& c = path.getCommandAt(i);
+        if (c.type == PathCommand::MoveTo || i == 0) {
+            startX = x = c.x;
+            startY = y = c.y;
+        } else if (c.type == PathCommand::LineTo) {
+            to(c.x, c.y);
+        } else if (c.type == PathCommand::CurveTo) {
+            to(c.x1, c.y1);
+            to(c.x2, c.y2);
+            to(c.x, c.y);
+        } else if (c.type == PathCommand::Close) {
+            to(startX, startY);
+        }
+    }
+    return length;
+}
+
 void PSDrawingCheck::requireWritablePaint(const Brush* brush)
 {
     // Every primitive asks: solid colours, by far the most common paint, leave at once. The kind

@@ -33,6 +33,16 @@ void requireFinitePath(const Path& path, const char* what);
 // class does not match its kind, InvalidArgumentException; one of an unknown kind,
 // UnreacheableCodeException. A null brush and solid colours pass.
 void requireWritablePaint(const Brush* brush);
+// The most dashes a dashed stroke may lay along its outline. The interpreter lays every dash of
+// the outline, on the page or off it: a million take it about half a second, ten million some
+// seconds, those along a 1e30-long line minutes and more.
+inline constexpr double mostDashes = 1e6;
+// A dashed stroke lays at most mostDashes dashes along an outline of `length` (in the units of
+// the path, as the dashes are); otherwise InvalidArgumentException, like a number beyond the
+// interpreter's range. No stroke, an undashed one and dashes all of length 0 (a solid line) pass.
+void requireBoundedDashes(const Stroke* stroke, double length);
+// What the outline of the path measures at most: its control polygon, with every closing side.
+double outlineLength(const Path& path);
 // The line cap (0 to 3) and join (0 to 2) are ones the page script knows; otherwise
 // UnreacheableCodeException. The stroke's numbers are checked when they are set.
 void requireWritableStroke(const Stroke& stroke);

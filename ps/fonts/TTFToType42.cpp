@@ -151,8 +151,11 @@ GlyphLayout layoutGlyphs(BigEndianReader& reader, uint32_t locaOffset, uint32_t 
     layout.newOffsets.resize(count + 1);
     uint64_t total = 0;
     for (size_t g = 0; g < count; ++g) {
-        if (layout.offsets[g] > glyfLength || layout.lengths[g] > glyfLength - layout.offsets[g])
+        // An empty glyph keeps no offset either: one past glyf could lie past the data too.
+        if (layout.offsets[g] > glyfLength || layout.lengths[g] > glyfLength - layout.offsets[g]) {
+            layout.offsets[g] = 0;
             layout.lengths[g] = 0;
+        }
         layout.newOffsets[g] = static_cast<uint32_t>(total);
         total += paddedToWord(layout.lengths[g]);
     }

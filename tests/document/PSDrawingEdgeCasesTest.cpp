@@ -784,6 +784,27 @@ TEST(PSDrawingEdgeCases, FaultsFoundByRandomDrawing)
     }
 }
 
+// An empty path paints nothing, also right after a clip, whose outline is the current path
+// then (its fill and stroke took that outline, both forms alike).
+TEST(PSDrawingEdgeCases, EmptyPathAfterAClipPaintsNothing)
+{
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "default");
+        PSSettings settings;
+        settings.compact = compact;
+        const std::string document = kvpsTest::pageBytes(settings, pageSize, [&](PSDocument& d) {
+            d.setTransform(Matrix());
+            d.setClip({PathCommand::rectangle(10, 10, 80, 60, 0, 0)});
+            d.setFill(rgb(0, 0, 0));
+            d.setStroke(stroke(6));
+            d.drawPath(SmartPtr<Path>(new Path));
+        });
+        const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(document);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_FALSE(pages[0].hasInk(0, 0, pageSize.width, pageSize.height));
+    }
+}
+
 // Paint that covers nothing: a level-2 gradient in a clip of no area or under a transform without
 // inverse (an empty pattern box is a rangecheck), and a fragment with text placed flat (the
 // interpreter cannot build flattened glyphs). Each page renders, with nothing where it would be;

@@ -73,8 +73,9 @@ TEST(PSPathsWritePath, CommandsBecomeOneLineEach)
          "1 1 m\r\n2 2 l\r\n"},
         {"empty", SmartPtr<Path>(new Path), ""},
     };
+    // An empty path paints nothing at all: its fill would take whatever path is current.
     for (const auto& c : cases)
-        EXPECT_EQ(filledPath(c.path), frame + c.lines + "f\r\nQ\r\n") << c.name;
+        EXPECT_EQ(filledPath(c.path), *c.lines != '\0' ? frame + c.lines + "f\r\nQ\r\n" : "") << c.name;
 }
 
 TEST(PSPathsIsRectangle, OnlyAxisParallelClosedRectangles)

@@ -617,3 +617,74 @@ TEST(PSRobustness, EmptyPathInAClipListClipsToNothing)
         }
     }
 }
+
+namespace {
+
+SmartPtr<Stroke> dashedStroke(std::vector<float> dashes)
+{
+    SmartPtr<Stroke> stroke(new Stroke);
+    stroke->setThickness(1);
+    stroke->setDashArray(Core::Vector<float>(dashes.begin(), dashes.end()));
+    return stroke;
+}
+
+SmartPtr<Path> zigzag(float reach)
+{
+    SmartPtr<Path> path(new Path);
+    path->moveTo(10, 10);
+    path->lineTo(reach, 20);
+    path->curveTo(30, reach, 40, 10, 50, 20);
+    path->close();
+    return path;
+}
+
+} // namespace
+
+// Regression (dashes along huge paths): a dashed stroke along a line from (1e30, 10) to
+// (10, 1e30) kept the interpreter busy for minutes, as does any stroke of tens of millions of
+// dashes. A stroke of more than a million dashes along its outline is refused before anything
+// of the call (its fill too) is written; fewer, a solid stroke, or dashes of length 0 draw.
+TEST(PSRobustness, DashedStrokesOfMoreThanAMillionDashesAreRefused)
+{
+    const struct {
+        const char* name;
+        std::vector<float> dashes;
+        std::function<void(PSDocument&)> draw;
+        bool refused;
+    } cases[] = {
+        {"line to 1e30", {3, 3}, [](PSDocument& d) { d.drawLine(1e30f, 10, 10, 1e30f); }, true},
+        {"rectangle 1e30 wide", {3, 3}, [](PSDocument& d) { d.drawRectangle(10, 10, 1e30f, 20, 0, 0); }, true},
+        {"rounded rectangle 1e7 high", {1, 1}, [](PSDocument& d) { d.drawRectangle(10, 10, 20, 1e7f, 2, 2); }, true},
+        {"ellipse of radius 1e7", {1, 1}, [](PSDocument& d) { d.drawEllipse(50, 25, 1e7f, 10); }, true},
+        {"path reaching 1e30", {5, 1, 2}, [](PSDocument& d) { d.drawPath(zigzag(1e30f)); }, true},
+        {"tiny dashes along a short line", {1e-5f}, [](PSDocument& d) { d.drawLine(0, 25, 100, 25); }, true},
+        {"a thousand dashes", {0.1f}, [](PSDocument& d) { d.drawLine(0, 25, 100, 25); }, false},
+        {"path of a page's extent", {5, 1, 2}, [](PSDocument& d) { d.drawPath(zigzag(90)); }, false},
+        {"dashes of length 0 are a solid line", {0, 0}, [](PSDocument& d) { d.drawLine(1e30f, 10, 10, 1e30f); }, false},
+        {"undashed", {}, [](PSDocument& d) { d.drawRectangle(10, 10, 1e30f, 20, 0, 0); }, false},
+    };
+    const SmartPtr<Brush> green = rgb(0, 255, 0);
+    // The square after the call is drawn without stroke in both.
+    const std::string unchanged = pageAround([](PSDocument& document) { document.setStroke(nullptr); }, green);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool refused = false;
+        const std::string page = pageAround(
+            [&](PSDocument& document) {
+                document.setFill(rgb(0, 0, 255));
+                document.setStroke(dashedStroke(c.dashes));
+                try {
+                    c.draw(document);
+                } catch (const Core::InvalidArgumentException&) {
+                    refused = true;
+                }
+                document.setStroke(nullptr);
+            },
+            green);
+        EXPECT_EQ(refused, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(kvpsTest::drawnBytes(page), kvpsTest::drawnBytes(unchanged)) << "nothing of the call is written";
+        }
+        EXPECT_TRUE(kvpsTest::near(kvpsTest::renderedPage(page).at(75, 25), {0, 255, 0}));
+    }
+}

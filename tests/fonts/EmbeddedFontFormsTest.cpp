@@ -117,7 +117,23 @@ TEST(EmbeddedFontForms, ProgramsOfEqualDataShareTheirContentKey)
     EXPECT_TRUE(systemDejaVu()->getContentKey().empty()) << "family and style name a system program";
 }
 
+namespace {
+
+// The font with its last table record's length running past the end of the data: FreeType reads
+// such a font, the writers cannot.
+std::string withLastTablePastTheEnd(const char* file)
+{
+    std::string font = fileBytes(file);
+    const size_t tables = static_cast<uint8_t>(font[4]) << 8 | static_cast<uint8_t>(font[5]);
+    const size_t lengthField = 12 + 16 * (tables - 1) + 12;
+    return font.replace(lengthField, 4, std::string("\x7F\0\0\0", 4));
+}
+
+} // namespace
+
 // Data no parser accepts raises InvalidArgumentException, and the family keeps the program it had.
+// Regression (table directory past the data): a font whose table reached past its end was taken,
+// and drawing its text then failed with a plain exception the converter did not expect.
 TEST(EmbeddedFontForms, JunkIsRefusedAndRegistersNothing)
 {
     const kvpsTest::LogCapture quiet;
@@ -129,6 +145,8 @@ TEST(EmbeddedFontForms, JunkIsRefusedAndRegistersNothing)
         "%!PS-AdobeFont-1.0: Broken\ncurrentfile eexec\nnot really encrypted\ncleartomark\n",
         std::string("\x80\x01\x05\x00\x00\x00", 6),
         std::string(dejaVu.view().substr(0, 24)),
+        withLastTablePastTheEnd(nimbusSansFile),
+        withLastTablePastTheEnd(dejaVuSansFile),
     };
     for (const std::string& bytes : junk) {
         SCOPED_TRACE(bytes.substr(0, 30));

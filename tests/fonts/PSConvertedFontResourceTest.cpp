@@ -378,3 +378,14 @@ TEST(PSConvertedFontResource, CollectionFaceIsAFontOfItsOwn)
     EXPECT_EQ(alone->getGlyphIds(Core::String(u"\u4e2d"), false)->at(0),
               program->getGlyphIds(Core::String(u"\u4e2d"), false)->at(0));
 }
+
+// Regression (fuzzed collection): a face offset pointing back at the collection's own header was
+// read as a face whose directory holds one empty table, and copied out as a font that begins as
+// a collection again. Such a face is no face.
+TEST(PSConvertedFontResource, CollectionFacePointingAtTheCollectionHeaderIsNoFace)
+{
+    std::string collection("ttcf\0\1\0\0\0\0\0\1\0\0\0\0", 16);
+    collection.append(16, '\0');
+    EXPECT_TRUE(Fonts::SfntDirectory::isCollection(collection));
+    EXPECT_FALSE(Fonts::SfntDirectory::read(collection, 0).has_value());
+}

@@ -223,6 +223,8 @@ TEST(TTFToType42, MalformedFontsAreRefusedOrWrittenInsideTheirData)
     kvpsTest::setBigEndian(manyGlyphs.tables["head"], 50, 0, 2);
     TinyTrueType locaPastGlyf = good;
     locaPastGlyf.tables["loca"] = longLoca({0, 0, 5, 4000});
+    TinyTrueType locaPastData = good;
+    locaPastData.tables["loca"] = longLoca({0, 0x100000, 0x100000, 0x100000});
     TinyTrueType decreasing = good;
     // Glyphs 1 and 2 share one outline; glyph 0 points past it.
     decreasing.tables["loca"] = longLoca({16, 0, 0, 8});
@@ -256,6 +258,11 @@ TEST(TTFToType42, MalformedFontsAreRefusedOrWrittenInsideTheirData)
          {"<0102030405000000"
           "00>\n"},
          "41424344"},
+        {"loca starting past the data: the glyphs are written empty",
+         locaPastData.bytes(),
+         true,
+         {"/F7_sfnts[\n"},
+         "0102030405"},
         {"decreasing loca: shared outlines kept",
          decreasing.bytes(),
          true,

@@ -149,10 +149,19 @@ MinimalPdf embeddedCidTrueTypeText()
 
 // FontFile3 of subtype Type1C: the bare CFF program of an OpenType font; codes 128 up by
 // Differences names.
+std::string nimbusRomanCff()
+{
+    return sfntTable(readFile(nimbusRomanOtf), "CFF ");
+}
+
 MinimalPdf embeddedType1CText()
 {
+    return type1CTextIn(nimbusRomanCff());
+}
+
+MinimalPdf type1CTextIn(const std::string& cff)
+{
     MinimalPdf pdf;
-    const std::string cff = sfntTable(readFile(nimbusRomanOtf), "CFF ");
     const int program = pdf.addStream("/Subtype /Type1C", cff);
     const int descriptor = addFontDescriptor(pdf, "NimbusRoman-Regular", nonSymbolic | serif, "FontFile3", program);
     const SimpleEncoding codes = standardCodesAnd(afmMetricsOf(readFile(nimbusRomanAfm)), {"eacute", "egrave"});

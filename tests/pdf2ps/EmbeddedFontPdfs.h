@@ -11,5 +11,9 @@ MinimalPdf embeddedTrueTypeText();
 MinimalPdf embeddedCidTrueTypeText();
 MinimalPdf embeddedType1CText();
 MinimalPdf embeddedCidCffText();
+// The Type 1C page with another CFF program in place of Nimbus Roman's.
+MinimalPdf type1CTextIn(const std::string& cff);
+// Nimbus Roman's CFF program, as embeddedType1CText embeds it.
+std::string nimbusRomanCff();
 
 } // namespace kvpsTest

@@ -88,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      return std::vector<std::string>{};
                                  },
                                  1, "damaged beyond repair"},
+                    // The page tree counts a page whose object the file lacks.
+                    BadInputCase{"NoPageThatCanBeRead",
+                                 [](const TemporaryFolder& folder) {
+                                     writeFile(folder.file("in.pdf"),
+                                               "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                                               "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                                               "trailer << /Root 1 0 R /Size 4 >>\n%%EOF\n");
+                                     return std::vector<std::string>{};
+                                 },
+                                 1, "has no page that can be read"},
                     BadInputCase{"EncryptedWithoutPassword",
                                  [](const TemporaryFolder& folder) {
                                      writeEncryptedPdf(folder, "in.pdf", lockedArguments);

@@ -560,6 +560,22 @@ TEST(ConverterFonts, UnreadableEmbeddedProgramFallsBackToAStandardFont)
     EXPECT_LT(sharedInk(pages[0], blank), 0.5) << "the text is drawn";
 }
 
+// Regression (fuzzed PDF): a CFF program that the font library reads but the writer's converter
+// refuses (here its Name INDEX's first offset, 1 by rule, set to 255) failed the whole
+// conversion as an internal error. Its glyphs are skipped with a warning; the page converts.
+TEST(ConverterFonts, EmbeddedProgramTheWriterCannotConvertIsSkippedWithAWarning)
+{
+    const TemporaryFolder folder;
+    std::string cff = nimbusRomanCff();
+    cff[7] = '\xFF';
+    writeFile(folder.file("in.pdf"), type1CTextIn(cff).bytes());
+    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    EXPECT_NE(run.messages.find("glyphs of an embedded font the writer cannot convert skipped"), std::string::npos)
+        << run.messages;
+    EXPECT_EQ(renderOrFail(readFile(folder.file("out.ps"))).size(), 1u);
+}
+
 TEST(ConverterImages, JpegDataPassesThroughUndecoded)
 {
     const TemporaryFolder folder;

@@ -28,6 +28,7 @@ public:
     int below(int count) { return std::uniform_int_distribution<int>(0, count - 1)(engine); }
     bool chance(double probability) { return std::bernoulli_distribution(probability)(engine); }
     uint8_t byte() { return static_cast<uint8_t>(below(256)); }
+    uint32_t next() { return static_cast<uint32_t>(engine()); }
     // A coordinate mostly on a page of `extent`, sometimes well off it.
     float coordinate(float extent) { return chance(0.1) ? uniform(-4 * extent, 4 * extent) : uniform(0, extent); }
 
@@ -147,8 +148,10 @@ SmartPtr<Stroke> randomStroke(Random& random)
     if (random.chance(0.4)) {
         Core::Vector<float> dashes;
         const int count = 1 + random.below(4);
+        // Dashes of half a point or more: along the longest outline drawn here (some 90,000 points)
+        // they stay under the bound beyond which a dashed stroke is refused.
         for (int i = 0; i < count; ++i)
-            dashes.push_back(random.chance(0.2) ? 0 : random.uniform(0, 12));
+            dashes.push_back(random.chance(0.2) ? 0 : random.uniform(0.5f, 12));
         stroke->setDashArray(std::move(dashes));
         stroke->setDashOffset(random.uniform(0, 10));
     }
@@ -323,7 +326,7 @@ SmartPtr<Brush> solidOf(Color* colour)
 // interpreter cannot take (refused: the page stays as it was), spot colours without substitute,
 // tiny pattern cells, a cell painted with its own pattern, fragments placed into each other and
 // fragments drawn into after they were placed.
-void drawHostile(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent)
+const char* drawHostile(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent)
 {
     // A call that should be refused and is not is a fault: it escapes as another exception.
     const auto refused = [](const std::function<void()>& call) {
@@ -338,19 +341,32 @@ void drawHostile(Random& random, IOutputContext& context, PSDocument& owner, Siz
     case 0:
         context.setTransform(random.chance(0.5) ? Matrix(1, 2, 2, 4, random.uniform(0, extent.width), 0)
                                                 : Matrix(0, 0, 0, 0, 0, 0));
-        break;
+        return "a transform without inverse";
     case 1: {
         static const float extremes[] = {1e30f, -1e30f, 1e-30f, 3e38f, -1e20f, 1e7f};
         const float value = extremes[random.below(6)];
-        // Not yet refused: a dashed stroke along a path of such length keeps Ghostscript busy for
-        // minutes (a dash per few points), so these go out with an undashed stroke or none.
-        context.setStroke(random.chance(0.5) ? nullptr : SmartPtr<Stroke>(new Stroke));
-        if (random.chance(0.5))
-            context.drawRectangle(random.coordinate(extent.width), value, value, random.uniform(0, extent.height), 0,
-                                  0);
+        // A dashed stroke lays millions of dashes along a path of such length: refused, but for
+        // the tiny value.
+        const bool dashed = random.chance(0.4);
+        SmartPtr<Stroke> stroke;
+        if (dashed || random.chance(0.5)) {
+            stroke = new Stroke;
+            if (dashed)
+                stroke->setDashArray({3, 3});
+        }
+        context.setStroke(stroke);
+        const auto draw = [&] {
+            if (random.chance(0.5))
+                context.drawRectangle(random.coordinate(extent.width), value, value, random.uniform(0, extent.height),
+                                      0, 0);
+            else
+                context.drawLine(value, random.coordinate(extent.height), random.coordinate(extent.width), value);
+        };
+        if (dashed && std::fabs(value) >= 1e7f)
+            refused(draw);
         else
-            context.drawLine(value, random.coordinate(extent.height), random.coordinate(extent.width), value);
-        break;
+            draw();
+        return dashed ? "huge or tiny coordinates, dashed" : "huge or tiny coordinates";
     }
     case 2: {
         Core::Vector<StopPoint> stops;
@@ -359,12 +375,12 @@ void drawHostile(Random& random, IOutputContext& context, PSDocument& owner, Siz
                                            : SmartPtr<Brush>(new RadialGradientBrush(0, 0, 1e20f, 30, stops)));
         refused([&] { context.drawRectangle(0, 0, extent.width, extent.height, 0, 0); });
         context.setFill(randomSolid(random));
-        break;
+        return "a gradient beyond range";
     }
     case 3:
         context.setFill(solidOf(new SpotColor(Core::String("No Substitute"), ColorSubstitute())));
         context.drawEllipse(random.coordinate(extent.width), random.coordinate(extent.height), 10, 10);
-        break;
+        return "a spot colour without substitute";
     case 4: {
         const SmartPtr<IOutputContext> cell = owner.createPatternOutputContext(random.chance(0.5) ? 1e-6f : 8, 8);
         const SmartPtr<Brush> pattern(new PatternBrush(cell));
@@ -374,7 +390,7 @@ void drawHostile(Random& random, IOutputContext& context, PSDocument& owner, Siz
         cell->drawRectangle(4, 4, 4, 4, 0, 0);
         context.setFill(pattern);
         context.drawRectangle(random.coordinate(extent.width), random.coordinate(extent.height), 30, 30, 0, 0);
-        break;
+        return "a tiny pattern cell painted with itself";
     }
     default: {
         const SmartPtr<IOutputContext> a = owner.createDocumentFragment(extent.width, extent.height);
@@ -387,84 +403,88 @@ void drawHostile(Random& random, IOutputContext& context, PSDocument& owner, Siz
         b->drawEllipse(random.coordinate(extent.width), random.coordinate(extent.height), 8, 8);
         b->drawDocumentFragment(a);
         context.drawDocumentFragment(random.chance(0.5) ? a : b);
-        break;
+        return "fragments placed into each other";
     }
     }
 }
 
-// One drawing call or state change, as a renderer sends them. Fragments and pattern cells
-// (`depth` above 0) are drawn into by the same generator, up to two levels deep.
-void drawOnce(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent, int depth)
+// One drawing call or state change, as a renderer sends them, and what it was. Fragments and
+// pattern cells (`depth` above 0) are drawn into by the same generator, up to two levels deep.
+const char* drawOnce(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent, int depth)
 {
-    if (random.chance(0.05)) {
-        drawHostile(random, context, owner, extent);
-        return;
-    }
+    if (random.chance(0.05))
+        return drawHostile(random, context, owner, extent);
     switch (random.below(depth > 1 ? 13 : 15)) {
     case 0:
         context.setTransform(randomTransform(random, extent));
-        break;
+        return "setTransform";
     case 1:
         context.setFill(random.chance(0.1) ? nullptr : randomBrush(random, owner, extent, depth));
-        break;
+        return "setFill";
     case 2:
         context.setStroke(random.chance(0.2) ? nullptr : randomStroke(random));
-        break;
+        return "setStroke";
     case 3:
         context.setClip(randomClip(random, extent));
-        break;
+        return "setClip";
     case 4:
         context.drawLine(random.coordinate(extent.width), random.coordinate(extent.height),
                          random.coordinate(extent.width), random.coordinate(extent.height));
-        break;
+        return "drawLine";
     case 5:
         context.drawRectangle(random.coordinate(extent.width), random.coordinate(extent.height),
                               random.uniform(-5, extent.width), random.uniform(-5, extent.height),
                               random.chance(0.5) ? 0 : random.uniform(0, 30),
                               random.chance(0.5) ? 0 : random.uniform(0, 30));
-        break;
+        return "drawRectangle";
     case 6:
         context.drawEllipse(random.coordinate(extent.width), random.coordinate(extent.height),
                             random.uniform(0, extent.width / 2), random.uniform(0, extent.height / 2));
-        break;
+        return "drawEllipse";
     case 7:
         context.drawPath(randomPath(random, extent));
-        break;
+        return "drawPath";
     case 8:
         context.setFont(randomFont(random));
-        break;
+        return "setFont";
     case 9:
     case 10: {
         const Core::String text = randomText(random);
         context.drawText(text, text.length(), random.coordinate(extent.width), random.coordinate(extent.height),
                          random.chance(0.5) ? 0 : random.uniform(-2, 5), random.chance(0.3));
-        break;
+        return "drawText";
     }
     case 11:
     case 12:
         context.drawImage(randomImage(random), random.coordinate(extent.width), random.coordinate(extent.height), 0, 0,
                           random.below(3));
-        break;
+        return "drawImage";
     default: {
         SmartPtr<IOutputContext> fragment = owner.createDocumentFragment(extent.width, extent.height);
         drawRandomly(random, *fragment, owner, extent, 1 + random.below(5), depth + 1);
         context.drawDocumentFragment(fragment);
         if (random.chance(0.5))
             context.drawDocumentFragment(fragment);
-        break;
+        return "drawDocumentFragment";
     }
     }
+}
+
+// Every context starts from the identity transform and a font of its own.
+void startDrawing(Random& random, IOutputContext& context)
+{
+    context.setTransform(Matrix());
+    context.setFont(randomFont(random));
 }
 
 void drawRandomly(Random& random, IOutputContext& context, PSDocument& owner, SizeF extent, int operations, int depth)
 {
-    context.setTransform(Matrix());
-    context.setFont(randomFont(random));
+    startDrawing(random, context);
     for (int i = 0; i < operations; ++i)
         drawOnce(random, context, owner, extent, depth);
 }
 
-GeneratedDocument generateWith(Random& random, int level, bool kerning, bool compact = false)
+GeneratedDocument generateWith(Random& random, int level, bool kerning, bool compact, const CallSelection* only)
 {
     PSSettings settings;
     settings.languageLevel = level;
@@ -472,6 +492,7 @@ GeneratedDocument generateWith(Random& random, int level, bool kerning, bool com
     settings.compact = compact;
     GeneratedDocument result;
     const int pages = 2 + random.below(3);
+    const uint32_t callSeed = random.next();
     result.bytes = kvpsTest::documentBytes(settings, [&](PSDocument& document) {
         for (int p = 0; p < pages; ++p) {
             static const SizeF sizes[] = {SizeF(100, 140), SizeF(140, 100), SizeF(72.5f, 60.25f)};
@@ -479,7 +500,17 @@ GeneratedDocument generateWith(Random& random, int level, bool kerning, bool com
                 random.chance(0.3) && !result.pageSizes.empty() ? result.pageSizes.back() : sizes[random.below(3)];
             result.pageSizes.push_back(size);
             document.startPage(size);
-            drawRandomly(random, document, document, size, 10 + random.below(30), 0);
+            startDrawing(random, document);
+            const int calls = 10 + random.below(30);
+            for (int i = 0; i < calls; ++i) {
+                const size_t call = result.callCount++;
+                if (only && !std::binary_search(only->begin(), only->end(), call))
+                    continue;
+                // A seed of its own: the call draws the same whichever others are left out.
+                std::seed_seq seeds{callSeed, static_cast<uint32_t>(call)};
+                Random callRandom(seeds);
+                result.calls.push_back({call, p + 1, drawOnce(callRandom, document, document, size, 0)});
+            }
             document.endPage();
         }
     });
@@ -488,10 +519,15 @@ GeneratedDocument generateWith(Random& random, int level, bool kerning, bool com
 
 } // namespace
 
-GeneratedDocument generate(const Case& c)
+Case caseOfSeed(unsigned seed)
+{
+    return Case{seed, seed % 2 ? 2 : 3, seed % 4 != 3};
+}
+
+GeneratedDocument generate(const Case& c, const CallSelection* only)
 {
     Random random(c.seed);
-    return generateWith(random, c.level, c.kerning, c.compact);
+    return generateWith(random, c.level, c.kerning, c.compact, only);
 }
 
 GeneratedDocument generate(const uint8_t* bytes, size_t size)
@@ -499,7 +535,7 @@ GeneratedDocument generate(const uint8_t* bytes, size_t size)
     std::seed_seq seeds(bytes, bytes + size);
     Random random(seeds);
     const uint8_t first = size > 0 ? bytes[0] : 0;
-    return generateWith(random, first & 1 ? 2 : 3, (first & 2) != 0);
+    return generateWith(random, first & 1 ? 2 : 3, (first & 2) != 0, (first & 4) != 0, nullptr);
 }
 
 // The page scripts, each from its "%%Page:" comment up to the next one or the trailer.

@@ -20,15 +20,34 @@ struct Case {
     bool compact = false;
 };
 
+// One drawing call or state change of a page (with all it draws into fragments and cells), as
+// the document made it.
+struct Call {
+    // Its place among all the document's calls, from 0.
+    size_t index;
+    int page;
+    const char* what;
+};
+
 struct GeneratedDocument {
     std::string bytes;
     std::vector<Drawing::SizeF> pageSizes;
+    // The calls made.
+    std::vector<Call> calls;
+    // How many calls the whole document makes.
+    size_t callCount = 0;
 };
 
-// The document of a seed: two to four pages of random drawing.
-GeneratedDocument generate(const Case& c);
+// Call indices, ascending.
+using CallSelection = std::vector<size_t>;
+
+// The random-document test's case of a seed: both language levels, kerning on and off.
+Case caseOfSeed(unsigned seed);
+// The document of a seed: two to four pages of random drawing. With `only`, the pages make just
+// those calls, each as it is in the whole document: a fault can be reduced to the calls it needs.
+GeneratedDocument generate(const Case& c, const CallSelection* only = nullptr);
 // The document of any byte string: the bytes seed the generator, the first chooses the language
-// level and kerning.
+// level, kerning and the compact form.
 GeneratedDocument generate(const uint8_t* bytes, size_t size);
 
 // The page scripts, each from its "%%Page:" comment up to the next one or the trailer.

@@ -33,6 +33,9 @@ using Drawing::Matrix;
 
 namespace {
 
+// The code of the library's refusal of a CFF program its converter cannot read.
+constexpr int unconvertibleCffProgram = 41002;
+
 // Text render modes: bit 0 strokes, 0 and 2 fill, 3 paints nothing, 4 and up also clip.
 bool rendersFill(int mode)
 {
@@ -269,7 +272,15 @@ void DrawingOutputDev::flushGlyphRun()
         target->setFont(Core::make<Font>(program.family, program.bold, program.italic, run.space.fontSize));
         target->setFill(run.space.fill);
         target->setStroke(run.space.stroke);
-        target->drawGlyphs(run.glyphIds, run.origins);
+        try {
+            target->drawGlyphs(run.glyphIds, run.origins);
+        } catch (const Core::Exception& refused) {
+            // A CFF program that the font library reads but the writer's converter does not: the
+            // library refuses its text before writing any of it.
+            if (refused.getCode() != unconvertibleCffProgram)
+                throw;
+            warnings.warn("glyphs of an embedded font the writer cannot convert skipped", program.family.toUTF8());
+        }
     });
 }
 

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace Pdf2Ps {
 
@@ -170,14 +171,23 @@ void PdfConverter::run()
         PdfFontPrograms fonts(target->getResourceManager(), warnings);
         RegionRasterizer rasterizer(options, [this] { return openDocument(options); });
         DrawingOutputDev device(target, *document, layout, fonts, warnings, &rasterizer);
+        int pagesRead = 0;
         for (int page = first; page <= last; ++page) {
             if (progress)
                 *progress << "\rpage " << page << "/" << last << std::flush;
+            // poppler draws nothing of a page whose object is lost: it is left out.
+            if (!document->getPage(page)) {
+                warnings.warn("page that cannot be read skipped", std::to_string(page));
+                continue;
+            }
             layout.setNextBoxUsable(hasUsableBox(*document, page));
             document->displayPage(&device, page, 72, 72, 0, options.noCrop, true, true);
+            ++pagesRead;
         }
         if (progress)
             *progress << "\n";
+        if (pagesRead == 0)
+            throw ConversionFailure(ExitCode::CannotOpen, options.input + " has no page that can be read");
         target->endDocument();
     } catch (const Core::IOException& failure) {
         throw ConversionFailure(ExitCode::OutputNotWritable, "cannot write " + options.output + ": " + failure.what());
