@@ -4,6 +4,7 @@
 #include "fonts/FontProgram.h"
 #include "fonts/PSFontResource.h"
 #include "syntax/PSLine.h"
+#include "syntax/PSSyntax.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,8 @@ struct PSDocument::GlyphBlock {
     std::vector<std::string> codes;
     std::vector<PointF> origins;
     std::vector<bool> follows;
+    // The codes are hex digits, shown as hex strings.
+    bool hex = false;
 };
 
 void PSDocument::drawGlyphs(const std::vector<uint32_t>& glyphIds, const std::vector<PointF>& origins)
@@ -152,6 +155,9 @@ std::vector<PSDocument::GlyphBlock> PSDocument::planGlyphs(const SmartPtr<PSFont
         const int unitsPerEm = program.getMetrics().unitsPerEm > 0 ? program.getMetrics().unitsPerEm : 1000;
         GlyphBlock block;
         block.resource = resource.get();
+        // Compact: a two-byte code, which is the glyph id, in four hex digits instead of up to
+        // eight characters of octal escapes.
+        block.hex = settings.compact && resource->is16Bit();
         // Where the glyph before left the pen; none before the first.
         float penX = std::numeric_limits<float>::quiet_NaN();
         float penY = penX;
@@ -161,7 +167,13 @@ std::vector<PSDocument::GlyphBlock> PSDocument::planGlyphs(const SmartPtr<PSFont
             const PointF& origin = origins[from + k];
             block.follows.push_back(std::fabs(origin.x - penX) <= followTolerance
                                     && std::fabs(origin.y - penY) <= followTolerance);
-            block.codes.push_back(codes[k]);
+            if (block.hex) {
+                std::string& code = block.codes.emplace_back();
+                PSSyntax::appendHexByte(code, static_cast<uint8_t>(rest[k] >> 8));
+                PSSyntax::appendHexByte(code, static_cast<uint8_t>(rest[k]));
+            } else {
+                block.codes.push_back(codes[k]);
+            }
             block.origins.push_back(origin);
             penX = origin.x + program.getGlyphAdvance(rest[k]) * size / static_cast<float>(unitsPerEm);
             penY = origin.y;
@@ -236,15 +248,17 @@ void writeMove(PSLine& line, const PointF& origin, bool first)
 }
 
 // The code strings of glyphs begin .. end - 1 as one string on the operand stack: lines of at most
-// maxLineLength characters, each after the first joined on with append.
+// maxLineLength characters, each after the first joined on with append; hex strings for hex codes.
 // % (a) (b) append -> (ab)
-void writeCodeStrings(Core::IO::Stream& stream, const std::vector<std::string>& codes, size_t begin, size_t end)
+void writeCodeStrings(Core::IO::Stream& stream, const std::vector<std::string>& codes, size_t begin, size_t end,
+                      bool hex)
 {
     std::string body;
     bool firstLine = true;
     const auto flush = [&] {
         PSLine line;
-        line.character('(').text(body).text(firstLine ? ")\r\n" : ")\r\nappend\r\n");
+        line.character(hex ? '<' : '(').text(body).character(hex ? '>' : ')');
+        line.text(firstLine ? "\r\n" : "\r\nappend\r\n");
         line.writeTo(stream);
         body.clear();
         firstLine = false;
@@ -273,7 +287,7 @@ void PSDocument::writeGlyphPieceShown(const GlyphBlock& block, size_t begin, siz
     PSLine move;
     writeMove(move, block.origins[begin], first);
     move.writeTo(*scriptStream);
-    writeCodeStrings(*scriptStream, block.codes, begin, end);
+    writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex);
     bool followsAll = true;
     bool oneBaseline = true;
     for (size_t i = begin + 1; i < end; ++i) {
@@ -322,7 +336,7 @@ void PSDocument::writeGlyphBlockOutlines(const GlyphBlock& block, bool first)
         PSLine move;
         writeMove(move, block.origins[begin], first && begin == 0);
         move.writeTo(*scriptStream);
-        writeCodeStrings(*scriptStream, block.codes, begin, end);
+        writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex);
         writeLn(scriptStream, std::string_view("Tjstroke"));
         begin = end;
     }

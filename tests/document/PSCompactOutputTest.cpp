@@ -224,6 +224,27 @@ std::vector<DrawingCase> drawings()
              const Core::String text(u"Quick (fox) 42 \u00e9t\u00e9 AV");
              document.drawText(text, text.length(), 5, 60, 0, false);
          }},
+        {"GlyphRunsInATwoByteHandedOverProgram",
+         [](PSDocument& document) {
+             // Compact codes are hex: ids whose bytes are parentheses, backslashes or zeros too.
+             std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+             const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             ASSERT_FALSE(program.empty());
+             document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
+                                                            Core::String("Handed Sans"), false, false, true);
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Sans"), false, false, 14)));
+             const std::vector<uint32_t> ids = {36, 40, 41, 92, 256, 296, 1064, 3, 68, 72};
+             std::vector<PointF> origins;
+             for (size_t i = 0; i < ids.size(); ++i)
+                 origins.push_back(PointF(5 + 15 * static_cast<float>(i), 40 + (i % 2 ? 3.0f : 0.0f)));
+             document.setFill(rgb(0, 0, 0));
+             document.drawGlyphs(ids, origins);
+             document.setFill(nullptr);
+             document.setStroke(strokeOf(0.7f));
+             for (PointF& origin : origins)
+                 origin.y += 40;
+             document.drawGlyphs(ids, origins);
+         }},
         {"DashedRectanglesAndZeroOpacity",
          [](PSDocument& document) {
              document.setFill(rgb(90, 90, 250));
