@@ -68,6 +68,19 @@ MinimalPdf translucentPatternOnColour()
     return pdf;
 }
 
+// A cell whose box is a thousand steps wide: a raster of the pattern's area, not tens of
+// thousands of tiles.
+MinimalPdf cellFarLargerThanItsStep()
+{
+    MinimalPdf pdf;
+    const int cell = pdf.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1000 1000] /XStep 4 /YStep 4 /Resources << >>",
+        "1 0 0 rg 0 0 2 2 re f 0 0 1 rg 500 500 2 2 re f");
+    pdf.addPage({"0 g 0 0 20 20 re f\n/Pattern cs /P1 scn 20 20 160 160 re f\n",
+                 "/Pattern << /P1 " + std::to_string(cell) + " 0 R >>"});
+    return pdf;
+}
+
 MinimalPdf blendModes()
 {
     return onePage(
@@ -264,6 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CompositingCase{"TranslucencyOnPaper", translucencyOnPaper, 0},
                     CompositingCase{"TranslucencyOnColour", translucencyOnColour, 1},
                     CompositingCase{"TranslucentPatternOnColour", translucentPatternOnColour, 1},
+                    CompositingCase{"CellFarLargerThanItsStep", cellFarLargerThanItsStep, 1},
                     CompositingCase{"BlendModes", blendModes, 2}, CompositingCase{"SoftMask", softMask, 1},
                     CompositingCase{"Groups", groups, 2}, CompositingCase{"ShadedStroke", shadedStroke, 1},
                     CompositingCase{"MeshShadings", meshShadings, 2},

@@ -3,6 +3,8 @@
 
 #include "DrawingOutputDev.h"
 
+#include "ObjectBounds.h"
+
 #include "GfxColorConverter.h"
 #include "GfxPathConverter.h"
 #include "PageLayout.h"
@@ -26,7 +28,7 @@ using Drawing::Matrix;
 namespace {
 
 constexpr double stepSlack = 1e-6;
-// Past this many copies a cell would cost more than poppler repeating it tile by tile.
+// Past this many copies a cell would cost more than a raster of the pattern's area.
 constexpr int maxCellCopies = 64;
 
 // How a cell (one step by one step from the box's lower left corner) is made of the content:
@@ -62,8 +64,14 @@ bool DrawingOutputDev::tilingPatternFill(GfxState* state, Gfx* gfx, Catalog*, Gf
     if (drawingSuppressed() || !(xStep > 0) || !(yStep > 0))
         return false;
     const CellLayout layout(pattern->getBBox(), xStep, yStep);
-    if (layout.columns * layout.rows > maxCellCopies)
-        return false;
+    if (layout.columns * layout.rows > maxCellCopies) {
+        // On a page such a pattern is a raster of its area: poppler would repeat the cell tile
+        // by tile, tens of thousands of times for a cell far larger than its step.
+        if (!rasterizer)
+            return false;
+        deferToRaster(clipBounds(*state));
+        return true;
+    }
     if (!drawsNow(state, clipAreaCoverage(*state)))
         return true;
     // poppler has set the fill to the colour an uncoloured cell is painted in.
