@@ -309,6 +309,8 @@ TEST(PSCompactOutput, RandomSequencesRenderAsTheDefaultFormAndPagesStandAlone)
         const std::vector<kvpsTest::Raster> whole = kvpsTest::renderOrFail(compact, 36);
         const std::vector<kvpsTest::Raster> expected = kvpsTest::renderOrFail(framed, 36);
         ASSERT_EQ(whole.size(), expected.size());
+        // The checks of every random document find the compact form's pages too.
+        EXPECT_EQ(kvpsTest::RandomDrawing::pageScripts(compact).size(), whole.size());
         for (size_t page = 0; page < whole.size(); ++page) {
             SCOPED_TRACE("page " + std::to_string(page + 1));
             EXPECT_TRUE(whole[page].rgb == expected[page].rgb) << "draws differently from the default form";

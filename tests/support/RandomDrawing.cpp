@@ -543,10 +543,11 @@ std::vector<std::string> pageScripts(const std::string& document)
 {
     std::vector<std::string> pages;
     const size_t trailer = document.rfind("%%Trailer");
-    for (size_t at = document.find("\r\n%%Page:"); at != std::string::npos && at < trailer;) {
-        const size_t next = document.find("\r\n%%Page:", at + 2);
-        const size_t end = next == std::string::npos || next > trailer ? trailer : next + 2;
-        pages.push_back(document.substr(at + 2, end - at - 2));
+    // Lines end in CR LF, or in LF in the compact form: a page comment follows an LF in both.
+    for (size_t at = document.find("\n%%Page:"); at != std::string::npos && at < trailer;) {
+        const size_t next = document.find("\n%%Page:", at + 1);
+        const size_t end = next == std::string::npos || next > trailer ? trailer : next + 1;
+        pages.push_back(document.substr(at + 1, end - at - 1));
         at = next;
     }
     return pages;
