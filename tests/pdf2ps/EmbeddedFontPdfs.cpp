@@ -59,6 +59,22 @@ MinimalPdf pageWithFont(MinimalPdf pdf, const std::string& fontDictionary, const
     return pdf;
 }
 
+// A Type 0 font with Identity-H codes over a CID font of `subtype` ("CIDFontType2" or
+// "CIDFontType0") named `name`, with the descriptor, the /W widths (their opening "[" included)
+// and `extra` entries, on a page with `content`.
+MinimalPdf pageWithCidFont(MinimalPdf pdf, const std::string& name, const std::string& subtype, int descriptor,
+                           const std::string& widths, const std::string& extra, const std::string& content)
+{
+    const int cidFont = pdf.add("<< /Type /Font /Subtype /" + subtype + " /BaseFont /" + name
+                                + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+                                  "/FontDescriptor "
+                                + std::to_string(descriptor) + " 0 R /W " + widths + " ]" + extra + " >>");
+    return pageWithFont(std::move(pdf),
+                        "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
+                            + " /Encoding /Identity-H /DescendantFonts [" + std::to_string(cidFont) + " 0 R] >>",
+                        content);
+}
+
 // Glyph ids as the hex string of a two-byte Identity-H text.
 std::string glyphString(const std::vector<int>& glyphs)
 {
@@ -134,17 +150,11 @@ MinimalPdf embeddedCidTrueTypeText()
     }
     const int program = pdf.addStream("/Length1 " + std::to_string(font.size()), font);
     const int descriptor = addFontDescriptor(pdf, "DejaVuSans", 4, "FontFile2", program);
-    const int cidFont = pdf.add(
-        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe) "
-        "/Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-        + std::to_string(descriptor) + " 0 R /W " + widths + " ] /CIDToGIDMap /Identity >>");
-    return pageWithFont(std::move(pdf),
-                        "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H "
-                        "/DescendantFonts ["
-                            + std::to_string(cidFont) + " 0 R] >>",
-                        "BT /F1 18 Tf 10 170 Td " + glyphString(latin) + " Tj ET\nBT /F1 16 Tf 10 130 Td ["
-                            + glyphString(high) + " -600 " + glyphString(latin) + "] TJ ET\n"
-                            + "BT /F1 16 Tf 0.5 0 0.5 rg 0.7 0.7 -0.7 0.7 50 10 Tm " + glyphString(high) + " Tj ET\n");
+    return pageWithCidFont(std::move(pdf), "DejaVuSans", "CIDFontType2", descriptor, widths, " /CIDToGIDMap /Identity",
+                           "BT /F1 18 Tf 10 170 Td " + glyphString(latin) + " Tj ET\nBT /F1 16 Tf 10 130 Td ["
+                               + glyphString(high) + " -600 " + glyphString(latin) + "] TJ ET\n"
+                               + "BT /F1 16 Tf 0.5 0 0.5 rg 0.7 0.7 -0.7 0.7 50 10 Tm " + glyphString(high)
+                               + " Tj ET\n");
 }
 
 // FontFile3 of subtype Type1C: the bare CFF program of an OpenType font; codes 128 up by
@@ -187,19 +197,12 @@ MinimalPdf embeddedCidCffText()
         widths += " " + std::to_string(font.cids[i]) + " [" + std::to_string(font.advances[i]) + "]";
     const int program = pdf.addStream("/Subtype /CIDFontType0C", font.program);
     const int descriptor = addFontDescriptor(pdf, "NotoSansCJKjp-Regular", 4, "FontFile3", program);
-    const int cidFont = pdf.add(
-        "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /NotoSansCJKjp-Regular /CIDSystemInfo << /Registry "
-        "(Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-        + std::to_string(descriptor) + " 0 R /W " + widths + " ] >>");
     const std::vector<int> cjk(font.cids.begin(), font.cids.begin() + 6);
     const std::vector<int> latin(font.cids.begin() + 6, font.cids.end());
-    return pageWithFont(std::move(pdf),
-                        "<< /Type /Font /Subtype /Type0 /BaseFont /NotoSansCJKjp-Regular /Encoding /Identity-H "
-                        "/DescendantFonts ["
-                            + std::to_string(cidFont) + " 0 R] >>",
-                        "BT /F1 26 Tf 10 160 Td " + glyphString(cjk) + " Tj ET\nBT /F1 22 Tf 10 110 Td ["
-                            + glyphString(latin) + " -500 " + glyphString(cjk) + "] TJ ET\n"
-                            + "BT /F1 24 Tf 0 0 1 rg 0.7 0.7 -0.7 0.7 80 10 Tm " + glyphString(cjk) + " Tj ET\n");
+    return pageWithCidFont(std::move(pdf), "NotoSansCJKjp-Regular", "CIDFontType0", descriptor, widths, "",
+                           "BT /F1 26 Tf 10 160 Td " + glyphString(cjk) + " Tj ET\nBT /F1 22 Tf 10 110 Td ["
+                               + glyphString(latin) + " -500 " + glyphString(cjk) + "] TJ ET\n"
+                               + "BT /F1 24 Tf 0 0 1 rg 0.7 0.7 -0.7 0.7 80 10 Tm " + glyphString(cjk) + " Tj ET\n");
 }
 
 } // namespace kvpsTest

@@ -589,37 +589,34 @@ TEST(ConverterImages, JpegDataPassesThroughUndecoded)
     EXPECT_EQ(filters, 3u) << "each of the three images is read through DCTDecode";
 }
 
-TEST(ConverterPages, PageWithoutUsableBoxTakesThePreviousSizeAndWarns)
+// A page without a usable box takes the previous page's size, with a warning; pages of their own
+// sizes are converted without a word, each at its size.
+TEST(ConverterPages, EachPageTakesItsSizeOrThePreviousOne)
 {
-    const TemporaryFolder folder;
-    MinimalPdf pdf;
-    pdf.addPage({"1 0 0 rg 0 0 50 50 re f\n", "", "0 0 300 150"});
-    pdf.addPage({"0 0 1 rg 0 0 50 50 re f\n", "", "0 0 0 0"});
-    writeFile(folder.file("in.pdf"), pdf.bytes());
-    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
-    ASSERT_EQ(run.exitCode, 0) << run.messages;
-    EXPECT_NE(run.messages.find("page without a usable box"), std::string::npos) << run.messages;
-    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[1].width, 300);
-    EXPECT_EQ(pages[1].height, 150);
-}
-
-// Pages of their own sizes are converted without a word, each page at its size.
-TEST(ConverterPages, PagesOfDifferentSizesConvertWithoutWarnings)
-{
-    const TemporaryFolder folder;
-    MinimalPdf pdf;
-    pdf.addPage({"1 0 0 rg 0 0 50 50 re f\n", "", "0 0 300 150"});
-    pdf.addPage({"0 0 1 rg 0 0 50 50 re f\n", "", "0 0 100 200"});
-    writeFile(folder.file("in.pdf"), pdf.bytes());
-    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
-    ASSERT_EQ(run.exitCode, 0) << run.messages;
-    EXPECT_EQ(run.messages, "");
-    const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
-    ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[1].width, 100);
-    EXPECT_EQ(pages[1].height, 200);
+    const struct {
+        const char* secondBox;
+        const char* warning;
+        int width;
+        int height;
+    } cases[] = {{"0 0 0 0", "page without a usable box", 300, 150}, {"0 0 100 200", nullptr, 100, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondBox);
+        const TemporaryFolder folder;
+        MinimalPdf pdf;
+        pdf.addPage({"1 0 0 rg 0 0 50 50 re f\n", "", "0 0 300 150"});
+        pdf.addPage({"0 0 1 rg 0 0 50 50 re f\n", "", c.secondBox});
+        writeFile(folder.file("in.pdf"), pdf.bytes());
+        const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.messages;
+        if (c.warning)
+            EXPECT_NE(run.messages.find(c.warning), std::string::npos) << run.messages;
+        else
+            EXPECT_EQ(run.messages, "");
+        const std::vector<Raster> pages = renderOrFail(readFile(folder.file("out.ps")));
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[1].width, c.width);
+        EXPECT_EQ(pages[1].height, c.height);
+    }
 }
 
 TEST(ConverterPages, PaperOptionFitsTurnsAndCentresThePage)
