@@ -12,6 +12,8 @@ scripts/run-pdf2ps.sh >/dev/null
 
 work=${1:-out/bench}
 mkdir -p "$work"
+# Ghostscript looks a relative font map up on its own search path, not here.
+work=$(cd "$work" && pwd)
 converter=build/tools/pdf2ps/kvps-pdf2ps
 runs=3
 
