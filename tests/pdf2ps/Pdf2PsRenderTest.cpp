@@ -124,6 +124,26 @@ MinimalPdf shadings()
                    "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.8] /N 1 >> >> >>");
 }
 
+// Stitched colour functions as typesetting programs write them: constant ends and two ramps
+// whose joint lies on the line between the ends (sampled at the ends and the midpoint alone, the
+// whole ramp looked straight and its constant parts were lost), over a domain other than [0 1];
+// and a step between two constant pieces.
+MinimalPdf stitchedShadings()
+{
+    const std::string ramp = "/FunctionType 2 /Domain [0 100] /N 1";
+    return onePage("q 10 110 180 80 re W n /Sh1 sh Q\nq 10 10 180 80 re W n /Sh2 sh Q\n",
+                   "/Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [10 0 190 0] /Domain [0 100] "
+                   "/Function << /FunctionType 3 /Domain [0 100] /Bounds [25 50 75] /Encode [0 1 0 1 0 1 0 1] "
+                   "/Functions [<< "
+                       + ramp + " /C0 [0 0 1] /C1 [0 0 1] >> << " + ramp + " /C0 [0 0 1] /C1 [0.5 0 0.5] >> << " + ramp
+                       + " /C0 [0.5 0 0.5] /C1 [1 0 0] >> << " + ramp
+                       + " /C0 [1 0 0] /C1 [1 0 0] >>] >> >> "
+                         "/Sh2 << /ShadingType 2 /ColorSpace /DeviceGray /Coords [10 0 190 0] "
+                         "/Function << /FunctionType 3 /Domain [0 1] /Bounds [0.3] /Encode [0 1 0 1] /Functions [<< "
+                         "/FunctionType 2 /Domain [0 1] /N 1 /C0 [0] /C1 [0] >> << /FunctionType 2 /Domain [0 1] /N 1 "
+                         "/C0 [0.9] /C1 [0.9] >>] >> >> >>");
+}
+
 // Fonts without a program of their own, drawn by glyph name from the standard fonts: Symbol and
 // ZapfDingbats, whose codes are no Unicode text, and a Differences encoding over Helvetica.
 MinimalPdf standardFontsByGlyphName()
@@ -398,6 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"FilledRectangles", filledRectangles}, RenderCase{"StrokedPaths", strokedPaths},
         RenderCase{"Clips", clips}, RenderCase{"EvenOddFill", evenOddFill}, RenderCase{"EvenOddClip", evenOddClip},
         RenderCase{"Images", images}, RenderCase{"Text", text}, RenderCase{"Shadings", shadings},
+        RenderCase{"StitchedShadings", stitchedShadings},
         RenderCase{"OtherShadings", otherShadings, {}, popplerDiffers}, RenderCase{"SoftMaskedImage", softMaskedImage},
         RenderCase{"SeparationColours", separationColours, {}, popplerDiffers},
         RenderCase{"JpegImages", jpegImages, {}, popplerDiffers},

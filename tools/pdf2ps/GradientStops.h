@@ -13,8 +13,8 @@ struct SampledStop {
 };
 
 // Samples a shading's colour function into stops that a linear interpolation between them
-// follows within 1/255 per component, at most 256 of them: intervals are halved where the
-// midpoint strays from the straight line.
+// follows within 1/255 per component, at most 256 of them: a stitching function's bounds are
+// stops, and intervals are halved where the function strays from the straight line.
 std::vector<SampledStop> sampleStops(GfxUnivariateShading& shading);
 
 } // namespace Pdf2Ps
