@@ -556,6 +556,29 @@ TEST(ConverterFonts, StringsOfALineInOnePaintAreShownAsOneRun)
     EXPECT_EQ(shows, 4u) << output;
 }
 
+// Stroked text whose text space would distort the pen: horizontal scaling, a stretched text
+// matrix, and dashes under a scaled one; line width and dash lengths are user-space lengths.
+// Ghostscript's PDF reader strokes such text in text space, so poppler's page is the reference.
+TEST(ConverterFonts, StrokedTextKeepsTheLineWidthAndDashesOfUserSpace)
+{
+    const TemporaryFolder folder;
+    const std::string pdf = onePage(
+                                "BT /F1 60 Tf 40 Tz 1 Tr 6 w 0 0 1 RG 10 140 Td (HOW) Tj ET\n"
+                                "BT /F1 30 Tf 2 Tr 4 w 1 0 0 rg 0 0.5 0 RG 1 0 0 2.5 100 110 Tm (Ox) Tj ET\n"
+                                "BT /F1 25 Tf 1 Tr 3 w [8 5] 0 d 0 G 2 0 0 2 10 20 Tm (IH) Tj ET\n",
+                                "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >> >>")
+                                .bytes();
+    writeFile(folder.file("in.pdf"), pdf);
+    const ConverterResult run = runConverter({"-q", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    const std::vector<Raster> converted = renderOrFail(readFile(folder.file("out.ps")));
+    const std::vector<Raster> poppler = popplerPagesOrFail(pdf);
+    ASSERT_EQ(converted.size(), 1u);
+    ASSERT_EQ(poppler.size(), 1u);
+    EXPECT_GE(sharedInk(poppler[0], converted[0]), 0.99);
+    EXPECT_GE(sharedInk(converted[0], poppler[0]), 0.99);
+}
+
 // A program no parser accepts is warned about, and its text is drawn in the standard font that
 // stands in for it.
 TEST(ConverterFonts, UnreadableEmbeddedProgramFallsBackToAStandardFont)

@@ -234,6 +234,8 @@ private:
     // Where text of the current state goes: `drawing` takes the glyphs' space (y down, Tz and the
     // size's sign folded in) to the sheet, and its paint; none when nothing would show.
     struct TextSpace {
+        // The glyphs' space to user space, and on to the sheet.
+        Drawing::Matrix glyphsToUser;
         Drawing::Matrix drawing;
         Drawing::Matrix userToText;
         float fontSize = 0;
@@ -284,6 +286,11 @@ private:
     static Coverage glyphCoverage(GfxState& state, double x, double y);
     void addToGlyphRun(GfxState* state, const PdfFontProgram& program, double x, double y, uint32_t glyph);
     void addToTextClip(GfxState* state, const PdfFontProgram& program, double x, double y, int glyph);
+    // A glyph's outline in the glyphs' space of `space`, at the user-space origin (x, y).
+    static SmartPtr<Drawing::Path> placedOutline(const TextSpace& space, const PdfFontProgram& program, double x,
+                                                 double y, int glyph);
+    // A stroked glyph whose stroke the text space would distort, painted as its outline in user space.
+    void paintGlyphOutline(GfxState* state, const PdfFontProgram& program, double x, double y, int glyph);
     void flushGlyphRun();
     void drawSubstituteText(GfxState* state, double x, double y, const Unicode* unicode, int unicodeLength);
     void drawFocalShading(GfxState* state, GfxRadialShading& shading);

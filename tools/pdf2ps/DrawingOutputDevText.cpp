@@ -62,6 +62,23 @@ std::u16string utf16(const Unicode* unicode, int length)
     return text;
 }
 
+// Whether the run's stroke, its width and dashes taken into text space, is the stroke the PDF
+// asks for: only if text space maps circles to circles (no horizontal scaling, no stretch or
+// slant) and there are no dashes, whose lengths the run would not scale.
+bool strokesInTextSpace(GfxState& state)
+{
+    double dashStart = 0;
+    if (!state.getLineDash(&dashStart).empty())
+        return false;
+    const double* textMatrix = state.getTextMat();
+    const double a = state.getHorizScaling() * textMatrix[0];
+    const double b = state.getHorizScaling() * textMatrix[1];
+    const double c = textMatrix[2];
+    const double d = textMatrix[3];
+    const double tolerance = 1e-6 * (a * a + b * b + c * c + d * d);
+    return std::abs(a * a + b * b - c * c - d * d) <= tolerance && std::abs(a * c + b * d) <= tolerance;
+}
+
 } // namespace
 
 std::optional<DrawingOutputDev::TextSpace> DrawingOutputDev::textGeometryOf(GfxState* state) const
@@ -82,7 +99,8 @@ std::optional<DrawingOutputDev::TextSpace> DrawingOutputDev::textGeometryOf(GfxS
     space.userToText = textToUser;
     space.userToText.invert();
     const Matrix flip(1, 0, 0, -1, 0, 0);
-    space.drawing = compose(compose(flip, textToUser), userToSheet(*state));
+    space.glyphsToUser = compose(flip, textToUser);
+    space.drawing = compose(space.glyphsToUser, userToSheet(*state));
     space.fontSize = static_cast<float>(std::abs(fontSize));
     return space;
 }
@@ -145,7 +163,10 @@ void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, dou
     if ((mode & 3) == 3 || !drawsNow(state, glyphCoverage(*state, x - originX, y - originY)))
         return;
     if (drawnByGlyph) {
-        addToGlyphRun(state, *program, x - originX, y - originY, static_cast<uint32_t>(glyph));
+        if (rendersStroke(mode) && !strokesInTextSpace(*state))
+            paintGlyphOutline(state, *program, x - originX, y - originY, glyph);
+        else
+            addToGlyphRun(state, *program, x - originX, y - originY, static_cast<uint32_t>(glyph));
         return;
     }
     if (program) {
@@ -165,6 +186,16 @@ void DrawingOutputDev::drawChar(GfxState* state, double x, double y, double, dou
     drawSubstituteText(state, x - originX, y - originY, unicode, unicodeLength);
 }
 
+SmartPtr<Path> DrawingOutputDev::placedOutline(const TextSpace& space, const PdfFontProgram& program, double x,
+                                               double y, int glyph)
+{
+    const SmartPtr<Path> outline = program.program->getGlyphOutline(glyph)->clone();
+    const float scale = space.fontSize / static_cast<float>(program.program->getMetrics().unitsPerEm);
+    const PointF origin = space.originOf(x, y);
+    outline->transform(Matrix(scale, 0, 0, -scale, origin.x, origin.y));
+    return outline;
+}
+
 // The glyph's outline, placed as its run places it, joins the text object's clip.
 void DrawingOutputDev::addToTextClip(GfxState* state, const PdfFontProgram& program, double x, double y, int glyph)
 {
@@ -174,12 +205,30 @@ void DrawingOutputDev::addToTextClip(GfxState* state, const PdfFontProgram& prog
             textClip = Core::make<Path>();
         if (!space)
             return;
-        const SmartPtr<Path> outline = program.program->getGlyphOutline(glyph)->clone();
-        const float scale = space->fontSize / static_cast<float>(program.program->getMetrics().unitsPerEm);
-        const PointF origin = space->originOf(x, y);
-        outline->transform(compose(Matrix(scale, 0, 0, -scale, origin.x, origin.y), space->drawing));
+        const SmartPtr<Path> outline = placedOutline(*space, program, x, y, glyph);
+        outline->transform(space->drawing);
         for (int index = 0; index < outline->getCommandCount(); ++index)
             textClip->addCommand(outline->getCommandAt(index));
+    });
+}
+
+// Filled (in mode 2) and stroked as a path under the page's transform, so that the line width and
+// dashes are the user-space lengths the PDF gives.
+void DrawingOutputDev::paintGlyphOutline(GfxState* state, const PdfFontProgram& program, double x, double y, int glyph)
+{
+    drawObject([&] {
+        const std::optional<TextSpace> space = textGeometryOf(state);
+        const SmartPtr<Stroke> stroke = strokeFor(state, state->getLineWidth());
+        const SmartPtr<Brush> fill = rendersFill(state->getRender()) ? fillBrush(state) : nullptr;
+        if (!space || (!stroke && !fill))
+            return;
+        const SmartPtr<Path> outline = placedOutline(*space, program, x, y, glyph);
+        outline->transform(space->glyphsToUser);
+        applyClip();
+        target->setTransform(userToSheet(*state));
+        target->setFill(fill);
+        target->setStroke(stroke);
+        target->drawPath(outline);
     });
 }
 
