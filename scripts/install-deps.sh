@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev libjpeg62-turbo-dev libpoppler-private-dev
   fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   fonts-droid-fallback fonts-lohit-deva fonts-noto-cjk
-  ghostscript psutils poppler-utils fontconfig time
+  ghostscript psutils poppler-utils poppler-data fontconfig time
   libpoppler-private-dev
 )
 

@@ -556,18 +556,11 @@ TEST(ConverterFonts, StringsOfALineInOnePaintAreShownAsOneRun)
     EXPECT_EQ(shows, 4u) << output;
 }
 
-// Stroked text whose text space would distort the pen: horizontal scaling, a stretched text
-// matrix, and dashes under a scaled one; line width and dash lengths are user-space lengths.
-// Ghostscript's PDF reader strokes such text in text space, so poppler's page is the reference.
-TEST(ConverterFonts, StrokedTextKeepsTheLineWidthAndDashesOfUserSpace)
+// Converts the one-page PDF and holds the page to poppler's rendering of it, both ways: for
+// features whose rendering Ghostscript's PDF reader gets wrong or does its own way.
+void expectPageAsPopplerDrawsIt(const std::string& pdf)
 {
     const TemporaryFolder folder;
-    const std::string pdf = onePage(
-                                "BT /F1 60 Tf 40 Tz 1 Tr 6 w 0 0 1 RG 10 140 Td (HOW) Tj ET\n"
-                                "BT /F1 30 Tf 2 Tr 4 w 1 0 0 rg 0 0.5 0 RG 1 0 0 2.5 100 110 Tm (Ox) Tj ET\n"
-                                "BT /F1 25 Tf 1 Tr 3 w [8 5] 0 d 0 G 2 0 0 2 10 20 Tm (IH) Tj ET\n",
-                                "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >> >>")
-                                .bytes();
     writeFile(folder.file("in.pdf"), pdf);
     const ConverterResult run = runConverter({"-q", folder.file("in.pdf").string(), folder.file("out.ps").string()});
     ASSERT_EQ(run.exitCode, 0) << run.messages;
@@ -577,6 +570,40 @@ TEST(ConverterFonts, StrokedTextKeepsTheLineWidthAndDashesOfUserSpace)
     ASSERT_EQ(poppler.size(), 1u);
     EXPECT_GE(sharedInk(poppler[0], converted[0]), 0.99);
     EXPECT_GE(sharedInk(converted[0], poppler[0]), 0.99);
+}
+
+// Stroked text whose text space would distort the pen: horizontal scaling, a stretched text
+// matrix, and dashes under a scaled one; line width and dash lengths are user-space lengths.
+// Ghostscript's PDF reader strokes such text in text space.
+TEST(ConverterFonts, StrokedTextKeepsTheLineWidthAndDashesOfUserSpace)
+{
+    expectPageAsPopplerDrawsIt(onePage("BT /F1 60 Tf 40 Tz 1 Tr 6 w 0 0 1 RG 10 140 Td (HOW) Tj ET\n"
+                                       "BT /F1 30 Tf 2 Tr 4 w 1 0 0 rg 0 0.5 0 RG 1 0 0 2.5 100 110 Tm (Ox) Tj ET\n"
+                                       "BT /F1 25 Tf 1 Tr 3 w [8 5] 0 d 0 G 2 0 0 2 10 20 Tm (IH) Tj ET\n",
+                                       "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >> >>")
+                                   .bytes());
+}
+
+// A Japanese CID font without a program (the standard fonts have none of its glyphs: the text
+// was lost) is drawn in the system font fontconfig gives its language, serif as its flags say;
+// Ghostscript's PDF reader substitutes a font of its own.
+TEST(ConverterFonts, UnembeddedCjkTextIsDrawnInASystemFontOfItsLanguage)
+{
+    expectPageAsPopplerDrawsIt(
+        onePage("BT /F1 40 Tf 10 120 Td <65e5672c8a9e> Tj ET\nBT /F2 30 Tf 10 40 Td <4e2d6587> Tj ET\n",
+                "/Font << /F1 << /Type /Font /Subtype /Type0 /BaseFont /MS-Mincho /Encoding /UniJIS-UCS2-H "
+                "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /MS-Mincho "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> "
+                "/FontDescriptor << /Type /FontDescriptor /FontName /MS-Mincho /Flags 6 "
+                "/FontBBox [0 -141 1000 859] /ItalicAngle 0 /Ascent 859 /Descent -141 /CapHeight 700 /StemV 80 >> "
+                "/DW 1000 >>] >> "
+                "/F2 << /Type /Font /Subtype /Type0 /BaseFont /SimHei /Encoding /UniGB-UCS2-H "
+                "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont /SimHei "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 2 >> "
+                "/FontDescriptor << /Type /FontDescriptor /FontName /SimHei /Flags 4 "
+                "/FontBBox [0 -141 1000 859] /ItalicAngle 0 /Ascent 859 /Descent -141 /CapHeight 700 /StemV 80 >> "
+                "/DW 1000 >>] >> >>")
+            .bytes());
 }
 
 // A program no parser accepts is warned about, and its text is drawn in the standard font that

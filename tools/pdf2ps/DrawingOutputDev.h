@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CjkFontSubstitute.h"
 #include "DeviceBox.h"
 #include "PaintedCells.h"
 #include "PendingRegion.h"
@@ -327,6 +328,7 @@ private:
     bool inShapeGlyph = false;
     // In an uncoloured pattern cell: the one colour everything in it is painted in.
     SmartPtr<Drawing::Color> uncolouredPaint;
+    CjkFontSubstitute cjkFonts;
     SmartPtr<Drawing::Font> currentFont;
     const GfxFont* currentFontSource = nullptr;
     float currentFontSize = 0;

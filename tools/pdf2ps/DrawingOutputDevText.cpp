@@ -347,12 +347,17 @@ void DrawingOutputDev::drawSubstituteText(GfxState* state, double x, double y, c
             return;
         const GfxFont* source = state->getFont().get();
         if (source != currentFontSource || space->fontSize != currentFontSize) {
-            currentFont = StandardFontSubstitute::forFont(*source, space->fontSize);
             currentFontSource = source;
             currentFontSize = space->fontSize;
-            if (!StandardFontSubstitute::isStandardFont(*source))
-                warnings.warn("text drawn in a standard font", StandardFontSubstitute::baseName(*source) + " as "
-                                                                   + currentFont->getFontFamily().toUTF8());
+            const std::string stood = StandardFontSubstitute::baseName(*source) + " as ";
+            currentFont = cjkFonts.forFont(*source, space->fontSize);
+            if (currentFont) {
+                warnings.warn("text drawn in a system font", stood + currentFont->getFontFamily().toUTF8());
+            } else {
+                currentFont = StandardFontSubstitute::forFont(*source, space->fontSize);
+                if (!StandardFontSubstitute::isStandardFont(*source))
+                    warnings.warn("text drawn in a standard font", stood + currentFont->getFontFamily().toUTF8());
+            }
         }
         const PointF origin = space->originOf(x, y);
         applyClip();
