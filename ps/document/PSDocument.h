@@ -265,7 +265,8 @@ protected:
     void writeGlyphBlockShown(const GlyphBlock& block, bool first);
     void writeGlyphPieceShown(const GlyphBlock& block, size_t begin, size_t end, bool first);
     void writeGlyphBlockOutlines(const GlyphBlock& block, bool first);
-    void writeTextBlock(const TextStep& block, float x, float y);
+    // `ownLevel`: the block is shown in a level of its own, which puts the current point back.
+    void writeTextBlock(const TextStep& block, float x, float y, bool ownLevel);
     // Shows the text block on the operand stack at the current point.
     void showTextBlock(float x, float y, bool atOrigin);
     void writeTextStrokeAndFill();

@@ -5,6 +5,8 @@
 #include "fonts/PSFontResource.h"
 #include "syntax/PSLine.h"
 
+#include <algorithm>
+
 namespace Drawing::PS {
 
 namespace {
@@ -14,9 +16,16 @@ namespace {
 constexpr size_t maxPendingLength = 220;
 
 // Kerned pieces are array elements: a number that ends one piece and a number that starts the
-// next would run together into one name.
-void appendPiece(std::string& pending, const std::string& piece, bool kerned)
+// next would run together into one name. With `joinStrings` (compact output) a code string that
+// follows another without a number between them continues it: showing "(ab)" moves the pen by the
+// same advances as "(a)" and "(b)" one after the other.
+void appendPiece(std::string& pending, const std::string& piece, bool kerned, bool joinStrings)
 {
+    if (kerned && joinStrings && !pending.empty() && pending.back() == ')' && piece.starts_with('(')) {
+        pending.pop_back();
+        pending.append(piece, 1);
+        return;
+    }
     if (kerned && !pending.empty() && !piece.empty() && pending.back() != ')' && piece.front() != '(')
         pending += ' ';
     pending += piece;
@@ -182,7 +191,7 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
                     blockLines.push_back(std::move(pending));
                     pending = piece;
                 } else {
-                    appendPiece(pending, piece, settings.enableKerning);
+                    appendPiece(pending, piece, settings.enableKerning, settings.compact);
                 }
                 inCommands = false;
             }
@@ -232,8 +241,14 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
 
 void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
 {
+    // Compact output draws a text that only fills in a solid colour as a filled shape is drawn:
+    // under the page's flip without a level, which nothing of it needs. The level stays where a
+    // further font is selected: the page's selection must stay the one the content state holds.
+    const bool onlyFills =
+        settings.compact && fillIsPlainSolid() && !graphicsState->hasStroke()
+        && std::none_of(steps.begin(), steps.end(), [](const TextStep& step) { return step.kind == TextStep::Select; });
     std::optional<PSSaveLevel> level;
-    openFrame(level, PrimitiveText);
+    openFrame(level, onlyFills ? PrimitiveShape : PrimitiveText);
     PSLine origin;
     origin.fixed3(x).character(' ').fixed3(y).text(" m");
     writeLn(scriptStream, origin);
@@ -249,7 +264,8 @@ void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
             break;
         }
         case TextStep::Block:
-            writeTextBlock(step, x, y);
+            // The level of a block restores the current point for what follows: the last needs none.
+            writeTextBlock(step, x, y, !(onlyFills && &step == &steps.back()));
             break;
         case TextStep::Commands:
             for (const std::string& line : step.lines)
@@ -260,11 +276,13 @@ void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
 }
 
 // % earlier next -> joined   (for every line after the first)
-void PSDocument::writeTextBlock(const TextStep& block, float x, float y)
+void PSDocument::writeTextBlock(const TextStep& block, float x, float y, bool ownLevel)
 {
     const bool kerning = settings.enableKerning;
     // The restore puts the current point back where the block started.
-    const PSSaveLevel level(content, PSSaveLevel::Closing::LineAndBlank);
+    std::optional<PSSaveLevel> level;
+    if (ownLevel)
+        level.emplace(content, PSSaveLevel::Closing::LineAndBlank);
     if (block.placement.hasOffset()) {
         PSLine offset;
         // The page's y axis points down.
@@ -318,6 +336,11 @@ void PSDocument::writeTextStrokeAndFill()
 void PSDocument::writeTextFill(bool strokeFollows)
 {
     const bool kerning = settings.enableKerning;
+    if (settings.compact && !strokeFollows && fillIsPlainSolid()) {
+        // Shows and leaves no path, as the fill procedure, "pop" and the fill of the empty path do.
+        writeLn(scriptStream, std::string_view(kerning ? "TKs" : "Ts"));
+        return;
+    }
     if (graphicsState->getFill()->getBrushType() == BrushTypeSolid) {
         if (kerning) {
             // TjfillKern consumes its array; the stroke needs it too.
