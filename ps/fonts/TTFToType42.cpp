@@ -233,7 +233,7 @@ std::string TTFToType42::fontText(const std::string& fontKey) const
     return out;
 }
 
-void TTFToType42::appendSfnts(std::string& out, std::string_view name) const
+void TTFToType42::appendSfnts(std::string& out, std::string_view name, bool base85) const
 {
     const std::string_view data = fontData.view();
     BigEndianReader reader(data);
@@ -304,16 +304,17 @@ void TTFToType42::appendSfnts(std::string& out, std::string_view name) const
     out += '/';
     out += name;
     out += "[\n";
-    PSSyntax::appendSfntsStrings(out, directory);
+    const auto appendStrings = base85 ? PSSyntax::appendSfntsStrings85 : PSSyntax::appendSfntsStrings;
+    appendStrings(out, directory);
     for (const Entry& entry : entries) {
         if (entry.tag == glyfTag) {
             // One string a glyph: a string never ends inside a glyph.
             for (size_t g = 0; g < layout.lengths.size(); ++g) {
                 if (layout.lengths[g] > 0)
-                    PSSyntax::appendSfntsStrings(out, data.substr(glyf.offset + layout.offsets[g], layout.lengths[g]));
+                    appendStrings(out, data.substr(glyf.offset + layout.offsets[g], layout.lengths[g]));
             }
         } else if (entry.length > 0) {
-            PSSyntax::appendSfntsStrings(out, entry.bytes);
+            appendStrings(out, entry.bytes);
         }
     }
     out += "] def\n";
@@ -347,7 +348,7 @@ std::string TTFToType42::simpleFontText(const std::string& fontKey, const std::v
         Core::raise(Core::Exception(41001), __FILE__, __LINE__);
     std::string out;
     appendType42Header(out, fontKey);
-    appendSfnts(out, "sfnts");
+    appendSfnts(out, "sfnts", true);
     out += "/Encoding 256 array 0 1 255{1 index exch/.notdef put}for\n";
     int named = 0;
     for (size_t c = 0; c < idsByCode.size() && c < 256; ++c) {
