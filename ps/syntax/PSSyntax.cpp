@@ -125,7 +125,7 @@ void appendSfntsStrings85(std::string& out, std::string_view bytes)
     for (size_t at = 0;; at += sfntsStringBytes) {
         out += "<~";
         Base85Lines lines(out);
-        if (bytes.size() - at > sfntsStringBytes) {
+        if (bytes.size() - at >= sfntsStringBytes) {
             lines.append(bytes.substr(at, sfntsStringBytes));
             out += "~>\n";
             continue;
