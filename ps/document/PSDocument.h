@@ -265,8 +265,11 @@ protected:
     void writeGlyphBlockShown(const GlyphBlock& block, bool first);
     void writeGlyphPieceShown(const GlyphBlock& block, size_t begin, size_t end, bool first);
     void writeGlyphBlockOutlines(const GlyphBlock& block, bool first);
-    // `ownLevel`: the block is shown in a level of its own, which puts the current point back.
-    void writeTextBlock(const TextStep& block, float x, float y, bool ownLevel);
+    // How a block of code strings ends: shown in a level of its own, which puts the current point
+    // back; shown in the solid fill colour with the pen left after it for the next; or so shown
+    // as the text's last, leaving no path.
+    enum class TextBlockEnd : uint8_t { ownLevel, onward, last };
+    void writeTextBlock(const TextStep& block, float x, float y, TextBlockEnd end);
     // Shows the text block on the operand stack at the current point.
     void showTextBlock(float x, float y, bool atOrigin);
     void writeTextStrokeAndFill();

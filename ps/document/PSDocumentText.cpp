@@ -241,31 +241,45 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
 
 void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
 {
-    // Compact output draws a text that only fills in a solid colour as a filled shape is drawn:
-    // under the page's flip without a level, which nothing of it needs. The level stays where a
-    // further font is selected: the page's selection must stay the one the content state holds.
-    const bool onlyFills =
-        settings.compact && fillIsPlainSolid() && !graphicsState->hasStroke()
+    // Compact output shows the blocks of a text that only fills in a solid colour one after the
+    // other without levels: each moves the pen by the font's own advances, as the default form's
+    // single string does, where a move past a restored block would add up the layout's advances.
+    const bool plainFill = settings.compact && fillIsPlainSolid() && !graphicsState->hasStroke();
+    // Such a text, ending in a block that leaves no path, is drawn as a filled shape is: under the
+    // page's flip without a level of its own. The level stays where a further font is selected:
+    // the page's selection must stay the one the content state holds.
+    const bool frameless =
+        plainFill && !steps.empty() && steps.back().kind == TextStep::Block && !steps.back().placement.hasOffset()
         && std::none_of(steps.begin(), steps.end(), [](const TextStep& step) { return step.kind == TextStep::Select; });
     std::optional<PSSaveLevel> level;
-    openFrame(level, onlyFills ? PrimitiveShape : PrimitiveText);
+    openFrame(level, frameless ? PrimitiveShape : PrimitiveText);
     PSLine origin;
     origin.fixed3(x).character(' ').fixed3(y).text(" m");
     writeLn(scriptStream, origin);
+    bool penPastBlock = false;
     for (const TextStep& step : steps) {
+        const bool afterBlockShownOnward = penPastBlock;
+        penPastBlock = false;
         switch (step.kind) {
         case TextStep::Select:
             writeFontSelection(*step.resource);
             break;
         case TextStep::Move: {
+            if (afterBlockShownOnward)
+                break;
             PSLine move;
             move.shortest(step.width).text(" 0 rm2");
             writeLn(scriptStream, move);
             break;
         }
         case TextStep::Block:
-            // The level of a block restores the current point for what follows: the last needs none.
-            writeTextBlock(step, x, y, !(onlyFills && &step == &steps.back()));
+            // A block placed off the pen is shown from there in a level that puts the pen back.
+            if (!plainFill || step.placement.hasOffset()) {
+                writeTextBlock(step, x, y, TextBlockEnd::ownLevel);
+            } else {
+                writeTextBlock(step, x, y, &step == &steps.back() ? TextBlockEnd::last : TextBlockEnd::onward);
+                penPastBlock = true;
+            }
             break;
         case TextStep::Commands:
             for (const std::string& line : step.lines)
@@ -276,12 +290,12 @@ void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
 }
 
 // % earlier next -> joined   (for every line after the first)
-void PSDocument::writeTextBlock(const TextStep& block, float x, float y, bool ownLevel)
+void PSDocument::writeTextBlock(const TextStep& block, float x, float y, TextBlockEnd end)
 {
     const bool kerning = settings.enableKerning;
     // The restore puts the current point back where the block started.
     std::optional<PSSaveLevel> level;
-    if (ownLevel)
+    if (end == TextBlockEnd::ownLevel)
         level.emplace(content, PSSaveLevel::Closing::LineAndBlank);
     if (block.placement.hasOffset()) {
         PSLine offset;
@@ -296,7 +310,13 @@ void PSDocument::writeTextBlock(const TextStep& block, float x, float y, bool ow
         if (i > 0)
             writeLn(scriptStream, std::string_view(kerning ? "concatarray" : "append"));
     }
-    showTextBlock(x, y, block.atOrigin);
+    if (end == TextBlockEnd::ownLevel)
+        showTextBlock(x, y, block.atOrigin);
+    else if (end == TextBlockEnd::onward)
+        writeLn(scriptStream, std::string_view(kerning ? "TjfillKern" : "show"));
+    else
+        // Shows and leaves no path, as the fill procedure and the fill of the path left empty do.
+        writeLn(scriptStream, std::string_view(kerning ? "TKs" : "Ts"));
 }
 
 void PSDocument::showTextBlock(float x, float y, bool atOrigin)
@@ -336,11 +356,6 @@ void PSDocument::writeTextStrokeAndFill()
 void PSDocument::writeTextFill(bool strokeFollows)
 {
     const bool kerning = settings.enableKerning;
-    if (settings.compact && !strokeFollows && fillIsPlainSolid()) {
-        // Shows and leaves no path, as the fill procedure, "pop" and the fill of the empty path do.
-        writeLn(scriptStream, std::string_view(kerning ? "TKs" : "Ts"));
-        return;
-    }
     if (graphicsState->getFill()->getBrushType() == BrushTypeSolid) {
         if (kerning) {
             // TjfillKern consumes its array; the stroke needs it too.

@@ -60,6 +60,30 @@ SmartPtr<Font> helvetica(float size)
     return SmartPtr<Font>(new Font(Core::String("Helvetica"), false, false, size));
 }
 
+SmartPtr<Font> systemFont(const char* family, float size)
+{
+    return SmartPtr<Font>(new Font(Core::String(family), false, false, size));
+}
+
+// Every character from `first` to `last` that is no control, in lines of `perLine`.
+std::vector<Core::String> characterLines(char16_t first, char16_t last, int perLine)
+{
+    std::vector<Core::String> lines(1);
+    std::u16string line;
+    for (char16_t c = first; c <= last; ++c) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            continue;
+        line += c;
+        if (static_cast<int>(line.size()) == perLine) {
+            lines.back() = Core::String(line);
+            lines.emplace_back();
+            line.clear();
+        }
+    }
+    lines.back() = Core::String(line);
+    return lines;
+}
+
 SmartPtr<Brush> gradient()
 {
     Core::Vector<StopPoint> stops;
@@ -211,6 +235,48 @@ std::vector<DrawingCase> drawings()
              document.setFont(SmartPtr<Font>(new Font(Core::String("DejaVu Sans"), false, false, 12)));
              const Core::String arabic(u"\u0645\u0631\u062d\u0628\u0627 8 Tv");
              document.drawText(arabic, arabic.length(), 5, 80, 0, true);
+         }},
+        {"SystemTrueTypeTextPlainKernedSpacedAndPainted",
+         [](PSDocument& document) {
+             // Kerned pairs (AV, To, Ty, Wa), characters outside ASCII, every character the
+             // string syntax escapes, spacing between glyphs, a stroke and a gradient.
+             document.setFill(rgb(0, 0, 0));
+             document.setFont(systemFont("Liberation Serif", 14));
+             const Core::String kerned(u"AVATAR To Ty Wa (x)\\ \u00e9t\u00e9 \u00df \u20ac");
+             document.drawText(kerned, kerned.length(), 5, 30, 0, false);
+             document.drawText(kerned, kerned.length(), 5, 50, 0.8f, false);
+             document.setFont(systemFont("DejaVu Sans", 11));
+             const Core::String greek(u"Wo\u03a9\u03bc\u03ad\u03b3\u03b1 AV 0123456789");
+             document.drawText(greek, greek.length(), 5, 70, 0, false);
+             document.setStroke(strokeOf(0.6f, {}, 0, rgb(200, 0, 0)));
+             document.drawText(greek, greek.length(), 5, 95, 0, false);
+             document.setStroke(nullptr);
+             document.setFill(gradient());
+             document.setFont(systemFont("Liberation Serif", 20));
+             document.drawText(kerned, 12, 5, 125, 0, false);
+             // The colour in force again, after a text drawn without a level of its own.
+             document.setFill(rgb(0, 0, 200));
+             document.drawRectangle(150, 150, 20, 20, 0, 0);
+             document.drawText(greek, greek.length(), 5, 170, 0, false);
+         }},
+        {"SystemTrueTypeFontShowingMoreThan256Glyphs",
+         [](PSDocument& document) {
+             // Latin, Greek and Cyrillic: one text needs further one-byte fonts part way.
+             document.setFill(rgb(0, 0, 0));
+             document.setStroke(nullptr);
+             document.setFont(systemFont("DejaVu Sans", 5));
+             std::vector<Core::String> lines = characterLines(0x20, 0x17F, 60);
+             for (const Core::String& line : characterLines(0x391, 0x44F, 60))
+                 lines.push_back(line);
+             float y = 10;
+             for (const Core::String& line : lines) {
+                 document.drawText(line, line.length(), 2, y, 0, false);
+                 y += 8;
+             }
+             Core::String all;
+             for (const Core::String& line : lines)
+                 all = all + line;
+             document.drawText(all, all.length(), 2, y, 0, false);
          }},
         {"Type1ProgramHandedOver",
          [](PSDocument& document) {
