@@ -278,6 +278,26 @@ std::vector<DrawingCase> drawings()
                  all = all + line;
              document.drawText(all, all.length(), 2, y, 0, false);
          }},
+        {"ShapedRunsBeyondOneOneByteFont",
+         [](PSDocument& document) {
+             // Arabic words of one letter thrice (initial, medial and final forms): past 256
+             // shaped glyphs a run goes on in a further font after a space.
+             document.setFill(rgb(0, 0, 0));
+             document.setStroke(nullptr);
+             document.setFont(systemFont("DejaVu Sans", 4));
+             std::u16string text;
+             for (char16_t c = 0x0628; c <= 0x06D3; ++c) {
+                 if ((c >= 0x063B && c <= 0x0640) || (c >= 0x064B && c <= 0x0670))
+                     continue;
+                 text += std::u16string(3, c) + u' ';
+             }
+             const Core::String all(text);
+             document.drawText(all, all.length(), 195, 20, 0, true);
+             for (int line = 0; line * 240 < all.length(); ++line) {
+                 const Core::String part(text.substr(static_cast<size_t>(line) * 240, 240));
+                 document.drawText(part, part.length(), 195, 40 + 12 * static_cast<float>(line), 0, true);
+             }
+         }},
         {"Type1ProgramHandedOver",
          [](PSDocument& document) {
              std::ifstream in("/usr/share/fonts/type1/urw-base35/NimbusRoman-Italic.t1", std::ios::binary);
@@ -472,4 +492,57 @@ TEST(PSCompactOutput, AsciiTextReadsAsItselfInAResidentFont)
         "/parenright\n";
     EXPECT_EQ(compact.substr(encoding, expected.size()), expected);
     expectSamePixels(framed, compact, 288);
+}
+
+// A system TrueType font shown on several pages, other glyphs on each, is one Type 42 font of
+// one-byte codes over the glyphs shown: ASCII text reads as itself, kerned strings run on between
+// the adjustments, every page renders as in the default form and alone as in the whole file.
+TEST(PSCompactOutput, SystemTrueTypeFontCutToTheGlyphsOfEveryPage)
+{
+    const std::u16string pages[] = {u"Hello AVATAR", u"Wo \u03a9\u03bc\u03ad\u03b3\u03b1", u"(x)\\ \u00e9t\u00e9"};
+    for (const bool kerning : {false, true}) {
+        SCOPED_TRACE(kerning ? "kerning" : "no kerning");
+        const auto document = [&](bool compact) {
+            return kvpsTest::documentBytes(settingsOf(2, kerning, compact), [&](PSDocument& document) {
+                for (const std::u16string& text : pages) {
+                    document.startPage(SizeF(200, 100));
+                    document.setTransform(Matrix());
+                    document.setFill(rgb(0, 0, 0));
+                    document.setStroke(nullptr);
+                    document.setFont(systemFont("Liberation Serif", 20));
+                    document.drawText(Core::String(text), static_cast<int>(text.size()), 10, 40, 0, false);
+                    document.endPage();
+                }
+            });
+        };
+        const std::string framed = document(false);
+        const std::string compact = document(true);
+        EXPECT_EQ(kvpsTest::occurrences(compact, "/FontType 42 def"), 1u);
+        EXPECT_EQ(compact.find("/FontType 0 def"), std::string::npos);
+        // .notdef and the 21 distinct glyphs of the three pages.
+        EXPECT_NE(compact.find("/CharStrings 22 dict"), std::string::npos);
+        EXPECT_LT(compact.size() * 3, framed.size());
+        if (kerning) {
+            // The space, A, V, T and R kern: strings break at the adjustments only.
+            const std::string pageScripts = compact.substr(compact.find("%%Page:1 1"));
+            EXPECT_NE(pageScripts.find("[(Hello )-1.1035156(A)-"), std::string::npos);
+            EXPECT_NE(pageScripts.find("(AR)]"), std::string::npos);
+            EXPECT_EQ(pageScripts.find(")("), std::string::npos);
+        } else {
+            EXPECT_NE(compact.find("(Hello AVATAR)\nTs\n"), std::string::npos);
+            EXPECT_NE(compact.find("(\\(x\\)\\\\ "), std::string::npos);
+        }
+        const std::vector<kvpsTest::Raster> whole = kvpsTest::renderOrFail(compact, 144);
+        const std::vector<kvpsTest::Raster> expected = kvpsTest::renderOrFail(framed, 144);
+        ASSERT_EQ(whole.size(), 3u);
+        ASSERT_EQ(expected.size(), 3u);
+        for (size_t page = 0; page < whole.size(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            EXPECT_TRUE(whole[page].rgb == expected[page].rgb) << "draws differently from the default form";
+            const std::vector<kvpsTest::Raster> alone =
+                kvpsTest::renderOrFail(kvpsTest::extractedPage(compact, static_cast<int>(page) + 1), 144);
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_TRUE(alone[0].rgb == whole[page].rgb) << "draws differently when taken out";
+        }
+    }
 }
