@@ -278,6 +278,19 @@ std::vector<DrawingCase> drawings()
                  all = all + line;
              document.drawText(all, all.length(), 2, y, 0, false);
          }},
+        {"GlyphRunsInASystemTrueTypeFont",
+         [](PSDocument& document) {
+             document.setFont(systemFont("DejaVu Sans", 14));
+             const std::vector<uint32_t> ids = {36, 40, 41, 92, 256, 296, 1064, 3, 68, 72};
+             std::vector<PointF> origins;
+             for (size_t i = 0; i < ids.size(); ++i)
+                 origins.push_back(PointF(5 + 15 * static_cast<float>(i), 40 + (i % 2 ? 3.0f : 0.0f)));
+             document.setFill(rgb(0, 0, 0));
+             document.setStroke(nullptr);
+             document.drawGlyphs(ids, origins);
+             const Core::String text(u"AE after the run");
+             document.drawText(text, text.length(), 5, 80, 0, false);
+         }},
         {"ShapedRunsBeyondOneOneByteFont",
          [](PSDocument& document) {
              // Arabic words of one letter thrice (initial, medial and final forms): past 256
