@@ -257,7 +257,8 @@ void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
     origin.fixed3(x).character(' ').fixed3(y).text(" m");
     writeLn(scriptStream, origin);
     bool penPastBlock = false;
-    for (const TextStep& step : steps) {
+    for (auto at = steps.begin(); at != steps.end(); ++at) {
+        const TextStep& step = *at;
         const bool afterBlockShownOnward = penPastBlock;
         penPastBlock = false;
         switch (step.kind) {
@@ -274,8 +275,15 @@ void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
         }
         case TextStep::Block:
             // A block placed off the pen is shown from there in a level that puts the pen back.
-            if (!plainFill || step.placement.hasOffset()) {
+            if (step.placement.hasOffset() || (!plainFill && !settings.compact)) {
                 writeTextBlock(step, x, y, TextBlockEnd::ownLevel);
+            } else if (!plainFill) {
+                // Compact output moves past the block to where its glyphs took the pen.
+                const bool moveFollows = at + 1 != steps.end() && (at + 1)->kind == TextStep::Move;
+                writeTextBlock(step, x, y, moveFollows ? TextBlockEnd::ownLevelPenKept : TextBlockEnd::ownLevel);
+                if (moveFollows)
+                    writeLn(scriptStream, std::string_view("m2"));
+                penPastBlock = moveFollows;
             } else {
                 writeTextBlock(step, x, y, &step == &steps.back() ? TextBlockEnd::last : TextBlockEnd::onward);
                 penPastBlock = true;
@@ -295,7 +303,7 @@ void PSDocument::writeTextBlock(const TextStep& block, float x, float y, TextBlo
     const bool kerning = settings.enableKerning;
     // The restore puts the current point back where the block started.
     std::optional<PSSaveLevel> level;
-    if (end == TextBlockEnd::ownLevel)
+    if (end == TextBlockEnd::ownLevel || end == TextBlockEnd::ownLevelPenKept)
         level.emplace(content, PSSaveLevel::Closing::LineAndBlank);
     if (block.placement.hasOffset()) {
         PSLine offset;
@@ -310,8 +318,8 @@ void PSDocument::writeTextBlock(const TextStep& block, float x, float y, TextBlo
         if (i > 0)
             writeLn(scriptStream, std::string_view(kerning ? "concatarray" : "append"));
     }
-    if (end == TextBlockEnd::ownLevel)
-        showTextBlock(x, y, block.atOrigin);
+    if (end == TextBlockEnd::ownLevel || end == TextBlockEnd::ownLevelPenKept)
+        showTextBlock(x, y, block.atOrigin, end == TextBlockEnd::ownLevelPenKept);
     else if (end == TextBlockEnd::onward)
         writeLn(scriptStream, std::string_view(kerning ? "TjfillKern" : "show"));
     else
@@ -319,11 +327,15 @@ void PSDocument::writeTextBlock(const TextStep& block, float x, float y, TextBlo
         writeLn(scriptStream, std::string_view(kerning ? "TKs" : "Ts"));
 }
 
-void PSDocument::showTextBlock(float x, float y, bool atOrigin)
+// % - -> x y   (with keepPen: the current point after the glyphs, taken before a fill or stroke
+// ends the path)
+void PSDocument::showTextBlock(float x, float y, bool atOrigin, bool keepPen)
 {
     if (textFillPaints() || graphicsState->hasStroke()) {
-        writeTextStrokeAndFill();
-    } else if (settings.enableKerning) {
+        writeTextStrokeAndFill(keepPen);
+        return;
+    }
+    if (settings.enableKerning) {
         // An array cannot go through Tj; the current point is where the block belongs.
         writeLn(scriptStream, std::string_view("TjfillKern"));
     } else if (atOrigin) {
@@ -333,27 +345,31 @@ void PSDocument::showTextBlock(float x, float y, bool atOrigin)
     } else {
         writeLn(scriptStream, std::string_view("currentpoint Tj"));
     }
+    if (keepPen)
+        writeLn(scriptStream, std::string_view("currentpoint"));
 }
 
-void PSDocument::writeTextStrokeAndFill()
+void PSDocument::writeTextStrokeAndFill(bool keepPen)
 {
     const bool stroke = graphicsState->hasStroke();
     if (textFillPaints()) {
         // With a stroke to follow, the fill runs in its own level.
         if (stroke) {
             const PSSaveLevel level(content);
-            writeTextFill(true);
+            writeTextFill(true, false);
         } else {
-            writeTextFill(false);
+            writeTextFill(false, keepPen);
         }
     }
     if (stroke) {
         writeLn(scriptStream, std::string_view(settings.enableKerning ? "TjstrokeKern" : "Tjstroke"));
+        if (keepPen)
+            writeLn(scriptStream, std::string_view("currentpoint"));
         writeStroke();
     }
 }
 
-void PSDocument::writeTextFill(bool strokeFollows)
+void PSDocument::writeTextFill(bool strokeFollows, bool keepPen)
 {
     const bool kerning = settings.enableKerning;
     if (graphicsState->getFill()->getBrushType() == BrushTypeSolid) {
@@ -374,6 +390,8 @@ void PSDocument::writeTextFill(bool strokeFollows)
             writeLn(scriptStream, std::string_view("dup"));
         writeLn(scriptStream, std::string_view(kerning ? "TjstrokeKern" : "Tjstroke"));
     }
+    if (keepPen)
+        writeLn(scriptStream, std::string_view("currentpoint"));
     writeFill();
 }
 
