@@ -280,10 +280,14 @@ std::vector<DrawingCase> drawings()
              // Stroked and in a gradient: each part is shown in a level of its own, and the next
              // starts where the glyphs took the pen.
              document.setStroke(strokeOf(0.2f, {}, 0, rgb(200, 0, 0)));
-             document.drawText(all, all.length(), 2, y + 20, 0, false);
+             for (const Core::String& line : lines) {
+                 y += 6;
+                 document.drawText(line, line.length(), 2, y, 0, false);
+             }
+             document.drawText(all, all.length(), 2, y + 6, 0, false);
              document.setStroke(nullptr);
              document.setFill(gradient());
-             document.drawText(all, all.length(), 2, y + 40, 0, false);
+             document.drawText(all, all.length(), 2, y + 12, 0, false);
          }},
         {"GlyphRunsInASystemTrueTypeFont",
          [](PSDocument& document) {
