@@ -265,13 +265,19 @@ protected:
     void writeGlyphBlockShown(const GlyphBlock& block, bool first);
     void writeGlyphPieceShown(const GlyphBlock& block, size_t begin, size_t end, bool first);
     void writeGlyphBlockOutlines(const GlyphBlock& block, bool first);
-    void writeTextBlock(const TextStep& block, float x, float y);
+    // How a block of code strings ends: shown in a level of its own, which puts the current point
+    // back; so shown with the current point after its glyphs left on the operand stack for a
+    // "moveto" after the level; shown in the solid fill colour with the pen left after it for the
+    // next; or so shown as the text's last, leaving no path.
+    enum class TextBlockEnd : uint8_t { ownLevel, ownLevelPenKept, onward, last };
+    void writeTextBlock(const TextStep& block, float x, float y, TextBlockEnd end);
     // Shows the text block on the operand stack at the current point.
-    void showTextBlock(float x, float y, bool atOrigin);
-    void writeTextStrokeAndFill();
+    // With keepPen, the current point after the glyphs is left on the operand stack.
+    void showTextBlock(float x, float y, bool atOrigin, bool keepPen);
+    void writeTextStrokeAndFill(bool keepPen);
     // The text's fill: a solid colour through the prolog's fill procedure, other paint on the
     // glyph outlines; the block stays on the operand stack for a stroke that follows.
-    void writeTextFill(bool strokeFollows);
+    void writeTextFill(bool strokeFollows, bool keepPen);
     // A fill that puts paint on the page: present and not fully transparent.
     bool textFillPaints() const;
 

@@ -9,6 +9,7 @@
 #include "fonts/PSStandardFonts.h"
 #include "fonts/PSStdAdobeFontResource.h"
 #include "fonts/PSTTFFontResource.h"
+#include "fonts/PSTTFOneByteFontResource.h"
 #include "fonts/PSType1FontResource.h"
 #include "fonts/StandardFontNames.h"
 #include "fonts/TTFToType42.h"
@@ -118,8 +119,12 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
         if (program->isEmbeddedProgram())
             return SmartPtr<PSFontResource>(
                 new PSPDFTTFEmbeddedFontResource(font, program, family, kerning, settings.languageLevel == 2));
-        if (program->canEmbed() && TTFToType42(program->getFontData()).parsedOk())
-            return SmartPtr<PSFontResource>(new PSTTFFontResource(font, program, family, kerning, settings.compact));
+        if (program->canEmbed() && TTFToType42(program->getFontData()).parsedOk()) {
+            // Compact output spends a byte a glyph and only the outlines shown.
+            if (settings.compact)
+                return SmartPtr<PSFontResource>(new PSTTFOneByteFontResource(font, program, family, kerning));
+            return SmartPtr<PSFontResource>(new PSTTFFontResource(font, program, family, kerning));
+        }
         return substituteResource(*program);
     case Fonts::FontType::CFF:
         if (!program->canEmbed())

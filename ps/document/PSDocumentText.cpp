@@ -5,6 +5,8 @@
 #include "fonts/PSFontResource.h"
 #include "syntax/PSLine.h"
 
+#include <algorithm>
+
 namespace Drawing::PS {
 
 namespace {
@@ -14,9 +16,16 @@ namespace {
 constexpr size_t maxPendingLength = 220;
 
 // Kerned pieces are array elements: a number that ends one piece and a number that starts the
-// next would run together into one name.
-void appendPiece(std::string& pending, const std::string& piece, bool kerned)
+// next would run together into one name. With `joinStrings` (compact output) a code string that
+// follows another without a number between them continues it: showing "(ab)" moves the pen by the
+// same advances as "(a)" and "(b)" one after the other.
+void appendPiece(std::string& pending, const std::string& piece, bool kerned, bool joinStrings)
 {
+    if (kerned && joinStrings && !pending.empty() && pending.back() == ')' && piece.starts_with('(')) {
+        pending.pop_back();
+        pending.append(piece, 1);
+        return;
+    }
     if (kerned && !pending.empty() && !piece.empty() && pending.back() != ')' && piece.front() != '(')
         pending += ' ';
     pending += piece;
@@ -182,7 +191,7 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
                     blockLines.push_back(std::move(pending));
                     pending = piece;
                 } else {
-                    appendPiece(pending, piece, settings.enableKerning);
+                    appendPiece(pending, piece, settings.enableKerning, settings.compact);
                 }
                 inCommands = false;
             }
@@ -232,24 +241,53 @@ std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontReso
 
 void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
 {
+    // Compact output shows the blocks of a text that only fills in a solid colour one after the
+    // other without levels: each moves the pen by the font's own advances, as the default form's
+    // single string does, where a move past a restored block would add up the layout's advances.
+    const bool plainFill = settings.compact && fillIsPlainSolid() && !graphicsState->hasStroke();
+    // Such a text, ending in a block that leaves no path, is drawn as a filled shape is: under the
+    // page's flip without a level of its own. The level stays where a further font is selected:
+    // the page's selection must stay the one the content state holds.
+    const bool frameless =
+        plainFill && !steps.empty() && steps.back().kind == TextStep::Block && !steps.back().placement.hasOffset()
+        && std::none_of(steps.begin(), steps.end(), [](const TextStep& step) { return step.kind == TextStep::Select; });
     std::optional<PSSaveLevel> level;
-    openFrame(level, PrimitiveText);
+    openFrame(level, frameless ? PrimitiveShape : PrimitiveText);
     PSLine origin;
     origin.fixed3(x).character(' ').fixed3(y).text(" m");
     writeLn(scriptStream, origin);
-    for (const TextStep& step : steps) {
+    bool penPastBlock = false;
+    for (auto at = steps.begin(); at != steps.end(); ++at) {
+        const TextStep& step = *at;
+        const bool afterBlockShownOnward = penPastBlock;
+        penPastBlock = false;
         switch (step.kind) {
         case TextStep::Select:
             writeFontSelection(*step.resource);
             break;
         case TextStep::Move: {
+            if (afterBlockShownOnward)
+                break;
             PSLine move;
             move.shortest(step.width).text(" 0 rm2");
             writeLn(scriptStream, move);
             break;
         }
         case TextStep::Block:
-            writeTextBlock(step, x, y);
+            // A block placed off the pen is shown from there in a level that puts the pen back.
+            if (step.placement.hasOffset() || (!plainFill && !settings.compact)) {
+                writeTextBlock(step, x, y, TextBlockEnd::ownLevel);
+            } else if (!plainFill) {
+                // Compact output moves past the block to where its glyphs took the pen.
+                const bool moveFollows = at + 1 != steps.end() && (at + 1)->kind == TextStep::Move;
+                writeTextBlock(step, x, y, moveFollows ? TextBlockEnd::ownLevelPenKept : TextBlockEnd::ownLevel);
+                if (moveFollows)
+                    writeLn(scriptStream, std::string_view("m2"));
+                penPastBlock = moveFollows;
+            } else {
+                writeTextBlock(step, x, y, &step == &steps.back() ? TextBlockEnd::last : TextBlockEnd::onward);
+                penPastBlock = true;
+            }
             break;
         case TextStep::Commands:
             for (const std::string& line : step.lines)
@@ -260,11 +298,13 @@ void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
 }
 
 // % earlier next -> joined   (for every line after the first)
-void PSDocument::writeTextBlock(const TextStep& block, float x, float y)
+void PSDocument::writeTextBlock(const TextStep& block, float x, float y, TextBlockEnd end)
 {
     const bool kerning = settings.enableKerning;
     // The restore puts the current point back where the block started.
-    const PSSaveLevel level(content, PSSaveLevel::Closing::LineAndBlank);
+    std::optional<PSSaveLevel> level;
+    if (end == TextBlockEnd::ownLevel || end == TextBlockEnd::ownLevelPenKept)
+        level.emplace(content, PSSaveLevel::Closing::LineAndBlank);
     if (block.placement.hasOffset()) {
         PSLine offset;
         // The page's y axis points down.
@@ -278,14 +318,24 @@ void PSDocument::writeTextBlock(const TextStep& block, float x, float y)
         if (i > 0)
             writeLn(scriptStream, std::string_view(kerning ? "concatarray" : "append"));
     }
-    showTextBlock(x, y, block.atOrigin);
+    if (end == TextBlockEnd::ownLevel || end == TextBlockEnd::ownLevelPenKept)
+        showTextBlock(x, y, block.atOrigin, end == TextBlockEnd::ownLevelPenKept);
+    else if (end == TextBlockEnd::onward)
+        writeLn(scriptStream, std::string_view(kerning ? "TjfillKern" : "show"));
+    else
+        // Shows and leaves no path, as the fill procedure and the fill of the path left empty do.
+        writeLn(scriptStream, std::string_view(kerning ? "TKs" : "Ts"));
 }
 
-void PSDocument::showTextBlock(float x, float y, bool atOrigin)
+// % - -> x y   (with keepPen: the current point after the glyphs, taken before a fill or stroke
+// ends the path)
+void PSDocument::showTextBlock(float x, float y, bool atOrigin, bool keepPen)
 {
     if (textFillPaints() || graphicsState->hasStroke()) {
-        writeTextStrokeAndFill();
-    } else if (settings.enableKerning) {
+        writeTextStrokeAndFill(keepPen);
+        return;
+    }
+    if (settings.enableKerning) {
         // An array cannot go through Tj; the current point is where the block belongs.
         writeLn(scriptStream, std::string_view("TjfillKern"));
     } else if (atOrigin) {
@@ -295,27 +345,31 @@ void PSDocument::showTextBlock(float x, float y, bool atOrigin)
     } else {
         writeLn(scriptStream, std::string_view("currentpoint Tj"));
     }
+    if (keepPen)
+        writeLn(scriptStream, std::string_view("currentpoint"));
 }
 
-void PSDocument::writeTextStrokeAndFill()
+void PSDocument::writeTextStrokeAndFill(bool keepPen)
 {
     const bool stroke = graphicsState->hasStroke();
     if (textFillPaints()) {
         // With a stroke to follow, the fill runs in its own level.
         if (stroke) {
             const PSSaveLevel level(content);
-            writeTextFill(true);
+            writeTextFill(true, false);
         } else {
-            writeTextFill(false);
+            writeTextFill(false, keepPen);
         }
     }
     if (stroke) {
         writeLn(scriptStream, std::string_view(settings.enableKerning ? "TjstrokeKern" : "Tjstroke"));
+        if (keepPen)
+            writeLn(scriptStream, std::string_view("currentpoint"));
         writeStroke();
     }
 }
 
-void PSDocument::writeTextFill(bool strokeFollows)
+void PSDocument::writeTextFill(bool strokeFollows, bool keepPen)
 {
     const bool kerning = settings.enableKerning;
     if (graphicsState->getFill()->getBrushType() == BrushTypeSolid) {
@@ -336,6 +390,8 @@ void PSDocument::writeTextFill(bool strokeFollows)
             writeLn(scriptStream, std::string_view("dup"));
         writeLn(scriptStream, std::string_view(kerning ? "TjstrokeKern" : "Tjstroke"));
     }
+    if (keepPen)
+        writeLn(scriptStream, std::string_view("currentpoint"));
     writeFill();
 }
 

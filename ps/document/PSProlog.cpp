@@ -131,12 +131,16 @@ const std::string_view procedures =
 // as the sum of the extremes less the first. The writer calls them only where this single-precision
 // arithmetic gives back the values the default form writes, so that both forms build the same
 // path. The dictionary is shared by every call: nothing of it outlives one.
+// Ts: string -> -   TKs: kerned array -> -: the text shown in the colour in force, then no
+// path, as the default form's fill procedure and its fill of the path left empty give.
 const std::string_view compactProcedures =
     "/fk {gsave fill grestore} bind def\n"
     "/fk* {gsave eofill grestore} bind def\n"
     "/rf {rect fill} bind def\n"
     "/rf* {rect eofill} bind def\n"
     "/L {4 2 roll newpath moveto lineto} bind def\n"
+    "/Ts {show newpath} bind def\n"
+    "/TKs {TjfillKern newpath} bind def\n"
     "/elDict 10 dict def\n"
     "/elPath {/xc xa xe add 2 div def /ya yc ye add 2 div def\n"
     "newpath xa ya moveto\n"

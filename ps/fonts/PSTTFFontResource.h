@@ -13,10 +13,7 @@ namespace Drawing::PS {
 // code strings rather than from the base's one-byte codes, so is16Bit stays false.
 class PSTTFFontResource : public PSFontResource {
 public:
-    // `fewestDigits`: the high byte of a code in as few octal digits as the byte after it allows
-    // (compact output), not always three.
-    PSTTFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName, bool kerning,
-                      bool fewestDigits = false);
+    PSTTFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName, bool kerning);
 
     AddTextResult addText(const Core::String&) override { return AddTextResult::NothingNew; }
     AddTextResult addGlyphs(const std::vector<int>&) override { return AddTextResult::NothingNew; }
@@ -38,10 +35,8 @@ protected:
     bool appendGlyphCode(std::string& code, int glyph) override;
 
 private:
-    SmartPtr<PSTextContent> shapedContent(const Core::String& run, bool rightToLeft, float size);
     void noteGlyph(int glyph);
 
-    bool fewestDigits;
     std::set<int> usedGlyphs;
     // By glyph id: whether usedGlyphs holds it, so that a glyph seen before costs no tree search.
     std::vector<bool> seen;

@@ -226,14 +226,14 @@ std::string TTFToType42::fontText(const std::string& fontKey) const
     if (!parsed)
         Core::raise(Core::Exception(41001), __FILE__, __LINE__);
     std::string out;
-    appendSfnts(out, fontKey);
+    appendSfnts(out, fontKey + "_sfnts");
     for (int i = 0; i <= numGlyphs / 256; ++i)
         appendDescendant(out, fontKey, i);
     appendComposite(out, fontKey);
     return out;
 }
 
-void TTFToType42::appendSfnts(std::string& out, const std::string& fontKey) const
+void TTFToType42::appendSfnts(std::string& out, std::string_view name, bool base85) const
 {
     const std::string_view data = fontData.view();
     BigEndianReader reader(data);
@@ -302,18 +302,19 @@ void TTFToType42::appendSfnts(std::string& out, const std::string& fontKey) cons
     setU32(head, checkSumAdjustmentAt, 0xB1B0AFBAu - fontChecksum);
 
     out += '/';
-    out += fontKey;
-    out += "_sfnts[\n";
-    PSSyntax::appendSfntsStrings(out, directory);
+    out += name;
+    out += "[\n";
+    const auto appendStrings = base85 ? PSSyntax::appendSfntsStrings85 : PSSyntax::appendSfntsStrings;
+    appendStrings(out, directory);
     for (const Entry& entry : entries) {
         if (entry.tag == glyfTag) {
             // One string a glyph: a string never ends inside a glyph.
             for (size_t g = 0; g < layout.lengths.size(); ++g) {
                 if (layout.lengths[g] > 0)
-                    PSSyntax::appendSfntsStrings(out, data.substr(glyf.offset + layout.offsets[g], layout.lengths[g]));
+                    appendStrings(out, data.substr(glyf.offset + layout.offsets[g], layout.lengths[g]));
             }
         } else if (entry.length > 0) {
-            PSSyntax::appendSfntsStrings(out, entry.bytes);
+            appendStrings(out, entry.bytes);
         }
     }
     out += "] def\n";
@@ -329,14 +330,52 @@ void appendCodeName(std::string& out, int code)
 
 } // namespace
 
-void TTFToType42::appendDescendant(std::string& out, const std::string& fontKey, int index) const
+void TTFToType42::appendType42Header(std::string& out, std::string_view fontName) const
 {
-    out += "10 dict begin\n/FontName /" + fontKey + '_';
-    PSSyntax::appendHexByte(out, static_cast<uint8_t>(index));
+    out += "10 dict begin\n/FontName /";
+    out += fontName;
     out += " def\n/FontType 42 def\n/FontMatrix [1 0 0 1 0 0] def\n/FontBBox [";
     for (size_t i = 0; i < fontBBox.size(); ++i)
         out += (i > 0 ? " " : "") + std::to_string(fontBBox[i]);
-    out += "] def\n/PaintType 0 def\n/sfnts " + fontKey + "_sfnts def\n/Encoding 256 array\n";
+    out += "] def\n/PaintType 0 def\n";
+}
+
+// Only the codes given are named: the Encoding starts as all .notdef.
+// % -> encoding   "256 array 0 1 255{1 index exch/.notdef put}for"
+std::string TTFToType42::simpleFontText(const std::string& fontKey, const std::vector<int>& idsByCode) const
+{
+    if (!parsed)
+        Core::raise(Core::Exception(41001), __FILE__, __LINE__);
+    std::string out;
+    appendType42Header(out, fontKey);
+    appendSfnts(out, "sfnts", true);
+    out += "/Encoding 256 array 0 1 255{1 index exch/.notdef put}for\n";
+    int named = 0;
+    for (size_t c = 0; c < idsByCode.size() && c < 256; ++c) {
+        if (idsByCode[c] == Fonts::NoGlyph)
+            continue;
+        out += "dup " + std::to_string(c);
+        appendCodeName(out, static_cast<int>(c));
+        out += (++named % 8 == 0 ? " put\n" : " put ");
+    }
+    out += "readonly def\n/CharStrings " + std::to_string(named + 1) + " dict dup begin\n/.notdef 0 def\n";
+    named = 0;
+    for (size_t c = 0; c < idsByCode.size() && c < 256; ++c) {
+        if (idsByCode[c] == Fonts::NoGlyph)
+            continue;
+        appendCodeName(out, static_cast<int>(c));
+        out += ' ' + std::to_string(idsByCode[c]) + (++named % 8 == 0 ? " def\n" : " def ");
+    }
+    out += "end readonly def\nFontName currentdict end definefont pop\n";
+    return out;
+}
+
+void TTFToType42::appendDescendant(std::string& out, const std::string& fontKey, int index) const
+{
+    std::string name = fontKey + '_';
+    PSSyntax::appendHexByte(name, static_cast<uint8_t>(index));
+    appendType42Header(out, name);
+    out += "/sfnts " + fontKey + "_sfnts def\n/Encoding 256 array\n";
     for (int c = 0; c < 256; ++c) {
         out += " dup " + std::to_string(c) + ' ';
         appendCodeName(out, c);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Drawing::PS {
@@ -32,6 +33,10 @@ public:
     // composite "<key>_font", each line ending in LF. Data that did not parse raises
     // Core::Exception 41001 before anything is made.
     std::string fontText(const std::string& fontKey) const;
+    // One Type 42 font "<fontKey>" with one-byte codes: code c shows glyph idsByCode[c] (at most
+    // 256 entries; Fonts::NoGlyph for a code not given), the /sfnts array inside the font and in
+    // base 85. Data that did not parse raises Core::Exception 41001.
+    std::string simpleFontText(const std::string& fontKey, const std::vector<int>& idsByCode) const;
 
 private:
     struct Table {
@@ -43,7 +48,10 @@ private:
 
     void parse();
     const Table* findTable(uint32_t tag) const;
-    void appendSfnts(std::string& out, const std::string& fontKey) const;
+    // "/<name>[" and the strings of the rebuilt font (in base 85 with `base85`), then "] def".
+    void appendSfnts(std::string& out, std::string_view name, bool base85 = false) const;
+    // The entries every Type 42 font of ours starts with, after "10 dict begin".
+    void appendType42Header(std::string& out, std::string_view fontName) const;
     void appendDescendant(std::string& out, const std::string& fontKey, int index) const;
     void appendComposite(std::string& out, const std::string& fontKey) const;
 

@@ -76,6 +76,69 @@ void appendSfntsStrings(std::string& out, std::string_view bytes)
     out += "00>\n";
 }
 
+namespace {
+
+// Base-85 text of a string's bytes, on lines as appendSfntsStrings85 keeps them.
+class Base85Lines {
+public:
+    explicit Base85Lines(std::string& out) : out(out) {}
+
+    void append(std::string_view bytes)
+    {
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            const size_t count = std::min<size_t>(4, bytes.size() - i);
+            uint32_t group = 0;
+            for (size_t k = 0; k < 4; ++k)
+                group = group << 8 | (k < count ? static_cast<uint8_t>(bytes[i + k]) : 0u);
+            // "z" stands for a whole group of zero bytes only.
+            if (count == 4 && group == 0) {
+                put('z');
+                continue;
+            }
+            char digits[5];
+            for (int k = 4; k >= 0; --k, group /= 85)
+                digits[k] = static_cast<char>('!' + group % 85);
+            for (size_t k = 0; k <= count; ++k)
+                put(digits[k]);
+        }
+    }
+    void put(char c)
+    {
+        // A line of "%" characters still ends within the 255 characters of a structured line.
+        if ((column >= 80 && c != '%') || column >= 200) {
+            out.push_back('\n');
+            column = 0;
+        }
+        out.push_back(c);
+        ++column;
+    }
+
+private:
+    std::string& out;
+    size_t column = 0;
+};
+
+} // namespace
+
+void appendSfntsStrings85(std::string& out, std::string_view bytes)
+{
+    for (size_t at = 0;; at += sfntsStringBytes) {
+        out += "<~";
+        Base85Lines lines(out);
+        if (bytes.size() - at >= sfntsStringBytes) {
+            lines.append(bytes.substr(at, sfntsStringBytes));
+            out += "~>\n";
+            continue;
+        }
+        // Zero bytes up to a multiple of four and one more, as in the hexadecimal strings.
+        std::string last(bytes.substr(at));
+        last.append((4 - last.size() % 4) % 4 + 1, '\0');
+        lines.append(last);
+        out += "~>\n";
+        return;
+    }
+}
+
 void appendMatrix(PSLine& line, const Matrix& m)
 {
     const float elements[6] = {m.getScaleX(), m.getShearY(),     m.getShearX(),

@@ -193,6 +193,11 @@ inline constexpr size_t sfntsStringBytes = 65504;
 // zero byte more and ">" LF. The extra byte makes the last string's length odd, which tells the
 // interpreter to drop it; the split strings have even lengths and are taken whole.
 void appendSfntsStrings(std::string& out, std::string_view bytes);
+// The same strings in base 85 ("<~" to "~>", level 2 syntax): five characters for four bytes
+// instead of eight, for compact output. Lines end after 80 characters where the next does not
+// start with "%" (a line of nothing else ends after 200), so that no line reads as a comment to a
+// document-structure reader.
+void appendSfntsStrings85(std::string& out, std::string_view bytes);
 
 // "[a b c d e f]", each element the shortest decimal of its float; a non-finite element raises
 // InvalidArgumentException before anything is appended.

@@ -60,6 +60,30 @@ SmartPtr<Font> helvetica(float size)
     return SmartPtr<Font>(new Font(Core::String("Helvetica"), false, false, size));
 }
 
+SmartPtr<Font> systemFont(const char* family, float size)
+{
+    return SmartPtr<Font>(new Font(Core::String(family), false, false, size));
+}
+
+// Every character from `first` to `last` that is no control, in lines of `perLine`.
+std::vector<Core::String> characterLines(char16_t first, char16_t last, int perLine)
+{
+    std::vector<Core::String> lines(1);
+    std::u16string line;
+    for (char16_t c = first; c <= last; ++c) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            continue;
+        line += c;
+        if (static_cast<int>(line.size()) == perLine) {
+            lines.back() = Core::String(line);
+            lines.emplace_back();
+            line.clear();
+        }
+    }
+    lines.back() = Core::String(line);
+    return lines;
+}
+
 SmartPtr<Brush> gradient()
 {
     Core::Vector<StopPoint> stops;
@@ -211,6 +235,92 @@ std::vector<DrawingCase> drawings()
              document.setFont(SmartPtr<Font>(new Font(Core::String("DejaVu Sans"), false, false, 12)));
              const Core::String arabic(u"\u0645\u0631\u062d\u0628\u0627 8 Tv");
              document.drawText(arabic, arabic.length(), 5, 80, 0, true);
+         }},
+        {"SystemTrueTypeTextPlainKernedSpacedAndPainted",
+         [](PSDocument& document) {
+             // Kerned pairs (AV, To, Ty, Wa), characters outside ASCII, every character the
+             // string syntax escapes, spacing between glyphs, a stroke and a gradient.
+             document.setFill(rgb(0, 0, 0));
+             document.setFont(systemFont("Liberation Serif", 14));
+             const Core::String kerned(u"AVATAR To Ty Wa (x)\\ \u00e9t\u00e9 \u00df \u20ac");
+             document.drawText(kerned, kerned.length(), 5, 30, 0, false);
+             document.drawText(kerned, kerned.length(), 5, 50, 0.8f, false);
+             document.setFont(systemFont("DejaVu Sans", 11));
+             const Core::String greek(u"Wo\u03a9\u03bc\u03ad\u03b3\u03b1 AV 0123456789");
+             document.drawText(greek, greek.length(), 5, 70, 0, false);
+             document.setStroke(strokeOf(0.6f, {}, 0, rgb(200, 0, 0)));
+             document.drawText(greek, greek.length(), 5, 95, 0, false);
+             document.setStroke(nullptr);
+             document.setFill(gradient());
+             document.setFont(systemFont("Liberation Serif", 20));
+             document.drawText(kerned, 12, 5, 125, 0, false);
+             // The colour in force again, after a text drawn without a level of its own.
+             document.setFill(rgb(0, 0, 200));
+             document.drawRectangle(150, 150, 20, 20, 0, 0);
+             document.drawText(greek, greek.length(), 5, 170, 0, false);
+         }},
+        {"SystemTrueTypeFontShowingMoreThan256Glyphs",
+         [](PSDocument& document) {
+             // Latin, Greek and Cyrillic: one text needs further one-byte fonts part way.
+             document.setFill(rgb(0, 0, 0));
+             document.setStroke(nullptr);
+             document.setFont(systemFont("DejaVu Sans", 5));
+             std::vector<Core::String> lines = characterLines(0x20, 0x17F, 60);
+             for (const Core::String& line : characterLines(0x391, 0x44F, 60))
+                 lines.push_back(line);
+             float y = 10;
+             for (const Core::String& line : lines) {
+                 document.drawText(line, line.length(), 2, y, 0, false);
+                 y += 8;
+             }
+             Core::String all;
+             for (const Core::String& line : lines)
+                 all = all + line;
+             document.drawText(all, all.length(), 2, y, 0, false);
+             // Stroked and in a gradient: each part is shown in a level of its own, and the next
+             // starts where the glyphs took the pen.
+             document.setStroke(strokeOf(0.2f, {}, 0, rgb(200, 0, 0)));
+             for (const Core::String& line : lines) {
+                 y += 6;
+                 document.drawText(line, line.length(), 2, y, 0, false);
+             }
+             document.drawText(all, all.length(), 2, y + 6, 0, false);
+             document.setStroke(nullptr);
+             document.setFill(gradient());
+             document.drawText(all, all.length(), 2, y + 12, 0, false);
+         }},
+        {"GlyphRunsInASystemTrueTypeFont",
+         [](PSDocument& document) {
+             document.setFont(systemFont("DejaVu Sans", 14));
+             const std::vector<uint32_t> ids = {36, 40, 41, 92, 256, 296, 1064, 3, 68, 72};
+             std::vector<PointF> origins;
+             for (size_t i = 0; i < ids.size(); ++i)
+                 origins.push_back(PointF(5 + 15 * static_cast<float>(i), 40 + (i % 2 ? 3.0f : 0.0f)));
+             document.setFill(rgb(0, 0, 0));
+             document.setStroke(nullptr);
+             document.drawGlyphs(ids, origins);
+             const Core::String text(u"AE after the run");
+             document.drawText(text, text.length(), 5, 80, 0, false);
+         }},
+        {"ShapedRunsBeyondOneOneByteFont",
+         [](PSDocument& document) {
+             // Arabic words of one letter thrice (initial, medial and final forms): past 256
+             // shaped glyphs a run goes on in a further font after a space.
+             document.setFill(rgb(0, 0, 0));
+             document.setStroke(nullptr);
+             document.setFont(systemFont("DejaVu Sans", 4));
+             std::u16string text;
+             for (char16_t c = 0x0628; c <= 0x06D3; ++c) {
+                 if ((c >= 0x063B && c <= 0x0640) || (c >= 0x064B && c <= 0x0670))
+                     continue;
+                 text += std::u16string(3, c) + u' ';
+             }
+             const Core::String all(text);
+             document.drawText(all, all.length(), 195, 20, 0, true);
+             for (int line = 0; line * 240 < all.length(); ++line) {
+                 const Core::String part(text.substr(static_cast<size_t>(line) * 240, 240));
+                 document.drawText(part, part.length(), 195, 40 + 12 * static_cast<float>(line), 0, true);
+             }
          }},
         {"Type1ProgramHandedOver",
          [](PSDocument& document) {
@@ -406,4 +516,57 @@ TEST(PSCompactOutput, AsciiTextReadsAsItselfInAResidentFont)
         "/parenright\n";
     EXPECT_EQ(compact.substr(encoding, expected.size()), expected);
     expectSamePixels(framed, compact, 288);
+}
+
+// A system TrueType font shown on several pages, other glyphs on each, is one Type 42 font of
+// one-byte codes over the glyphs shown: ASCII text reads as itself, kerned strings run on between
+// the adjustments, every page renders as in the default form and alone as in the whole file.
+TEST(PSCompactOutput, SystemTrueTypeFontCutToTheGlyphsOfEveryPage)
+{
+    const std::u16string pages[] = {u"Hello AVATAR", u"Wo \u03a9\u03bc\u03ad\u03b3\u03b1", u"(x)\\ \u00e9t\u00e9"};
+    for (const bool kerning : {false, true}) {
+        SCOPED_TRACE(kerning ? "kerning" : "no kerning");
+        const auto document = [&](bool compact) {
+            return kvpsTest::documentBytes(settingsOf(2, kerning, compact), [&](PSDocument& document) {
+                for (const std::u16string& text : pages) {
+                    document.startPage(SizeF(200, 100));
+                    document.setTransform(Matrix());
+                    document.setFill(rgb(0, 0, 0));
+                    document.setStroke(nullptr);
+                    document.setFont(systemFont("Liberation Serif", 20));
+                    document.drawText(Core::String(text), static_cast<int>(text.size()), 10, 40, 0, false);
+                    document.endPage();
+                }
+            });
+        };
+        const std::string framed = document(false);
+        const std::string compact = document(true);
+        EXPECT_EQ(kvpsTest::occurrences(compact, "/FontType 42 def"), 1u);
+        EXPECT_EQ(compact.find("/FontType 0 def"), std::string::npos);
+        // .notdef and the 21 distinct glyphs of the three pages.
+        EXPECT_NE(compact.find("/CharStrings 22 dict"), std::string::npos);
+        EXPECT_LT(compact.size() * 3, framed.size());
+        if (kerning) {
+            // The space, A, V, T and R kern: strings break at the adjustments only.
+            const std::string pageScripts = compact.substr(compact.find("%%Page:1 1"));
+            EXPECT_NE(pageScripts.find("[(Hello )-1.1035156(A)-"), std::string::npos);
+            EXPECT_NE(pageScripts.find("(AR)]"), std::string::npos);
+            EXPECT_EQ(pageScripts.find(")("), std::string::npos);
+        } else {
+            EXPECT_NE(compact.find("(Hello AVATAR)\nTs\n"), std::string::npos);
+            EXPECT_NE(compact.find("(\\(x\\)\\\\ "), std::string::npos);
+        }
+        const std::vector<kvpsTest::Raster> whole = kvpsTest::renderOrFail(compact, 144);
+        const std::vector<kvpsTest::Raster> expected = kvpsTest::renderOrFail(framed, 144);
+        ASSERT_EQ(whole.size(), 3u);
+        ASSERT_EQ(expected.size(), 3u);
+        for (size_t page = 0; page < whole.size(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            EXPECT_TRUE(whole[page].rgb == expected[page].rgb) << "draws differently from the default form";
+            const std::vector<kvpsTest::Raster> alone =
+                kvpsTest::renderOrFail(kvpsTest::extractedPage(compact, static_cast<int>(page) + 1), 144);
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_TRUE(alone[0].rgb == whole[page].rgb) << "draws differently when taken out";
+        }
+    }
 }

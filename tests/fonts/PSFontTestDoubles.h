@@ -31,6 +31,8 @@ struct FakeFontSetup {
     std::string fontData;
     // What getContentKey gives: set it to stand for a handed-over program.
     std::string contentKey;
+    // What subsetRenumbered gives, for any glyphs.
+    Drawing::Fonts::FontProgram::RenumberedSubset renumbered;
 };
 
 // Every character is its own glyph id (its UTF-16 value), except those it lacks. Glyph names
@@ -109,6 +111,7 @@ public:
     std::string getContentKey() const override { return setup.contentKey; }
     // The whole font data stands for any subset.
     Core::ByteArray subset(const std::vector<int>&) const override { return getFontData(); }
+    RenumberedSubset subsetRenumbered(const std::vector<int>&) const override { return setup.renumbered; }
 
 private:
     static Drawing::Fonts::FontMetrics metricsOf(const FakeFontSetup& setup)

@@ -1,6 +1,7 @@
 #include "fonts/TTFToType42.h"
 #include "core/Exception.h"
 #include "fonts/TinyTrueType.h"
+#include "support/TestDocument.h"
 #include "syntax/PSSyntax.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,37 @@ TEST(TTFToType42, NineTablesWithLongLocaFollowTheDocumentedLayout)
         "/FontMatrix [1 0 0 1 0 0] def\n/FMapType 2 def\n/Encoding [\n0\n] def\n"
         "/FDepVector [\n/F7_00 findfont\n] def\nFontName currentdict end definefont pop\n";
     EXPECT_EQ(text.substr(sfnts.size()), descendant + composite);
+}
+
+// The one-byte form: the same header, the same tables in as many base-85 strings as the Type 0
+// form's hexadecimal ones, and only the codes given in the Encoding and the CharStrings.
+TEST(TTFToType42, SimpleFontNamesOnlyTheCodesGiven)
+{
+    const TinyTrueType font = TinyTrueType::withGlyphs({"", fiveBytes, eightBytes}, true);
+    const TTFToType42 converter{Core::ByteArray(std::string_view(font.bytes()))};
+    std::vector<int> idsByCode(68, Drawing::Fonts::NoGlyph);
+    idsByCode[65] = 2;
+    idsByCode[67] = 1;
+    const std::string text = converter.simpleFontText("F7", idsByCode);
+    const std::string header =
+        "10 dict begin\n/FontName /F7 def\n/FontType 42 def\n"
+        "/FontMatrix [1 0 0 1 0 0] def\n/FontBBox [-10 -20 500 700] def\n"
+        "/PaintType 0 def\n/sfnts[\n<~";
+    EXPECT_EQ(text.substr(0, header.size()), header);
+    const std::string tail =
+        "] def\n/Encoding 256 array 0 1 255{1 index exch/.notdef put}for\n"
+        "dup 65/c41 put dup 67/c43 put readonly def\n"
+        "/CharStrings 3 dict dup begin\n/.notdef 0 def\n/c41 2 def /c43 1 def "
+        "end readonly def\nFontName currentdict end definefont pop\n";
+    ASSERT_GT(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    const std::string typeZero = convert(font);
+    const std::string hexSfnts = typeZero.substr(0, typeZero.find("] def"));
+    EXPECT_EQ(kvpsTest::occurrences(text, "<~"), kvpsTest::occurrences(hexSfnts, "<"));
+    EXPECT_EQ(text.find("<0"), std::string::npos);
+
+    const TTFToType42 unreadable{Core::ByteArray(std::string_view("not a font"))};
+    EXPECT_THROW(unreadable.simpleFontText("F7", idsByCode), Core::Exception);
 }
 
 TEST(TTFToType42, ElevenTablesAndShortLoca)

@@ -419,6 +419,112 @@ TEST(PSSyntaxSfnts, LongBlocksSplitAfterEvery65504Bytes)
     }
 }
 
+namespace {
+
+// The bytes of every "<~ ~>" string in the text, and each string's length.
+std::string readBase85Strings(const std::string& text, std::vector<size_t>& lengths)
+{
+    std::string data;
+    size_t at = 0;
+    while ((at = text.find("<~", at)) != std::string::npos) {
+        const size_t end = text.find("~>", at);
+        std::string bytes;
+        uint64_t group = 0;
+        int digits = 0;
+        for (size_t i = at + 2; i < end; ++i) {
+            const char c = text[i];
+            if (c == '\n')
+                continue;
+            if (c == 'z') {
+                bytes.append(4, '\0');
+                continue;
+            }
+            group = group * 85 + static_cast<uint64_t>(c - '!');
+            if (++digits == 5) {
+                for (int k = 3; k >= 0; --k)
+                    bytes += static_cast<char>(group >> (8 * k) & 0xFF);
+                group = 0;
+                digits = 0;
+            }
+        }
+        if (digits > 0) {
+            // A short group stands for its leading bytes, the missing digits read as "u".
+            for (int k = digits; k < 5; ++k)
+                group = group * 85 + 84;
+            for (int k = 3; k > 4 - digits; --k)
+                bytes += static_cast<char>(group >> (8 * k) & 0xFF);
+        }
+        lengths.push_back(bytes.size());
+        if (bytes.size() % 2 == 1)
+            bytes.pop_back();
+        data += bytes;
+        at = end;
+    }
+    return data;
+}
+
+} // namespace
+
+TEST(PSSyntaxSfnts, Base85StringsAsTheHexadecimalOnes)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* text;
+    } cases[] = {
+        {"empty: the dropped byte alone", "", "<~!!~>\n"},
+        {"a word of zero bytes is z", std::string(4, '\0'), "<~z!!~>\n"},
+        {"a whole word", "\xFF\xFF\xFF\xFF", "<~s8W-!!!~>\n"},
+        {"one byte, padded with three zero bytes and the dropped one", "A", "<~5l^lb!!~>\n"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        PSSyntax::appendSfntsStrings85(out, c.bytes);
+        EXPECT_EQ(out, c.text) << c.name;
+    }
+}
+
+// Blocks split as the hexadecimal ones do, read back padded to words, and keep their lines
+// within 80 characters where no "%" starts the next, within 200 where a run of them follows.
+TEST(PSSyntaxSfnts, Base85BlocksSplitAndReadBack)
+{
+    // Four bytes whose five digits are all "%".
+    const std::string percents("\x0C\x98\x00\xB4", 4);
+    std::string mixed;
+    for (size_t i = 0; i < 70000; ++i)
+        mixed += static_cast<char>(i % 97 == 0 ? 0 : (i * 7 + i / 256) & 0xFF);
+    for (const std::string& bytes : {mixed, std::string(65504, '\x21'), mixed.substr(0, 65503), [&] {
+                                         std::string run;
+                                         for (int i = 0; i < 60; ++i)
+                                             run += percents;
+                                         return run + "xyz";
+                                     }()}) {
+        std::string out;
+        PSSyntax::appendSfntsStrings85(out, bytes);
+        std::vector<size_t> lengths;
+        const std::string read = readBase85Strings(out, lengths);
+        ASSERT_EQ(lengths.size(), bytes.size() / 65504 + 1) << bytes.size();
+        for (size_t i = 0; i + 1 < lengths.size(); ++i)
+            EXPECT_EQ(lengths[i], 65504u);
+        EXPECT_EQ(lengths.back() % 2, 1u);
+        EXPECT_EQ(read.substr(0, bytes.size()), bytes);
+        EXPECT_EQ(read.size(), (bytes.size() + 3) / 4 * 4);
+        size_t previousLength = 0;
+        for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = out.substr(start, end - start);
+            // "<~" before the first 80 characters, "~>" after the last.
+            EXPECT_LE(line.size(), 204u);
+            if (line.size() > 84) {
+                EXPECT_EQ(line.find_first_not_of("%~>", 82), std::string::npos) << line;
+            }
+            if (line.starts_with('%')) {
+                EXPECT_GE(previousLength, 200u) << line;
+            }
+            previousLength = line.size();
+        }
+    }
+}
+
 TEST(PSSyntaxHexLines, ThirtyTwoBytesALineAndTheRestOnAShorterOne)
 {
     const struct {
