@@ -176,6 +176,34 @@ char* writeShortest(char* out, Decimal decimal, uint32_t bits)
     return out + 2;
 }
 
+// fixed3 of a magnitude below 1000, as most coordinates are, given in thousandths: the whole
+// part's three digits, the point and three fraction digits are laid out in one eight-byte word,
+// whose leading zeros are shifted away and which is stored at once; the length then leaves out
+// the fraction's trailing zeros. No branch depends on the digits. "-0" is never written: zero
+// has no sign.
+char* writeBelowThousand(char* out, uint32_t thousandths, bool negative)
+{
+    *out = '-';
+    out += negative && thousandths != 0 ? 1 : 0;
+    const uint32_t whole = thousandths / 1000;
+    const uint32_t fraction = thousandths % 1000;
+    const auto pair = [](uint32_t value) {
+        return uint64_t{static_cast<uint8_t>(twoDigitTable[2 * value])}
+               | uint64_t{static_cast<uint8_t>(twoDigitTable[2 * value + 1])} << 8;
+    };
+    // The text's first character in the lowest byte.
+    const uint64_t word = (uint64_t{'0' + whole / 100}) | pair(whole % 100) << 8 | uint64_t{'.'} << 24
+                          | uint64_t{'0' + fraction / 100} << 32 | pair(fraction % 100) << 40;
+    const int wholeDigits = 1 + (whole >= 10 ? 1 : 0) + (whole >= 100 ? 1 : 0);
+    uint64_t text = word >> (8 * (3 - wholeDigits));
+    if constexpr (std::endian::native == std::endian::big)
+        text = __builtin_bswap64(text);
+    std::memcpy(out, &text, sizeof text);
+    const uint32_t lastTwo = fraction % 100;
+    const int fractionDigits = fraction == 0 ? 0 : lastTwo == 0 ? 1 : lastTwo % 10 == 0 ? 2 : 3;
+    return out + wholeDigits + (fractionDigits == 0 ? 0 : 1 + fractionDigits);
+}
+
 char* fixedLarge(char* out, double value, int maxDecimals)
 {
     const std::to_chars_result fixedForm =
@@ -244,10 +272,8 @@ char* fixed3(char* out, double value)
     const double absolute = std::fabs(scaled);
     auto magnitude = static_cast<uint64_t>(absolute);
     magnitude += absolute - static_cast<double>(magnitude) >= 0.5 ? 1 : 0;
-    if (magnitude == 0) {
-        *out = '0';
-        return out + 1;
-    }
+    if (magnitude < 1000000)
+        return writeBelowThousand(out, static_cast<uint32_t>(magnitude), scaled < 0);
     if (scaled < 0)
         *out++ = '-';
     out = writeWhole(out, magnitude / 1000);

@@ -14,6 +14,13 @@ namespace Drawing::PS {
 
 namespace {
 
+// Doubles: the square of a distance between floats stays far inside their range, so the plain
+// root needs none of hypot's care.
+double square(double value)
+{
+    return value * value;
+}
+
 // "{N:0.###}" coordinates, as paths, lines and rectangles write them.
 PSLine& point(PSLine& line, float x, float y)
 {
@@ -26,29 +33,36 @@ PSLine& point(PSLine& line, float x, float y)
 // once.
 class PlainNumbers {
 public:
-    std::string_view text(float value)
+    PSLine& number(PSLine& line, float value)
     {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (size_t i = 0; i < count; ++i) {
-            if (entries[i].bits == bits)
-                return entries[i].view();
-        }
-        Entry& entry = entries[count < capacity ? count++ : capacity - 1];
-        entry.bits = bits;
-        entry.length = static_cast<size_t>(Core::NumberFormat::shortest(entry.text, value) - entry.text);
-        return entry.view();
+        const Entry& entry = entryOf(value);
+        // A float's shortest text has at most 15 characters ("-1.17549435e-38").
+        return line.block<16>(entry.text, entry.length);
     }
 
-    PSLine& point(PSLine& line, const XPointF& p) { return line.text(text(p.x)).character(' ').text(text(p.y)); }
+    PSLine& point(PSLine& line, const XPointF& p) { return number(number(line, p.x).character(' '), p.y); }
 
 private:
     struct Entry {
         uint32_t bits = 0;
         size_t length = 0;
         char text[Core::NumberFormat::maxChars];
-        std::string_view view() const { return std::string_view(text, length); }
     };
+
+    const Entry& entryOf(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (size_t i = 0; i < count; ++i) {
+            if (entries[i].bits == bits)
+                return entries[i];
+        }
+        Entry& entry = entries[count < capacity ? count++ : capacity - 1];
+        entry.bits = bits;
+        entry.length = static_cast<size_t>(Core::NumberFormat::shortest(entry.text, value) - entry.text);
+        return entry;
+    }
+
     static constexpr size_t capacity = 16;
     Entry entries[capacity];
     size_t count = 0;
@@ -93,12 +107,12 @@ bool writeEllipseCall(PSLine& line, PlainNumbers& numbers, const Core::Vector<XP
         return false;
     if ((x[0] + x[4]) - x[1] == x[3] && (y[2] + y[4]) - y[1] == y[3]) {
         for (const float value : {x[0], x[1], x[4], y[1], y[2], y[4]})
-            line.text(numbers.text(value)).character(' ');
+            numbers.number(line, value).character(' ');
         line.text("es\r\n");
         return true;
     }
     for (const float value : {x[0], x[1], x[3], x[4], y[1], y[2], y[3], y[4]})
-        line.text(numbers.text(value)).character(' ');
+        numbers.number(line, value).character(' ');
     line.text("el\r\n");
     return true;
 }
@@ -143,7 +157,8 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
 {
     PSDrawingCheck::requireFinite({x1, y1, x2, y2}, "a line");
     PSGraphicsState& state = *graphicsState;
-    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(), std::hypot(double{x2} - x1, double{y2} - y1));
+    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(),
+                                         [&] { return std::sqrt(square(double{x2} - x1) + square(double{y2} - y1)); });
     if (!state.hasStroke())
         return;
     checkPrimitive(PrimitiveLine);
@@ -177,7 +192,8 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
         drawShapePath(PathCommand::rectangle(x, y, width, height, radiusX, radiusY));
         return;
     }
-    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(), 2 * (std::fabs(double{width}) + std::fabs(height)));
+    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(),
+                                         [&] { return 2 * (std::fabs(double{width}) + std::fabs(height)); });
     if (!prepareShape())
         return;
     std::optional<PSSaveLevel> level;
@@ -224,7 +240,8 @@ void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
     PSDrawingCheck::requireFinite({cx, cy, rx, ry}, "an ellipse");
     const PSGraphicsState& state = *graphicsState;
     // The ellipse's bounding rectangle is longer than its outline.
-    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(), 4 * (std::fabs(double{rx}) + std::fabs(ry)));
+    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(),
+                                         [&] { return 4 * (std::fabs(double{rx}) + std::fabs(ry)); });
     if (!prepareShape())
         return;
     std::optional<PSSaveLevel> level;
@@ -253,7 +270,8 @@ void PSDocument::drawPath(SmartPtr<Path> path)
 void PSDocument::drawShapePath(const SmartPtr<Path>& path)
 {
     PSDrawingCheck::requireFinitePath(*path, "a path");
-    PSDrawingCheck::requireBoundedDashes(graphicsState->getStroke().get(), PSDrawingCheck::outlineLength(*path));
+    PSDrawingCheck::requireBoundedDashes(graphicsState->getStroke().get(),
+                                         [&] { return PSDrawingCheck::outlineLength(*path); });
     // No path, nothing to paint: the paint operators would take whatever path is current, a
     // clip's outline among them. The paint is still checked as for any shape.
     if (path->isEmpty()) {

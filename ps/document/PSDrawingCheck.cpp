@@ -98,11 +98,9 @@ void PSDrawingCheck::requireFinitePath(const Path& path, const char* what)
     }
 }
 
-void PSDrawingCheck::requireBoundedDashes(const Stroke* stroke, double length)
+void PSDrawingCheck::requireBoundedDashes(const Stroke& stroke, double length)
 {
-    if (!stroke)
-        return;
-    const Core::Vector<float>& dashes = stroke->getDashArray();
+    const Core::Vector<float>& dashes = stroke.getDashArray();
     double period = 0;
     for (const float dash : dashes)
         period += dash;
@@ -120,9 +118,10 @@ double PSDrawingCheck::outlineLength(const Path& path)
     double startY = 0;
     double x = 0;
     double y = 0;
-    // Doubles: the distance between two finite floats can overflow a float.
+    // Doubles: the distance between two finite floats can overflow a float, but its square
+    // stays far inside a double's range, so the plain root is exact enough without hypot's care.
     const auto to = [&](double toX, double toY) {
-        length += std::hypot(toX - x, toY - y);
+        length += std::sqrt((toX - x) * (toX - x) + (toY - y) * (toY - y));
         x = toX;
         y = toY;
     };

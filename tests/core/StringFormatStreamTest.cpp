@@ -170,6 +170,15 @@ TEST(CoreNumberFormat, Fixed3WritesWhatTheGeneralFixedWrites)
         {842, "842"},
         {0.996, "0.996"},
         {10.01, "10.01"},
+        // The digit counts of the whole part below 1000 and where rounding carries across them.
+        {9.9996, "10"},
+        {99.9996, "100"},
+        {100.0004, "100"},
+        {999.9994, "999.999"},
+        {-999.999, "-999.999"},
+        {-0.0004, "0"},
+        {0.5, "0.5"},
+        {7.25, "7.25"},
     };
     for (const auto& c : table) {
         const auto [fast, general] = both(c.value);
