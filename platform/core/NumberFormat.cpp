@@ -176,6 +176,20 @@ char* writeShortest(char* out, Decimal decimal, uint32_t bits)
     return out + 2;
 }
 
+// For 0 to 999: its three digits, leading zeros kept, in the low three bytes (the first digit
+// lowest); in the top byte, the count of its digits without the leading zeros (low four bits) and
+// the length it adds as the fraction of a fixed3 text, point included, without the trailing
+// zeros (high four bits).
+constexpr auto threeDigitTable = [] {
+    std::array<uint32_t, 1000> table{};
+    for (uint32_t i = 0; i < 1000; ++i) {
+        const uint32_t digits = i >= 100 ? 3 : i >= 10 ? 2 : 1;
+        const uint32_t asFraction = i == 0 ? 0 : i % 100 == 0 ? 2 : i % 10 == 0 ? 3 : 4;
+        table[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16 | (digits | asFraction << 4) << 24;
+    }
+    return table;
+}();
+
 // fixed3 of a magnitude below 1000, as most coordinates are, given in thousandths: the whole
 // part's three digits, the point and three fraction digits are laid out in one eight-byte word,
 // whose leading zeros are shifted away and which is stored at once; the length then leaves out
@@ -185,23 +199,16 @@ char* writeBelowThousand(char* out, uint32_t thousandths, bool negative)
 {
     *out = '-';
     out += negative && thousandths != 0 ? 1 : 0;
-    const uint32_t whole = thousandths / 1000;
-    const uint32_t fraction = thousandths % 1000;
-    const auto pair = [](uint32_t value) {
-        return uint64_t{static_cast<uint8_t>(twoDigitTable[2 * value])}
-               | uint64_t{static_cast<uint8_t>(twoDigitTable[2 * value + 1])} << 8;
-    };
+    const uint32_t whole = threeDigitTable[thousandths / 1000];
+    const uint32_t fraction = threeDigitTable[thousandths % 1000];
+    const uint64_t word = (whole & 0xFFFFFF) | uint64_t{'.'} << 24 | uint64_t{fraction & 0xFFFFFF} << 32;
+    const uint32_t wholeDigits = whole >> 24 & 0xF;
     // The text's first character in the lowest byte.
-    const uint64_t word = (uint64_t{'0' + whole / 100}) | pair(whole % 100) << 8 | uint64_t{'.'} << 24
-                          | uint64_t{'0' + fraction / 100} << 32 | pair(fraction % 100) << 40;
-    const int wholeDigits = 1 + (whole >= 10 ? 1 : 0) + (whole >= 100 ? 1 : 0);
     uint64_t text = word >> (8 * (3 - wholeDigits));
     if constexpr (std::endian::native == std::endian::big)
         text = __builtin_bswap64(text);
     std::memcpy(out, &text, sizeof text);
-    const uint32_t lastTwo = fraction % 100;
-    const int fractionDigits = fraction == 0 ? 0 : lastTwo == 0 ? 1 : lastTwo % 10 == 0 ? 2 : 3;
-    return out + wholeDigits + (fractionDigits == 0 ? 0 : 1 + fractionDigits);
+    return out + wholeDigits + (fraction >> 28);
 }
 
 char* fixedLarge(char* out, double value, int maxDecimals)

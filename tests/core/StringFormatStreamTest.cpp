@@ -193,6 +193,13 @@ TEST(CoreNumberFormat, Fixed3WritesWhatTheGeneralFixedWrites)
         const auto [fast, general] = both(i % 2 ? static_cast<double>(static_cast<float>(value)) : value);
         ASSERT_EQ(fast, general) << value;
     }
+    // Every thousandth below 1000 either side of zero, the range most coordinates are in.
+    for (int thousandths = 0; thousandths < 1000000; ++thousandths) {
+        for (const double value : {thousandths / 1000.0, -thousandths / 1000.0}) {
+            const auto [fast, general] = both(value);
+            ASSERT_EQ(fast, general) << value;
+        }
+    }
     for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         char out[Core::NumberFormat::maxChars];
         EXPECT_THROW(Core::NumberFormat::fixed3(out, bad), Core::InvalidArgumentException);
