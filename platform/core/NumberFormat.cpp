@@ -291,9 +291,11 @@ char* fixed3(char* out, double value)
     // Half away from zero, as llround, on the magnitude: the truncation and its remainder are
     // exact below 2^53, and the rounding is an addition rather than a branch that random
     // coordinates would mispredict half the time.
+    // Signed conversions: one instruction each way, where unsigned ones take several.
     const double absolute = std::fabs(scaled);
-    auto magnitude = static_cast<uint64_t>(absolute);
-    magnitude += absolute - static_cast<double>(magnitude) >= 0.5 ? 1 : 0;
+    const auto truncated = static_cast<int64_t>(absolute);
+    const auto magnitude =
+        static_cast<uint64_t>(truncated) + (absolute - static_cast<double>(truncated) >= 0.5 ? 1 : 0);
     if (magnitude < 1000000)
         return writeBelowThousand(out, static_cast<uint32_t>(magnitude), scaled < 0);
     if (scaled < 0)

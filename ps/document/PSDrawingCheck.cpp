@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <typeinfo>
 
 namespace Drawing::PS {
 
@@ -32,10 +31,7 @@ void requireInvertible(const Matrix& m)
 template <class Kind>
 const Kind& requireClassOf(const Brush& brush)
 {
-    // The class itself is the common case and costs one comparison; a subclass takes the cast.
-    if (typeid(brush) == typeid(Kind))
-        return static_cast<const Kind&>(brush);
-    const auto* typed = dynamic_cast<const Kind*>(&brush);
+    const Kind* typed = Core::objectAs<Kind>(brush);
     if (!typed)
         Core::raise(Core::InvalidArgumentException("a brush whose class does not match its kind"), __FILE__, __LINE__);
     return *typed;
