@@ -11,6 +11,7 @@ packages=(
   fonts-urw-base35 fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   fonts-droid-fallback fonts-lohit-deva fonts-noto-cjk
   ghostscript psutils poppler-utils poppler-data fontconfig time
+  libcairo2-dev
   libpoppler-private-dev
 )
 

@@ -39,6 +39,20 @@ void writeTwoDigits(char* out, uint32_t value)
     std::memcpy(out, twoDigitTable.data() + 2 * value, 2);
 }
 
+// For 0 to 999: its three digits, leading zeros kept, in the low three bytes (the first digit
+// lowest); in the top byte, the count of its digits without the leading zeros (low four bits) and
+// the length it adds as the fraction of a fixed3 text, point included, without the trailing
+// zeros (high four bits).
+constexpr auto threeDigitTable = [] {
+    std::array<uint32_t, 1000> table{};
+    for (uint32_t i = 0; i < 1000; ++i) {
+        const uint32_t digits = i >= 100 ? 3 : i >= 10 ? 2 : 1;
+        const uint32_t asFraction = i == 0 ? 0 : i % 100 == 0 ? 2 : i % 10 == 0 ? 3 : 4;
+        table[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16 | (digits | asFraction << 4) << 24;
+    }
+    return table;
+}();
+
 constexpr auto wholePowersOfTen = [] {
     std::array<uint64_t, 20> table{};
     uint64_t power = 1;
@@ -109,6 +123,27 @@ char* trimFraction(char* begin, char* end)
     return end;
 }
 
+// The `length` digits (at most 9) of `value` with a point after the first `integerDigits` (1 to
+// length - 1) of them: three groups of three from the table in one 128-bit word, its leading
+// zeros shifted away and the digits after the point moved one byte up to make room for it, then
+// stored at once. No loop, no branch on the digits.
+char* writeWithPoint(char* out, uint32_t value, int length, int integerDigits)
+{
+    using Word = unsigned __int128;
+    constexpr uint32_t digitsOnly = 0xFFFFFF;
+    const Word groups = Word{threeDigitTable[value / 1000000] & digitsOnly}
+                        | Word{threeDigitTable[value / 1000 % 1000] & digitsOnly} << 24
+                        | Word{threeDigitTable[value % 1000] & digitsOnly} << 48;
+    // The first digit in the lowest byte.
+    const Word digits = groups >> (8 * (9 - length));
+    const Word beforePoint = (Word{1} << (8 * integerDigits)) - 1;
+    Word text = (digits & beforePoint) | Word{'.'} << (8 * integerDigits) | (digits & ~beforePoint) << 8;
+    if constexpr (std::endian::native == std::endian::big)
+        text = __builtin_bswap128(text);
+    std::memcpy(out, &text, sizeof text);
+    return out + length + 1;
+}
+
 // PostScript reads "1e20" and "1e-05"; drop the '+' of the exponent and normalise "-0".
 char* cleanShortest(char* out, char* end)
 {
@@ -144,14 +179,8 @@ char* writeShortest(char* out, Decimal decimal, uint32_t bits)
             return writeWhole(out, whole);
         }
         const int integerDigits = length + exponent;
-        if (integerDigits > 0) {
-            // The digits one place on, then the few integer digits back in front of the point.
-            writeDigits(out + 1, decimal.digits, length);
-            for (int i = 0; i < integerDigits; ++i)
-                out[i] = out[i + 1];
-            out[integerDigits] = '.';
-            return out + length + 1;
-        }
+        if (integerDigits > 0)
+            return writeWithPoint(out, decimal.digits, length, integerDigits);
         *out++ = '0';
         *out++ = '.';
         std::memset(out, '0', static_cast<size_t>(-integerDigits));
@@ -174,6 +203,27 @@ char* writeShortest(char* out, Decimal decimal, uint32_t bits)
     }
     writeTwoDigits(out, static_cast<uint32_t>(scientificExponent));
     return out + 2;
+}
+
+// fixed3 of a magnitude below 1000, as most coordinates are, given in thousandths: the whole
+// part's three digits, the point and three fraction digits are laid out in one eight-byte word,
+// whose leading zeros are shifted away and which is stored at once; the length then leaves out
+// the fraction's trailing zeros. No branch depends on the digits. "-0" is never written: zero
+// has no sign.
+char* writeBelowThousand(char* out, uint32_t thousandths, bool negative)
+{
+    *out = '-';
+    out += negative && thousandths != 0 ? 1 : 0;
+    const uint32_t whole = threeDigitTable[thousandths / 1000];
+    const uint32_t fraction = threeDigitTable[thousandths % 1000];
+    const uint64_t word = (whole & 0xFFFFFF) | uint64_t{'.'} << 24 | uint64_t{fraction & 0xFFFFFF} << 32;
+    const uint32_t wholeDigits = whole >> 24 & 0xF;
+    // The text's first character in the lowest byte.
+    uint64_t text = word >> (8 * (3 - wholeDigits));
+    if constexpr (std::endian::native == std::endian::big)
+        text = __builtin_bswap64(text);
+    std::memcpy(out, &text, sizeof text);
+    return out + wholeDigits + (fraction >> 28);
 }
 
 char* fixedLarge(char* out, double value, int maxDecimals)
@@ -241,13 +291,13 @@ char* fixed3(char* out, double value)
     // Half away from zero, as llround, on the magnitude: the truncation and its remainder are
     // exact below 2^53, and the rounding is an addition rather than a branch that random
     // coordinates would mispredict half the time.
+    // Signed conversions: one instruction each way, where unsigned ones take several.
     const double absolute = std::fabs(scaled);
-    auto magnitude = static_cast<uint64_t>(absolute);
-    magnitude += absolute - static_cast<double>(magnitude) >= 0.5 ? 1 : 0;
-    if (magnitude == 0) {
-        *out = '0';
-        return out + 1;
-    }
+    const auto truncated = static_cast<int64_t>(absolute);
+    const auto magnitude =
+        static_cast<uint64_t>(truncated) + (absolute - static_cast<double>(truncated) >= 0.5 ? 1 : 0);
+    if (magnitude < 1000000)
+        return writeBelowThousand(out, static_cast<uint32_t>(magnitude), scaled < 0);
     if (scaled < 0)
         *out++ = '-';
     out = writeWhole(out, magnitude / 1000);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <typeinfo>
 
 namespace Core {
 
@@ -28,5 +29,16 @@ protected:
 private:
     mutable std::atomic<int> refCount{0};
 };
+
+// `object` as a `Target` (its class or a subclass), or null. The class itself, the common case,
+// costs one comparison of type identities; the cast, which walks the class tree, is left for the
+// rest. Paints and colours are compared so on every drawing call.
+template <class Target, class Source>
+const Target* objectAs(const Source& object)
+{
+    if (typeid(object) == typeid(Target))
+        return static_cast<const Target*>(&object);
+    return dynamic_cast<const Target*>(&object);
+}
 
 } // namespace Core

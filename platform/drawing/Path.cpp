@@ -21,27 +21,29 @@ void Path::setFillMode(FillMode mode)
 
 void Path::moveTo(float x, float y)
 {
-    commands.push_back(PathCommand{.type = PathCommand::MoveTo, .x = x, .y = y});
+    addCommand(PathCommand{.type = PathCommand::MoveTo, .x = x, .y = y});
 }
 
 void Path::lineTo(float x, float y)
 {
-    commands.push_back(PathCommand{.type = PathCommand::LineTo, .x = x, .y = y});
+    addCommand(PathCommand{.type = PathCommand::LineTo, .x = x, .y = y});
 }
 
 void Path::curveTo(float x1, float y1, float x2, float y2, float x, float y)
 {
-    commands.push_back(
-        PathCommand{.type = PathCommand::CurveTo, .x = x, .y = y, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2});
+    addCommand(PathCommand{.type = PathCommand::CurveTo, .x = x, .y = y, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2});
 }
 
 void Path::close()
 {
-    commands.push_back(PathCommand{.type = PathCommand::Close});
+    addCommand(PathCommand{.type = PathCommand::Close});
 }
 
 void Path::addCommand(const PathCommand& command)
 {
+    // Most paths are a few commands: room for them at once rather than a regrowth at 1, 2 and 4.
+    if (commands.capacity() == 0)
+        commands.reserve(8);
     commands.push_back(command);
 }
 

@@ -34,7 +34,7 @@ double RGBColor::getLuminance() const
 
 bool RGBColor::equals(const Color& other) const
 {
-    const auto* rgb = dynamic_cast<const RGBColor*>(&other);
+    const auto* rgb = Core::objectAs<RGBColor>(other);
     return rgb && rgb->red == red && rgb->green == green && rgb->blue == blue;
 }
 

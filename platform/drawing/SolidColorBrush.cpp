@@ -32,7 +32,7 @@ SmartPtr<Brush> SolidColorBrush::convertToCMYK() const
 
 bool SolidColorBrush::paintsLike(const Brush& other) const
 {
-    const auto* solid = dynamic_cast<const SolidColorBrush*>(&other);
+    const auto* solid = Core::objectAs<SolidColorBrush>(other);
     return solid && Color::compare(color, solid->color);
 }
 

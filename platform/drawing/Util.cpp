@@ -10,7 +10,8 @@ namespace Drawing::Util {
 
 SineCosine sineCosine(double degrees) noexcept
 {
-    double turn = std::fmod(degrees, 360.0);
+    // fmod gives back an angle of the first turn as it is: the common one skips its cost.
+    double turn = degrees >= 0 && degrees < 360.0 ? degrees : std::fmod(degrees, 360.0);
     if (turn < 0)
         turn += 360.0;
     if (turn == 0)
@@ -41,7 +42,10 @@ void bezierArc(float x1, float y1, float x2, float y2, float startAngle, float s
     const double step = totalSweep / segments;
     // Distance of the control points along the tangent, for a unit circle: the classic
     // 4/3 tan(theta/4), which makes the curve's midpoint lie on the circle.
-    const double handle = 4.0 / 3.0 * std::tan(step * std::numbers::pi / 180.0 / 4.0);
+    // Quarters, those of every ellipse, take it computed once, by the same expression.
+    const auto handleOf = [](double degrees) { return 4.0 / 3.0 * std::tan(degrees * std::numbers::pi / 180.0 / 4.0); };
+    static const double quarterHandle = handleOf(90.0);
+    const double handle = step == 90.0 ? quarterHandle : handleOf(step);
 
     auto point = [&](double unitX, double unitY) {
         return XPointF(static_cast<float>(centreX + radiusX * unitX), static_cast<float>(centreY + radiusY * unitY));

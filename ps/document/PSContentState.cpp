@@ -18,16 +18,15 @@ bool sameFont(const SmartPtr<Font>& a, const SmartPtr<Font>& b)
            && a->getFontStyle() == b->getFontStyle() && a->getFontWeight() == b->getFontWeight();
 }
 
-void writeLine(Core::IO::Stream& stream, std::string_view text)
+void writeLine(Core::IO::Stream& stream, std::string_view line)
 {
-    PSLine line;
-    line.text(text);
-    line.writeLineTo(stream);
+    stream.writeBytes(reinterpret_cast<const uint8_t*>(line.data()), line.size());
 }
 
-constexpr std::string_view saveLine = "q";
-constexpr std::string_view restoreLine = "Q";
-constexpr std::string_view restoreAndBlankLine = "Q\n";
+// Whole lines, line end included: written as they are.
+constexpr std::string_view saveLine = "q\r\n";
+constexpr std::string_view restoreLine = "Q\r\n";
+constexpr std::string_view restoreAndBlankLine = "Q\n\r\n";
 
 } // namespace
 
@@ -195,7 +194,7 @@ std::string PSContentState::closingText() const
 {
     std::string text;
     for (int level = saveDepth; level > 0; --level)
-        text.append(restoreLine).append("\r\n");
+        text.append(restoreLine);
     return text;
 }
 
@@ -203,7 +202,9 @@ void PSContentState::save()
 {
     writeLine(*scriptStream, saveLine);
     ++saveDepth;
-    writtenStroke.save();
+    // Only compact output records what its levels hold.
+    if (compact)
+        writtenStroke.save();
 }
 
 void PSContentState::restore(PSSaveLevel::Closing closing)
@@ -212,7 +213,8 @@ void PSContentState::restore(PSSaveLevel::Closing closing)
         Core::raise(Core::UnreacheableCodeException("a save level closed that was never opened"), __FILE__, __LINE__);
     writeLine(*scriptStream, closing == PSSaveLevel::Closing::Line ? restoreLine : restoreAndBlankLine);
     --saveDepth;
-    writtenStroke.restore();
+    if (compact)
+        writtenStroke.restore();
 }
 
 PSSaveLevel::PSSaveLevel(PSContentState& content, Closing closing)

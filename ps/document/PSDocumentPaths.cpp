@@ -1,3 +1,4 @@
+#include "core/Exception.h"
 #include "core/NumberFormat.h"
 #include "document/PSDocument.h"
 #include "document/PSDrawingCheck.h"
@@ -5,14 +6,25 @@
 #include "drawing/Util.h"
 #include "syntax/PSLine.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace Drawing::PS {
 
 namespace {
+
+// Doubles: the square of a distance between floats stays far inside their range, so the plain
+// root needs none of hypot's care.
+double square(double value)
+{
+    return value * value;
+}
 
 // "{N:0.###}" coordinates, as paths, lines and rectangles write them.
 PSLine& point(PSLine& line, float x, float y)
@@ -20,86 +32,109 @@ PSLine& point(PSLine& line, float x, float y)
     return line.fixed3(x).character(' ').fixed3(y);
 }
 
-// Plain "{N}" coordinates, as ellipses write them. An ellipse's 26 numbers hold at most ten
-// distinct values (its extremes and the control points beside them share coordinates), and the
-// shortest form of a float is the costliest number to write: each distinct value is formatted
-// once.
-class PlainNumbers {
+// The points of an ellipse's four curves as bezierArc makes them: five x and five y values, each
+// point a pair of indices into them.
+constexpr int ellipseLayout[16][2] = {
+    {0, 0}, {0, 1}, {1, 2}, {2, 2}, {2, 2}, {3, 2}, {4, 1}, {4, 0},
+    {4, 0}, {4, 3}, {3, 4}, {2, 4}, {2, 4}, {1, 4}, {0, 3}, {0, 0},
+};
+
+// Plain "{N}" coordinates, as ellipses write them. An ellipse's 26 numbers hold ten values, and
+// the shortest form of a float is the costliest number to write: each value is formatted once,
+// when first written.
+class EllipseNumbers {
 public:
-    std::string_view text(float value)
+    // The values of `points`, which bezierArc made for a whole ellipse. Bounds beyond the float
+    // range (a centre and radius each finite) give infinite or NaN values: those are refused.
+    static EllipseNumbers of(const Core::Vector<XPointF>& points)
     {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (size_t i = 0; i < count; ++i) {
-            if (entries[i].bits == bits)
-                return entries[i].view();
+        if (points.size() != std::size(ellipseLayout))
+            Core::raise(Core::UnreacheableCodeException("an ellipse of other than four quarters"), __FILE__, __LINE__);
+        EllipseNumbers numbers({points[0].x, points[2].x, points[3].x, points[5].x, points[6].x},
+                               {points[0].y, points[1].y, points[2].y, points[9].y, points[10].y});
+        if (!std::all_of(std::begin(numbers.values), std::end(numbers.values),
+                         [](float v) { return std::isfinite(v); }))
+            Core::raise(Core::InvalidArgumentException("an ellipse whose outline leaves the range of coordinates"),
+                        __FILE__, __LINE__);
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (!(points[i].x == numbers.x(ellipseLayout[i][0])) || !(points[i].y == numbers.y(ellipseLayout[i][1])))
+                Core::raise(Core::UnreacheableCodeException("an ellipse's points off the layout of its quarters"),
+                            __FILE__, __LINE__);
         }
-        Entry& entry = entries[count < capacity ? count++ : capacity - 1];
-        entry.bits = bits;
-        entry.length = static_cast<size_t>(Core::NumberFormat::shortest(entry.text, value) - entry.text);
-        return entry.view();
+        return numbers;
     }
 
-    PSLine& point(PSLine& line, const XPointF& p) { return line.text(text(p.x)).character(' ').text(text(p.y)); }
+    float x(int index) const { return values[index]; }
+    float y(int index) const { return values[5 + index]; }
+    PSLine& writeX(PSLine& line, int index) { return write(line, index); }
+    PSLine& writeY(PSLine& line, int index) { return write(line, 5 + index); }
+    // Point `index` of the ellipse.
+    PSLine& writePoint(PSLine& line, size_t index)
+    {
+        return writeY(writeX(line, ellipseLayout[index][0]).character(' '), ellipseLayout[index][1]);
+    }
 
 private:
-    struct Entry {
-        uint32_t bits = 0;
+    struct Text {
         size_t length = 0;
         char text[Core::NumberFormat::maxChars];
-        std::string_view view() const { return std::string_view(text, length); }
     };
-    static constexpr size_t capacity = 16;
-    Entry entries[capacity];
-    size_t count = 0;
+
+    EllipseNumbers(const std::array<float, 5>& x, const std::array<float, 5>& y)
+    {
+        std::copy(x.begin(), x.end(), values);
+        std::copy(y.begin(), y.end(), values + 5);
+    }
+
+    PSLine& write(PSLine& line, int index)
+    {
+        Text& text = texts[index];
+        if (text.length == 0)
+            text.length = static_cast<size_t>(Core::NumberFormat::shortest(text.text, values[index]) - text.text);
+        // A float's shortest text has at most 15 characters ("-1.17549435e-38").
+        return line.block<16>(text.text, text.length);
+    }
+
+    float values[10];
+    Text texts[10];
 };
 
 // The path of the default form: "x y m", four "... c" lines and "cp".
-void writeEllipsePath(PSLine& line, PlainNumbers& numbers, const Core::Vector<XPointF>& points)
+void writeEllipsePath(PSLine& line, EllipseNumbers& numbers)
 {
     // Groups of four points: start, two controls, end.
-    for (size_t i = 0; i + 3 < points.size(); i += 4) {
+    for (size_t i = 0; i + 3 < std::size(ellipseLayout); i += 4) {
         if (i == 0)
-            numbers.point(line, points[0]).text(" m\r\n");
-        numbers.point(line, points[i + 1]).character(' ');
-        numbers.point(line, points[i + 2]).character(' ');
-        numbers.point(line, points[i + 3]).text(" c\r\n");
+            numbers.writePoint(line, 0).text(" m\r\n");
+        numbers.writePoint(line, i + 1).character(' ');
+        numbers.writePoint(line, i + 2).character(' ');
+        numbers.writePoint(line, i + 3).text(" c\r\n");
     }
     line.text("cp\r\n");
 }
 
-// The prolog's "el" or "es" with the values of the ellipse's four curves, when they are made of
-// five x and five y values in the order those use (see PSProlog.cpp) and the single-precision
-// arithmetic they do gives back the values they leave out: the centre (the mean of the
-// extremes beside it) for both, and for "es" the second control point of each axis (the sum of
-// the extremes less the first one). The path is then built from the very numbers the default form
-// writes. False, with nothing written, otherwise.
-bool writeEllipseCall(PSLine& line, PlainNumbers& numbers, const Core::Vector<XPointF>& points)
+// The prolog's "el" or "es" with the values of the ellipse's four curves (in the order those use,
+// see PSProlog.cpp), when the single-precision arithmetic they do gives back the values they
+// leave out: the centre (the mean of the extremes beside it) for both, and for "es" the second
+// control point of each axis (the sum of the extremes less the first one). The path is then built
+// from the very numbers the default form writes. False, with nothing written, otherwise.
+bool writeEllipseCall(PSLine& line, EllipseNumbers& numbers)
 {
-    if (points.size() != 16)
+    const auto x = [&numbers](int i) { return numbers.x(i); };
+    const auto y = [&numbers](int i) { return numbers.y(i); };
+    if (!((x(0) + x(4)) / 2.0f == x(2)) || !((y(2) + y(4)) / 2.0f == y(0)))
         return false;
-    const float x[5] = {points[0].x, points[2].x, points[3].x, points[5].x, points[6].x};
-    const float y[5] = {points[0].y, points[1].y, points[2].y, points[9].y, points[10].y};
-    // Each point as indices into x and y.
-    static constexpr int layout[16][2] = {
-        {0, 0}, {0, 1}, {1, 2}, {2, 2}, {2, 2}, {3, 2}, {4, 1}, {4, 0},
-        {4, 0}, {4, 3}, {3, 4}, {2, 4}, {2, 4}, {1, 4}, {0, 3}, {0, 0},
-    };
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (!(points[i].x == x[layout[i][0]]) || !(points[i].y == y[layout[i][1]]))
-            return false;
-    }
-    if (!((x[0] + x[4]) / 2.0f == x[2]) || !((y[2] + y[4]) / 2.0f == y[0]))
-        return false;
-    if ((x[0] + x[4]) - x[1] == x[3] && (y[2] + y[4]) - y[1] == y[3]) {
-        for (const float value : {x[0], x[1], x[4], y[1], y[2], y[4]})
-            line.text(numbers.text(value)).character(' ');
-        line.text("es\r\n");
-        return true;
-    }
-    for (const float value : {x[0], x[1], x[3], x[4], y[1], y[2], y[3], y[4]})
-        line.text(numbers.text(value)).character(' ');
-    line.text("el\r\n");
+    const bool symmetric = (x(0) + x(4)) - x(1) == x(3) && (y(2) + y(4)) - y(1) == y(3);
+    // The indices each call takes, x values first.
+    static constexpr int symmetricCall[2][3] = {{0, 1, 4}, {1, 2, 4}};
+    static constexpr int generalCall[2][4] = {{0, 1, 3, 4}, {1, 2, 3, 4}};
+    const std::span<const int> xs = symmetric ? std::span<const int>(symmetricCall[0]) : generalCall[0];
+    const std::span<const int> ys = symmetric ? std::span<const int>(symmetricCall[1]) : generalCall[1];
+    for (const int i : xs)
+        numbers.writeX(line, i).character(' ');
+    for (const int i : ys)
+        numbers.writeY(line, i).character(' ');
+    line.text(symmetric ? "es\r\n" : "el\r\n");
     return true;
 }
 
@@ -143,7 +178,8 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
 {
     PSDrawingCheck::requireFinite({x1, y1, x2, y2}, "a line");
     PSGraphicsState& state = *graphicsState;
-    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(), std::hypot(double{x2} - x1, double{y2} - y1));
+    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(),
+                                         [&] { return std::sqrt(square(double{x2} - x1) + square(double{y2} - y1)); });
     if (!state.hasStroke())
         return;
     checkPrimitive(PrimitiveLine);
@@ -177,7 +213,8 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
         drawShapePath(PathCommand::rectangle(x, y, width, height, radiusX, radiusY));
         return;
     }
-    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(), 2 * (std::fabs(double{width}) + std::fabs(height)));
+    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(),
+                                         [&] { return 2 * (std::fabs(double{width}) + std::fabs(height)); });
     if (!prepareShape())
         return;
     std::optional<PSSaveLevel> level;
@@ -224,18 +261,20 @@ void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
     PSDrawingCheck::requireFinite({cx, cy, rx, ry}, "an ellipse");
     const PSGraphicsState& state = *graphicsState;
     // The ellipse's bounding rectangle is longer than its outline.
-    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(), 4 * (std::fabs(double{rx}) + std::fabs(ry)));
+    PSDrawingCheck::requireBoundedDashes(state.getStroke().get(),
+                                         [&] { return 4 * (std::fabs(double{rx}) + std::fabs(ry)); });
+    // The outline is made and checked before anything is written.
+    Core::Vector<XPointF>& points = ellipsePoints;
+    points.clear();
+    Util::bezierArc(cx - rx, cy - ry, cx + rx, cy + ry, 0, 360, points);
+    EllipseNumbers numbers = EllipseNumbers::of(points);
     if (!prepareShape())
         return;
     std::optional<PSSaveLevel> level;
     openFrame(level, PrimitiveShape);
-    Core::Vector<XPointF>& points = ellipsePoints;
-    points.clear();
-    Util::bezierArc(cx - rx, cy - ry, cx + rx, cy + ry, 0, 360, points);
     PSLine line;
-    PlainNumbers numbers;
-    if (!settings.compact || !writeEllipseCall(line, numbers, points))
-        writeEllipsePath(line, numbers, points);
+    if (!settings.compact || !writeEllipseCall(line, numbers))
+        writeEllipsePath(line, numbers);
     line.writeTo(*scriptStream);
     if (state.hasFill())
         writeFillKeepingPath();
@@ -253,7 +292,8 @@ void PSDocument::drawPath(SmartPtr<Path> path)
 void PSDocument::drawShapePath(const SmartPtr<Path>& path)
 {
     PSDrawingCheck::requireFinitePath(*path, "a path");
-    PSDrawingCheck::requireBoundedDashes(graphicsState->getStroke().get(), PSDrawingCheck::outlineLength(*path));
+    PSDrawingCheck::requireBoundedDashes(graphicsState->getStroke().get(),
+                                         [&] { return PSDrawingCheck::outlineLength(*path); });
     // No path, nothing to paint: the paint operators would take whatever path is current, a
     // clip's outline among them. The paint is still checked as for any shape.
     if (path->isEmpty()) {

@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <typeinfo>
 
 namespace Drawing::PS {
 
@@ -32,10 +31,7 @@ void requireInvertible(const Matrix& m)
 template <class Kind>
 const Kind& requireClassOf(const Brush& brush)
 {
-    // The class itself is the common case and costs one comparison; a subclass takes the cast.
-    if (typeid(brush) == typeid(Kind))
-        return static_cast<const Kind&>(brush);
-    const auto* typed = dynamic_cast<const Kind*>(&brush);
+    const Kind* typed = Core::objectAs<Kind>(brush);
     if (!typed)
         Core::raise(Core::InvalidArgumentException("a brush whose class does not match its kind"), __FILE__, __LINE__);
     return *typed;
@@ -98,11 +94,9 @@ void PSDrawingCheck::requireFinitePath(const Path& path, const char* what)
     }
 }
 
-void PSDrawingCheck::requireBoundedDashes(const Stroke* stroke, double length)
+void PSDrawingCheck::requireBoundedDashes(const Stroke& stroke, double length)
 {
-    if (!stroke)
-        return;
-    const Core::Vector<float>& dashes = stroke->getDashArray();
+    const Core::Vector<float>& dashes = stroke.getDashArray();
     double period = 0;
     for (const float dash : dashes)
         period += dash;
@@ -120,9 +114,10 @@ double PSDrawingCheck::outlineLength(const Path& path)
     double startY = 0;
     double x = 0;
     double y = 0;
-    // Doubles: the distance between two finite floats can overflow a float.
+    // Doubles: the distance between two finite floats can overflow a float, but its square
+    // stays far inside a double's range, so the plain root is exact enough without hypot's care.
     const auto to = [&](double toX, double toY) {
-        length += std::hypot(toX - x, toY - y);
+        length += std::sqrt((toX - x) * (toX - x) + (toY - y) * (toY - y));
         x = toX;
         y = toY;
     };

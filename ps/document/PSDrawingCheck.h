@@ -40,7 +40,15 @@ inline constexpr double mostDashes = 1e6;
 // A dashed stroke lays at most mostDashes dashes along an outline of `length` (in the units of
 // the path, as the dashes are); otherwise InvalidArgumentException, like a number beyond the
 // interpreter's range. No stroke, an undashed one and dashes all of length 0 (a solid line) pass.
-void requireBoundedDashes(const Stroke* stroke, double length);
+void requireBoundedDashes(const Stroke& stroke, double length);
+// The same, with the outline measured by `lengthOf()` only when the stroke is dashed: most
+// strokes are not, and measuring a path costs more than drawing it.
+template <class LengthOf>
+void requireBoundedDashes(const Stroke* stroke, const LengthOf& lengthOf)
+{
+    if (stroke && !stroke->getDashArray().empty())
+        requireBoundedDashes(*stroke, lengthOf());
+}
 // What the outline of the path measures at most: its control polygon, with every closing side.
 double outlineLength(const Path& path);
 // The line cap (0 to 3) and join (0 to 2) are ones the page script knows; otherwise

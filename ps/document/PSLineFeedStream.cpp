@@ -37,29 +37,34 @@ void PSLineFeedStream::writeBytes(const uint8_t* data, size_t count)
 {
     if (count == 0)
         return;
-    converted.clear();
+    // Room for every byte and a held line end, kept from write to write: the runs between line
+    // ends are copied by pointer, never inserted one by one.
+    if (converted.size() < count + 1)
+        converted.resize(count + 1);
+    uint8_t* out = converted.data();
     if (carriageReturnHeld && data[0] != '\n')
-        converted.push_back(lineFeed);
+        *out++ = lineFeed;
     carriageReturnHeld = false;
     const uint8_t* const end = data + count;
     for (const uint8_t* run = data; run < end;) {
         const auto* cr = static_cast<const uint8_t*>(std::memchr(run, '\r', static_cast<size_t>(end - run)));
-        if (!cr) {
-            converted.insert(converted.end(), run, end);
+        const uint8_t* const runEnd = cr ? cr : end;
+        std::memcpy(out, run, static_cast<size_t>(runEnd - run));
+        out += runEnd - run;
+        if (!cr)
             break;
-        }
-        converted.insert(converted.end(), run, cr);
         if (cr + 1 == end) {
             carriageReturnHeld = true;
             break;
         }
         // The CR of a CR LF is dropped; a lone one becomes LF.
         if (cr[1] != '\n')
-            converted.push_back(lineFeed);
+            *out++ = lineFeed;
         run = cr + 1;
     }
-    if (!converted.empty())
-        target->writeBytes(converted.data(), converted.size());
+    const auto length = static_cast<size_t>(out - converted.data());
+    if (length > 0)
+        target->writeBytes(converted.data(), length);
 }
 
 void PSLineFeedStream::flush()

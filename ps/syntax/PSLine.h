@@ -24,6 +24,19 @@ public:
         std::char_traits<char>::copy(at, piece.data(), piece.size());
         return *this;
     }
+    // The first `length` characters of `storage`. Up to `Block` of them are copied as one block of
+    // that fixed size: a few register moves, where a copy of the piece's own length is a call.
+    template <size_t Block, size_t Storage>
+    PSLine& block(const char (&storage)[Storage], size_t length)
+    {
+        static_assert(Block <= Storage);
+        if (length <= Block && overflow.empty() && size + Block <= capacity) {
+            std::char_traits<char>::copy(buffer + size, storage, Block);
+            size += length;
+            return *this;
+        }
+        return text(std::string_view(storage, length));
+    }
     PSLine& character(char c)
     {
         *reserve(1) = c;

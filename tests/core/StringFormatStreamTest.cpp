@@ -170,6 +170,15 @@ TEST(CoreNumberFormat, Fixed3WritesWhatTheGeneralFixedWrites)
         {842, "842"},
         {0.996, "0.996"},
         {10.01, "10.01"},
+        // The digit counts of the whole part below 1000 and where rounding carries across them.
+        {9.9996, "10"},
+        {99.9996, "100"},
+        {100.0004, "100"},
+        {999.9994, "999.999"},
+        {-999.999, "-999.999"},
+        {-0.0004, "0"},
+        {0.5, "0.5"},
+        {7.25, "7.25"},
     };
     for (const auto& c : table) {
         const auto [fast, general] = both(c.value);
@@ -183,6 +192,13 @@ TEST(CoreNumberFormat, Fixed3WritesWhatTheGeneralFixedWrites)
         const double value = mantissa(generator) * std::pow(10.0, exponent(generator));
         const auto [fast, general] = both(i % 2 ? static_cast<double>(static_cast<float>(value)) : value);
         ASSERT_EQ(fast, general) << value;
+    }
+    // Every thousandth below 1000 either side of zero, the range most coordinates are in.
+    for (int thousandths = 0; thousandths < 1000000; ++thousandths) {
+        for (const double value : {thousandths / 1000.0, -thousandths / 1000.0}) {
+            const auto [fast, general] = both(value);
+            ASSERT_EQ(fast, general) << value;
+        }
     }
     for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         char out[Core::NumberFormat::maxChars];

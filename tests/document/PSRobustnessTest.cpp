@@ -211,6 +211,30 @@ TEST(PSRobustness, TextWhoseWidthsOverflowIsRefusedBeforeItsFirstByte)
     EXPECT_TRUE(kvpsTest::near(kvpsTest::renderedPage(page).at(75, 25), {0, 255, 0}));
 }
 
+// Regression (overflow inside an ellipse): a finite centre and radius whose bounds overflow a
+// float (cx - rx is -inf) give an outline of infinities and NaN, and the exception came after "q"
+// and the transform, leaving a save level behind. The outline is made and checked before the
+// first byte.
+TEST(PSRobustness, EllipseWhoseOutlineOverflowsIsRefusedBeforeItsFirstByte)
+{
+    const SmartPtr<Brush> green = rgb(0, 255, 0);
+    const auto blueFill = [](PSDocument& document) { document.setFill(rgb(0, 0, 255)); };
+    const std::string unchanged = pageAround(blueFill, green);
+    for (const auto& [cx, rx] : {std::pair{-3e38f, 3e38f}, std::pair{3e38f, 3e38f}}) {
+        bool refused = false;
+        const std::string page = pageAround(
+            [&](PSDocument& document) {
+                blueFill(document);
+                EXPECT_THROW(document.drawEllipse(cx, 25, rx, 10), Core::InvalidArgumentException) << cx;
+                refused = true;
+            },
+            green);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(kvpsTest::drawnBytes(page), kvpsTest::drawnBytes(unchanged)) << "nothing of the ellipse is written";
+        EXPECT_TRUE(kvpsTest::near(kvpsTest::renderedPage(page).at(75, 25), {0, 255, 0}));
+    }
+}
+
 namespace {
 
 // Two pages, each filled with red, under `options`.
