@@ -240,8 +240,8 @@ protected:
     void writeCrtFontResource();
     // The resource class that the font program calls for.
     SmartPtr<PSFontResource> createFontResource(SmartPtr<Fonts::FontProgram> program);
-    // `resource` (a resident or Type 1 font, whose Encoding takes unused codes), given its codes
-    // from the printable range first in compact output.
+    // `resource` (a resident, Type 1 or one-byte CFF font, whose Encoding takes unused codes),
+    // given its codes from the printable range first in compact output.
     SmartPtr<PSFontResource> withPrintableCodes(PSFontResource* resource) const;
     // "<size> /F<id> Tf"
     void writeFontSelection(const PSFontResource& resource);

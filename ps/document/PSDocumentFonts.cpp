@@ -97,7 +97,7 @@ SmartPtr<PSFontResource> PSDocument::fontResourceTaking(const std::function<bool
 SmartPtr<PSFontResource> PSDocument::withPrintableCodes(PSFontResource* resource) const
 {
     SmartPtr<PSFontResource> made(resource);
-    if (settings.compact)
+    if (settings.compact && !made->is16Bit())
         made->givePrintableCodesFirst();
     return made;
 }
@@ -124,7 +124,7 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     case Fonts::FontType::CFF:
         if (!program->canEmbed())
             return substituteResource(*program);
-        return SmartPtr<PSFontResource>(new PSCFFFontResource(font, program, family, kerning, settings.languageLevel));
+        return withPrintableCodes(new PSCFFFontResource(font, program, family, kerning, settings.languageLevel));
     default:
         CodeLocations::raiseAt(Core::UnreacheableCodeException("the font program is of no known type"),
                                CodeLocations::unknownFontType);

@@ -126,6 +126,10 @@ PSCFFFontResource::~PSCFFFontResource() = default;
 
 std::string PSCFFFontResource::programName() const
 {
+    // A handed-over program's own name is no name of this document's: subsets of one font share
+    // it, and a print manager could take one subset's resource for another's.
+    if (getFontProgram()->isEmbeddedProgram())
+        return PSConvertedFont::programName(getFamilyName() + Core::String("-") + getFontKey(), getFontKey());
     const char* name = converter->getName();
     return PSConvertedFont::programName(Core::String(name != nullptr ? name : ""), getFontKey());
 }
@@ -156,14 +160,16 @@ std::string PSCFFFontResource::resourceText() const
     if (twoByte && languageLevel != 2 && languageLevel != 3)
         Core::raise(Core::UnreacheableCodeException("a language level other than 2 or 3"), reportedSource,
                     unknownLevelLine);
-    const std::vector<int> glyphs =
+    std::vector<int> glyphs =
         twoByte ? std::vector<int>(getTwoByteGlyphs().begin(), getTwoByteGlyphs().end()) : getGlyphsByCode();
+    // Codes that printable-first coding left without a glyph.
+    std::erase(glyphs, Fonts::NoGlyph);
     const Program cut = writtenProgram(glyphs);
     FoFiType1C& written = cut.converter ? *cut.converter : *converter;
     return twoByte ? twoByteText(written) : oneByteText(written);
 }
 
-// The CFF font as a Type 1 font under its own name (spaces taken out), then the font key over
+// The CFF font as a Type 1 font under programName(), then the font key over
 // it with the resource's Encoding.
 std::string PSCFFFontResource::oneByteText(FoFiType1C& written) const
 {

@@ -34,7 +34,8 @@ public:
     // What writeResource writes. A language level other than 2 or 3 for two-byte text raises
     // UnreacheableCodeException before anything is made.
     std::string resourceText() const;
-    // The name of the CFF font the one-byte form defines.
+    // The name of the CFF font the one-byte form defines: a system program's own (spaces taken
+    // out), a handed-over one's the family and the font key, unique to the resource.
     std::string programName() const;
 
 private:

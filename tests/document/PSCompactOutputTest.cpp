@@ -245,6 +245,22 @@ std::vector<DrawingCase> drawings()
                  origin.y += 40;
              document.drawGlyphs(ids, origins);
          }},
+        {"GlyphRunsInAOneByteHandedOverCff",
+         [](PSDocument& document) {
+             // Codes from the printable range first, written as themselves.
+             std::ifstream in("/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", std::ios::binary);
+             const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             ASSERT_FALSE(program.empty());
+             document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
+                                                            Core::String("Handed CFF"), false, false, false);
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Handed CFF"), false, false, 14)));
+             const std::vector<uint32_t> ids = {36, 40, 41, 92, 3, 68, 72, 12, 13, 1};
+             std::vector<PointF> origins;
+             for (size_t i = 0; i < ids.size(); ++i)
+                 origins.push_back(PointF(5 + 15 * static_cast<float>(i), 40 + (i % 2 ? 3.0f : 0.0f)));
+             document.setFill(rgb(0, 0, 0));
+             document.drawGlyphs(ids, origins);
+         }},
         {"DashedRectanglesAndZeroOpacity",
          [](PSDocument& document) {
              document.setFill(rgb(90, 90, 250));

@@ -185,6 +185,49 @@ TEST(PSConvertedFontResource, ThreeHundredGlyphsNeedTwoOneByteResourcesOrOneTwoB
     }
 }
 
+// A handed-over one-byte CFF program is defined under its family and font key, not under the name
+// inside the program, which subsets of one font share: two programs of one internal name, the
+// second shown in 300 glyphs (two resources), give three resources of three names. A system
+// program keeps its own name (EveryFormIsFramedAndDefinedExactly).
+TEST(PSConvertedFontResource, HandedOverOneByteCffResourcesAreNamedEachTheirOwn)
+{
+    const std::u16string latin = charactersWithGlyphs(*systemProgram("Nimbus Sans"), 300);
+    ASSERT_EQ(latin.size(), 300u);
+    std::vector<std::string> keys;
+    const std::string document = kvpsTest::fontDocumentBytes(
+        PSSettings(), SmartPtr<ResourceManager>(new ResourceManagerImpl), [&](FontTestDocument& target) {
+            const std::string program = kvpsTest::fileBytes(kvpsTest::nimbusSansFile);
+            kvpsTest::handOver(target, program, "Subset A", false);
+            kvpsTest::handOver(target, program, "Subset B", false);
+            target.startPage(SizeF(200, 100));
+            target.setFont(kvpsTest::font("Subset A", 12));
+            target.drawText(Core::String(u"Hi"), 2, 10, 30, 0, false);
+            target.setFont(kvpsTest::font("Subset B", 12));
+            target.drawText(Core::String(latin), static_cast<int>(latin.size()), 10, 60, 0, false);
+            target.endPage();
+            for (const auto& [key, resources] : target.resources()) {
+                for (const SmartPtr<PSFontResource>& resource : resources)
+                    keys.push_back(resource->getFontKey().toUTF8());
+            }
+        });
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(kvpsTest::occurrences(document, "%%BeginResource: font"), 3u);
+    EXPECT_EQ(document.find("%%BeginResource: font NimbusSans"), std::string::npos);
+    size_t named = 0;
+    for (const char* family : {"SubsetA-", "SubsetB-"}) {
+        for (const std::string& key : keys) {
+            const std::string name = family + key;
+            if (resourceOf(document, name).empty())
+                continue;
+            ++named;
+            EXPECT_NE(document.find("/FontName /" + name + " def"), std::string::npos) << name;
+            EXPECT_NE(document.find("/" + key + " /" + name + " 1 1\n"), std::string::npos) << name;
+        }
+    }
+    EXPECT_EQ(named, 3u);
+    kvpsTest::renderedPage(document);
+}
+
 // A handed-over TrueType program shown by two-byte codes is cut down to the glyphs shown: its
 // resource is a small part of the whole program (about 1.5 MB as hex), at both levels.
 TEST(PSConvertedFontResource, TwoByteTrueTypeIsCutToTheGlyphsShown)
