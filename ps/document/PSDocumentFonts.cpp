@@ -124,7 +124,8 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     case Fonts::FontType::CFF:
         if (!program->canEmbed())
             return substituteResource(*program);
-        return withPrintableCodes(new PSCFFFontResource(font, program, family, kerning, settings.languageLevel));
+        return withPrintableCodes(
+            new PSCFFFontResource(font, program, family, kerning, settings.languageLevel, settings.compact));
     default:
         CodeLocations::raiseAt(Core::UnreacheableCodeException("the font program is of no known type"),
                                CodeLocations::unknownFontType);

@@ -65,6 +65,9 @@ public:
     virtual SmartPtr<PSTextContent> getTextContent(const Fonts::FontScript& run, float size, float spacing);
     virtual void addGlyph(int glyph);
     virtual bool is16Bit() const = 0;
+    // Whether the font's definition composes the one-byte CMap (PSConvertedFont::oneByteCMap),
+    // which the prolog then defines.
+    virtual bool usesOneByteCMap() const { return false; }
     virtual Core::String getFontName() const;
     // How many leading characters of the run this resource can code: all of them, or for a
     // one-byte resource those before the first glyph that would need a code past 255.

@@ -245,9 +245,10 @@ std::vector<DrawingCase> drawings()
                  origin.y += 40;
              document.drawGlyphs(ids, origins);
          }},
-        {"GlyphRunsInAOneByteHandedOverCff",
+        {"OneByteCffProgramsHandedOverAndOfTheSystem",
          [](PSDocument& document) {
-             // Codes from the printable range first, written as themselves.
+             // Codes from the printable range first, written as themselves; a CIDFont of one-byte
+             // codes at level 3.
              std::ifstream in("/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", std::ios::binary);
              const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
              ASSERT_FALSE(program.empty());
@@ -260,6 +261,10 @@ std::vector<DrawingCase> drawings()
                  origins.push_back(PointF(5 + 15 * static_cast<float>(i), 40 + (i % 2 ? 3.0f : 0.0f)));
              document.setFill(rgb(0, 0, 0));
              document.drawGlyphs(ids, origins);
+             // A system CFF program, by its text (kerned in the kerning rounds).
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Nimbus Sans"), false, false, 14)));
+             const Core::String text(u"AVATAR (x) \u00e9t\u00e9 Wo");
+             document.drawText(text, text.length(), 5, 90, 0, false);
          }},
         {"DashedRectanglesAndZeroOpacity",
          [](PSDocument& document) {

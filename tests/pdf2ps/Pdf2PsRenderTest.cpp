@@ -535,7 +535,8 @@ TEST(ConverterFonts, Type1CProgramsOfOneNameAreOneByteResourcesOfTwoNames)
             ++resources;
             names.insert(line);
         }
-        oneByteDefinitions += line == "make8BitFont";
+        // A CIDFont of one-byte codes under the one-byte CMap.
+        oneByteDefinitions += line.find(" /kvpsOneByte [/") != std::string::npos;
     }
     EXPECT_EQ(resources, 2u);
     EXPECT_EQ(names.size(), 2u) << "one name for two programs";
