@@ -43,6 +43,7 @@ void PSContentState::beginPage(SmartPtr<Core::IO::Stream> script)
     clipLevelOpen = false;
     flipLevelDepth = 0;
     fontSelectedInFlipLevel = false;
+    transformedFont = nullptr;
     writtenStroke.reset();
     fillPending = clipPending = fontPending = false;
     lastFill.reset();
@@ -60,6 +61,7 @@ void PSContentState::carryOver(const PSGraphicsState& state)
     if (state.getFont()) {
         lastFont = state.getFont();
         fontPending = true;
+        transformedFont = nullptr;
     }
     if (!state.getClip().empty() && !state.clipIsPageRectangle()) {
         lastClip = state.getClip();
@@ -85,6 +87,7 @@ void PSContentState::fontSet(const SmartPtr<Font>& font)
     if (font)
         lastFont = font;
     fontPending = true;
+    transformedFont = nullptr;
 }
 
 void PSContentState::clipSet(const Core::Vector<SmartPtr<Path>>& current, const Core::Vector<SmartPtr<Path>>& paths)
@@ -107,8 +110,16 @@ Core::Vector<SmartPtr<Path>> PSContentState::pageClip(const Core::Vector<SmartPt
 void PSContentState::setSelectedFont(SmartPtr<PSFontResource> resource)
 {
     selectedFont = std::move(resource);
+    transformedFont = nullptr;
     if (isFlipLevelOpen())
         fontSelectedInFlipLevel = true;
+}
+
+void PSContentState::transformedFontSelected(const PSFontResource& resource, const Matrix& matrix) noexcept
+{
+    transformedFont = &resource;
+    transformedFontMatrix = matrix;
+    fontPending = true;
 }
 
 SmartPtr<Brush> PSContentState::takePendingFill(const SmartPtr<Brush>& fill)
@@ -162,6 +173,7 @@ void PSContentState::closeOpenLevels()
         restore(PSSaveLevel::Closing::Line);
     clipLevelOpen = false;
     flipLevelDepth = 0;
+    transformedFont = nullptr;
 }
 
 void PSContentState::openFlipLevel(const Matrix& flip)
@@ -185,6 +197,7 @@ SmartPtr<Brush> PSContentState::closeFlipLevel()
     if (fontSelectedInFlipLevel) {
         selectedFont = fontOutsideFlipLevel;
         fontPending = true;
+        transformedFont = nullptr;
     }
     if (!writtenFill || Brush::compare(fillOutsideFlipLevel, writtenFill))
         return nullptr;

@@ -260,6 +260,9 @@ protected:
     std::vector<GlyphBlock> planGlyphs(const SmartPtr<PSFontResource>& pageResource, PSGlyphIds& ids,
                                        const std::vector<PointF>& origins);
     void writeGlyphs(const std::vector<GlyphBlock>& blocks);
+    bool foldsGlyphTransform() const;
+    // The blocks shown at page level, their transform folded into the font.
+    void writeFoldedGlyphs(std::vector<GlyphBlock> blocks);
     // Every block, shown or (asOutlines) as glyph outlines added to the current path.
     void writeGlyphBlocks(const std::vector<GlyphBlock>& blocks, bool asOutlines);
     void writeGlyphBlockShown(const GlyphBlock& block, bool first);

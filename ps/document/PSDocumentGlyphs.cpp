@@ -122,10 +122,61 @@ void PSDocument::drawGlyphs(const std::vector<uint32_t>& glyphIds, const std::ve
     const SmartPtr<PSFontResource> pageResource = content.isFontPending() || !content.getSelectedFont()
                                                       ? fontResourceForGlyphs(ids, 0)
                                                       : content.getSelectedFont();
-    const std::vector<GlyphBlock> blocks = planGlyphs(pageResource, ids, origins);
+    std::vector<GlyphBlock> blocks = planGlyphs(pageResource, ids, origins);
     handleRepeatableParams(PrimitiveText);
+    if (foldsGlyphTransform()) {
+        writeFoldedGlyphs(std::move(blocks));
+        return;
+    }
     selectTextFont(pageResource);
     writeGlyphs(blocks);
+}
+
+// Compact pages: a run that is only shown (a solid fill or none, no stroke) under a transform
+// other than the page's flip needs no level of its own. The transform's linear part goes into the
+// font matrix and the origins into page space; displacements, taken between the origins, are
+// then page space too, as show reads them. Outlines keep their level: a paint or a line width is
+// given in the run's space.
+bool PSDocument::foldsGlyphTransform() const
+{
+    const PSGraphicsState& state = *graphicsState;
+    if (!settings.compact || !pageStore || content.getSaveDepth() != 0 || state.hasStroke()
+        || state.getTransform() == state.pageFlip())
+        return false;
+    return !textFillPaints() || state.getFill()->getBrushType() == BrushTypeSolid;
+}
+
+// % /key [matrix] selectfont -> -   % /key scale selectfont -> -   (once while the resource and
+// matrix hold)
+void PSDocument::writeFoldedGlyphs(std::vector<GlyphBlock> blocks)
+{
+    const Matrix& transform = graphicsState->getTransform();
+    const float size = graphicsState->getFont()->getFontSize();
+    // The prolog's Tf flips the font for the page's y axis; the run's transform follows.
+    Matrix fontMatrix(size, 0, 0, -size, 0, 0);
+    fontMatrix.multiply(
+        Matrix(transform.getScaleX(), transform.getShearY(), transform.getShearX(), transform.getScaleY(), 0, 0),
+        MatrixOrderAppend);
+    bool first = true;
+    for (GlyphBlock& block : blocks) {
+        if (!content.holdsTransformedFont(*block.resource, fontMatrix)) {
+            PSLine line;
+            line.text("/F").integer(block.resource->getId()).character(' ');
+            // A scale alone is the number itself.
+            if (fontMatrix.getShearX() == 0 && fontMatrix.getShearY() == 0
+                && fontMatrix.getScaleX() == fontMatrix.getScaleY())
+                line.shortest(fontMatrix.getScaleX());
+            else
+                PSSyntax::appendMatrix(line, fontMatrix);
+            line.text(" selectfont");
+            writeLn(scriptStream, line);
+            content.transformedFontSelected(*block.resource, fontMatrix);
+        }
+        for (PointF& origin : block.origins)
+            transform.transformPoint(origin.x, origin.y);
+        writeGlyphBlockShown(block, first);
+        first = false;
+    }
 }
 
 SmartPtr<PSFontResource> PSDocument::fontResourceForGlyphs(PSGlyphIds& ids, size_t from)

@@ -266,6 +266,69 @@ std::vector<DrawingCase> drawings()
              const Core::String text(u"AVATAR (x) \u00e9t\u00e9 Wo");
              document.drawText(text, text.length(), 5, 90, 0, false);
          }},
+        {"GlyphRunsUnderTransformsOfEveryKind",
+         [](PSDocument& document) {
+             // Runs whose origins follow the advances (show), lie on one baseline (xshow) or
+             // not (xyshow), each under flips, scales, a rotation and a skew; shown in a solid
+             // fill or none, stroked, filled with a gradient; text before and after them in the
+             // same font.
+             const SmartPtr<Font> font = SmartPtr<Font>(new Font(Core::String("Nimbus Sans"), false, false, 11));
+             document.setFont(font);
+             const SmartPtr<Fonts::FontProgram> program = document.getResourceManager()->getFont(font);
+             const std::vector<uint32_t> ids = {36, 40, 41, 3, 68, 72, 80, 12};
+             const auto run = [&](float y, int kind) {
+                 std::vector<PointF> origins;
+                 float x = 4;
+                 for (size_t i = 0; i < ids.size(); ++i) {
+                     const float shift = kind == 2 && i % 2 ? 2.5f : 0.0f;
+                     origins.push_back(PointF(x, y + shift));
+                     x += program->getGlyphAdvance(static_cast<int>(ids[i])) * 11
+                              / static_cast<float>(program->getMetrics().unitsPerEm)
+                          + (kind == 0 ? 0.0f : 1.7f);
+                 }
+                 document.drawGlyphs(ids, origins);
+             };
+             document.setFill(rgb(0, 0, 0));
+             document.drawText(Core::String("Plain"), 5, 120, 20, 0, false);
+             const Matrix transforms[] = {
+                 Matrix(1, 0, 0, -1, 0, 60),     Matrix(1.5f, 0, 0, 2, 0, 40),
+                 Matrix(-1, 0, 0, 1, 200, 90),   Matrix(0.866f, 0.5f, -0.5f, 0.866f, 60, 95),
+                 Matrix(1, 0, 0.4f, 1, 10, 150),
+             };
+             int kind = 0;
+             for (const Matrix& transform : transforms) {
+                 document.setTransform(transform);
+                 document.setFill(rgb(0, 0, 0));
+                 document.setStroke(nullptr);
+                 run(10, kind % 3);
+                 run(24, (kind + 1) % 3);
+                 document.setFill(rgb(200, 0, 0));
+                 document.drawText(Core::String("Text"), 4, 100, 10, 0, false);
+                 run(38, (kind + 2) % 3);
+                 document.setFill(nullptr);
+                 document.setStroke(strokeOf(0.6f, {}, 0, rgb(0, 0, 200)));
+                 run(52, kind % 3);
+                 document.setFill(gradient());
+                 document.setStroke(nullptr);
+                 run(66, (kind + 1) % 3);
+                 ++kind;
+             }
+             // Runs straight after one another under other transforms and another size.
+             document.setFill(rgb(0, 0, 0));
+             document.setTransform(Matrix(1, 0, 0, -1, 100, 200));
+             run(20, 0);
+             document.setTransform(Matrix(0.8f, 0, 0, -0.8f, 100, 200));
+             run(40, 1);
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Nimbus Sans"), false, false, 7)));
+             run(60, 2);
+             document.setFont(font);
+             document.setTransform(Matrix());
+             document.setFill(rgb(0, 90, 0));
+             document.drawText(Core::String("After"), 5, 120, 190, 0, false);
+             document.setFill(nullptr);
+             document.setStroke(nullptr);
+             run(195, 1);
+         }},
         {"DashedRectanglesAndZeroOpacity",
          [](PSDocument& document) {
              document.setFill(rgb(90, 90, 250));
@@ -427,4 +490,30 @@ TEST(PSCompactOutput, AsciiTextReadsAsItselfInAResidentFont)
         "/parenright\n";
     EXPECT_EQ(compact.substr(encoding, expected.size()), expected);
     expectSamePixels(framed, compact, 288);
+}
+
+// Glyph runs shown under a transform other than the page's flip draw at page level: the font is
+// selected once under the transform for the runs that share it, and no run has a level or a
+// transform of its own; the origins are in page space. Plain text after them selects its font
+// again.
+TEST(PSCompactOutput, GlyphRunsUnderOneTransformShareOneFontSelectionAndNoLevel)
+{
+    const Draw draw = [](PSDocument& document) {
+        document.setFill(rgb(0, 0, 0));
+        document.setStroke(nullptr);
+        document.setFont(helvetica(10));
+        document.setTransform(Matrix(2, 0, 0, 2, 10, 20));
+        document.drawGlyphs({36, 37}, {PointF(1, 2), PointF(9, 2)});
+        document.drawGlyphs({38}, {PointF(3, 12)});
+        document.drawText(Core::String("x"), 1, 5, 30, 0, false);
+    };
+    const std::string compact = kvpsTest::pageBytes(settingsOf(2, false, true), SizeF(100, 100), draw);
+    const std::string page = compact.substr(compact.find("%%EndPageSetup"));
+    EXPECT_EQ(kvpsTest::occurrences(page, " selectfont\n"), 1u);
+    // The flip of the page and of the text cancel: a plain scale.
+    EXPECT_NE(page.find(" 20 selectfont\n12 76 m\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("\n16 56 m\n"), std::string::npos) << "the second run's origin in page space: " << page;
+    EXPECT_GT(page.find("\nq\n"), page.find(" Tf\n")) << "a level only for the plain text: " << page;
+    EXPECT_EQ(kvpsTest::occurrences(page, " Tf\n"), 1u) << "the plain text selects its font: " << page;
+    expectSamePixels(kvpsTest::pageBytes(settingsOf(2, false, false), SizeF(100, 100), draw), compact, 288);
 }
