@@ -133,7 +133,13 @@ int PSFontResource::nextCode(char16_t character) const
     constexpr int lastPrintable = 0x7E;
     if (character >= firstPrintable && character <= lastPrintable && isFree(character))
         return character;
+    // A literal string escapes these: they go last, to the glyphs of their own characters first.
+    const auto escaped = [](int code) { return code == '(' || code == ')' || code == '\\'; };
     for (int code = firstPrintable; code <= lastPrintable; ++code) {
+        if (!escaped(code) && isFree(code))
+            return code;
+    }
+    for (const int code : {'(', ')', '\\'}) {
         if (isFree(code))
             return code;
     }

@@ -42,7 +42,8 @@ public:
     const std::set<int>& getTwoByteGlyphs() const noexcept { return twoByteGlyphs; }
     // Compact output, for a one-byte resource whose writer takes unused codes: a glyph drawn for a
     // printable ASCII character gets that character as its code where it is free, any other one
-    // the next free printable code first, so that ASCII text reads as itself in the file. Called
+    // the next free printable code first (parentheses and backslash last, as they are escaped), so
+    // that ASCII text reads as itself in the file. Called
     // before any code is given.
     void givePrintableCodesFirst() noexcept { printableFirst = true; }
 
@@ -105,8 +106,8 @@ private:
     AddTextResult giveCodes(const std::vector<NewGlyph>& newGlyphs);
     void giveCode(int glyph, char16_t character);
     // The code the next glyph gets: the next in order of first use, or with printableFirst the
-    // character's own where it is printable and free, else the first free printable one, else the
-    // first free one; past the last code when none is free.
+    // character's own where it is printable and free, else the first free printable one (those a
+    // literal string escapes last), else the first free one; past the last code when none is free.
     int nextCode(char16_t character) const;
     bool isFree(int code) const;
 

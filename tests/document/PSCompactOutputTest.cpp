@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -516,4 +517,38 @@ TEST(PSCompactOutput, GlyphRunsUnderOneTransformShareOneFontSelectionAndNoLevel)
     EXPECT_GT(page.find("\nq\n"), page.find(" Tf\n")) << "a level only for the plain text: " << page;
     EXPECT_EQ(kvpsTest::occurrences(page, " Tf\n"), 1u) << "the plain text selects its font: " << page;
     expectSamePixels(kvpsTest::pageBytes(settingsOf(2, false, false), SizeF(100, 100), draw), compact, 288);
+}
+
+// Glyphs drawn by id have no character of their own: they take the free printable codes in order,
+// those a literal string escapes (parentheses, backslash) only when the others are taken.
+TEST(PSCompactOutput, GlyphsWithoutCharactersTakeEscapedCodesLast)
+{
+    const Draw draw = [](PSDocument& document) {
+        document.setFill(rgb(0, 0, 0));
+        document.setStroke(nullptr);
+        document.setFont(helvetica(8));
+        std::vector<uint32_t> ids;
+        std::vector<PointF> origins;
+        for (uint32_t glyph = 36; glyph < 46; ++glyph) {
+            ids.push_back(glyph);
+            origins.push_back(PointF(static_cast<float>(8 * (glyph - 36)), 10));
+        }
+        document.drawGlyphs(ids, origins);
+        // 95 printable codes, the ten above among them: the escaped ones are the last three.
+        ids.clear();
+        origins.clear();
+        for (uint32_t glyph = 46; glyph < 46 + 85; ++glyph) {
+            ids.push_back(glyph);
+            origins.push_back(PointF(static_cast<float>(glyph - 46), 30));
+        }
+        document.drawGlyphs(ids, origins);
+    };
+    const std::string compact =
+        kvpsTest::pageBytes(settingsOf(2, false, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    const std::string page = compact.substr(compact.find("%%EndPageSetup"));
+    EXPECT_NE(page.find("\n( !\"#$%&'*+)\n"), std::string::npos) << page;
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\\'), 4) << "three escapes, one of a backslash: " << page;
+    EXPECT_NE(page.find("\\(\\)\\\\)\n"), std::string::npos) << "the last three glyphs: " << page;
+    expectSamePixels(kvpsTest::pageBytes(settingsOf(2, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw)),
+                     compact, 144);
 }
