@@ -115,9 +115,13 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
             return substituteResource(*program);
         return withPrintableCodes(new PSType1FontResource(font, program, family, kerning));
     case Fonts::FontType::TrueType:
-        if (program->isEmbeddedProgram())
-            return SmartPtr<PSFontResource>(
+        if (program->isEmbeddedProgram()) {
+            SmartPtr<PSFontResource> resource(
                 new PSPDFTTFEmbeddedFontResource(font, program, family, kerning, settings.languageLevel == 2));
+            if (settings.compact)
+                resource->giveDenseTwoByteCodes();
+            return resource;
+        }
         if (program->canEmbed() && TTFToType42(program->getFontData()).parsedOk())
             return SmartPtr<PSFontResource>(new PSTTFFontResource(font, program, family, kerning, settings.compact));
         return substituteResource(*program);

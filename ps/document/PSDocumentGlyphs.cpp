@@ -206,8 +206,8 @@ std::vector<PSDocument::GlyphBlock> PSDocument::planGlyphs(const SmartPtr<PSFont
         const int unitsPerEm = program.getMetrics().unitsPerEm > 0 ? program.getMetrics().unitsPerEm : 1000;
         GlyphBlock block;
         block.resource = resource.get();
-        // Compact: a two-byte code, which is the glyph id, in four hex digits instead of up to
-        // eight characters of octal escapes.
+        // Compact: a two-byte code in four hex digits instead of up to eight characters of octal
+        // escapes.
         block.hex = settings.compact && resource->is16Bit();
         // Where the glyph before left the pen; none before the first.
         float penX = std::numeric_limits<float>::quiet_NaN();
@@ -220,8 +220,9 @@ std::vector<PSDocument::GlyphBlock> PSDocument::planGlyphs(const SmartPtr<PSFont
                                     && std::fabs(origin.y - penY) <= followTolerance);
             if (block.hex) {
                 std::string& code = block.codes.emplace_back();
-                PSSyntax::appendHexByte(code, static_cast<uint8_t>(rest[k] >> 8));
-                PSSyntax::appendHexByte(code, static_cast<uint8_t>(rest[k]));
+                const int given = resource->getTwoByteCode(rest[k]);
+                PSSyntax::appendHexByte(code, static_cast<uint8_t>(given >> 8));
+                PSSyntax::appendHexByte(code, static_cast<uint8_t>(given));
             } else {
                 block.codes.push_back(codes[k]);
             }

@@ -257,8 +257,11 @@ bool PSFontResource::appendGlyphCode(std::string& code, int glyph)
         return false;
     if (is16Bit()) {
         twoByteGlyphs.insert(glyph);
-        PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph >> 8));
-        PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph));
+        if (denseTwoByte)
+            addGlyph(glyph);
+        const int given = getTwoByteCode(glyph);
+        PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(given >> 8));
+        PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(given));
         return true;
     }
     addGlyph(glyph);

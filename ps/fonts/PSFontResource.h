@@ -46,6 +46,15 @@ public:
     // that ASCII text reads as itself in the file. Called
     // before any code is given.
     void givePrintableCodesFirst() noexcept { printableFirst = true; }
+    // Compact output, for a two-byte resource whose writer maps codes to glyphs: codes are given
+    // in order of first use from 1 (0 stays .notdef) instead of being the glyph ids, so that the
+    // map spans the glyphs shown and not every id up to the largest. Called before any code is
+    // given.
+    void giveDenseTwoByteCodes() noexcept { denseTwoByte = true; }
+    bool hasDenseTwoByteCodes() const noexcept { return denseTwoByte; }
+    // The two-byte code of a glyph that getGlyphCodes or getTextContent coded: its id, or its
+    // dense code.
+    int getTwoByteCode(int glyph) const { return denseTwoByte ? codes.at(glyph) + 1 : glyph; }
 
     // What addText did. A two-byte resource is never full.
     enum class AddTextResult {
@@ -115,6 +124,7 @@ private:
     std::vector<int> glyphsByCode;
     std::set<int> twoByteGlyphs;
     bool printableFirst = false;
+    bool denseTwoByte = false;
     SmartPtr<Fonts::FontProgram> fontProgram;
     int id;
     Core::String familyName;

@@ -245,6 +245,12 @@ std::vector<DrawingCase> drawings()
              for (PointF& origin : origins)
                  origin.y += 40;
              document.drawGlyphs(ids, origins);
+             // Text in the same resource: its codes and the runs' share one table.
+             document.setStroke(nullptr);
+             document.setFill(rgb(0, 0, 120));
+             const Core::String text(u"Ab \u0416x (\\)");
+             document.drawText(text, text.length(), 5, 130, 0, false);
+             document.drawGlyphs(ids, origins);
          }},
         {"OneByteCffProgramsHandedOverAndOfTheSystem",
          [](PSDocument& document) {
@@ -550,5 +556,28 @@ TEST(PSCompactOutput, GlyphsWithoutCharactersTakeEscapedCodesLast)
     EXPECT_EQ(std::count(page.begin(), page.end(), '\\'), 4) << "three escapes, one of a backslash: " << page;
     EXPECT_NE(page.find("\\(\\)\\\\)\n"), std::string::npos) << "the last three glyphs: " << page;
     expectSamePixels(kvpsTest::pageBytes(settingsOf(2, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw)),
+                     compact, 144);
+}
+
+// A handed-over TrueType program shown by two-byte codes takes them in order of first use, from 1:
+// its glyph map spans the glyphs shown, not every id up to the largest.
+TEST(PSCompactOutput, HandedOverTwoByteTrueTypeCodesAreDense)
+{
+    const Draw draw = [](PSDocument& document) {
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(program.empty());
+        document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
+                                                       Core::String("Handed Sans"), false, false, true);
+        document.setFill(rgb(0, 0, 0));
+        document.setStroke(nullptr);
+        document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Sans"), false, false, 14)));
+        document.drawGlyphs({3000, 36, 3000, 1500}, {PointF(5, 40), PointF(25, 40), PointF(45, 40), PointF(65, 40)});
+    };
+    const std::string compact =
+        kvpsTest::pageBytes(settingsOf(3, false, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    EXPECT_NE(compact.find("\n<0001000200010003>\n"), std::string::npos) << compact.substr(compact.find("%%Page:"));
+    EXPECT_NE(compact.find("/CIDCount 4 def"), std::string::npos) << ".notdef and the three glyphs";
+    expectSamePixels(kvpsTest::pageBytes(settingsOf(3, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw)),
                      compact, 144);
 }
