@@ -299,28 +299,45 @@ void writeMove(PSLine& line, const PointF& origin, bool first)
     line.fixed3(origin.x).character(' ').fixed3(origin.y).text(first ? " m\r\n" : " m2\r\n");
 }
 
-// The code strings of glyphs begin .. end - 1 as one string on the operand stack: lines of at most
-// maxLineLength characters, each after the first joined on with append; hex strings for hex codes.
+// The code strings of glyphs begin .. end - 1 as one string on the operand stack, in lines of at
+// most maxLineLength characters; hex strings for hex codes. The default form joins a string a
+// line with append; compact output breaks the one string inside it (a hex string skips the line
+// end, a literal one a backslash before it).
 // % (a) (b) append -> (ab)
 void writeCodeStrings(Core::IO::Stream& stream, const std::vector<std::string>& codes, size_t begin, size_t end,
-                      bool hex)
+                      bool hex, bool breakInside)
 {
     std::string body;
     bool firstLine = true;
-    const auto flush = [&] {
+    const auto flush = [&](bool last) {
         PSLine line;
-        line.character(hex ? '<' : '(').text(body).character(hex ? '>' : ')');
-        line.text(firstLine ? "\r\n" : "\r\nappend\r\n");
+        if (firstLine || !breakInside)
+            line.character(hex ? '<' : '(');
+        line.text(body);
+        if (last || !breakInside)
+            line.character(hex ? '>' : ')');
+        if (breakInside)
+            line.text(last ? "\r\n" : hex ? "\r\n" : "\\\r\n");
+        else
+            line.text(firstLine ? "\r\n" : "\r\nappend\r\n");
         line.writeTo(stream);
         body.clear();
         firstLine = false;
     };
     for (size_t i = begin; i < end; ++i) {
-        if (!body.empty() && body.size() + codes[i].size() > maxLineLength)
-            flush();
-        body += codes[i];
+        const std::string& code = codes[i];
+        if (!body.empty() && body.size() + code.size() > maxLineLength) {
+            flush(false);
+            // A line that begins with "%" reads as a comment to a document manager.
+            if (breakInside && !hex && code.front() == '%') {
+                PSSyntax::appendOctalEscape(body, static_cast<uint8_t>('%'));
+                body.append(code, 1);
+                continue;
+            }
+        }
+        body += code;
     }
-    flush();
+    flush(true);
 }
 
 } // namespace
@@ -339,7 +356,7 @@ void PSDocument::writeGlyphPieceShown(const GlyphBlock& block, size_t begin, siz
     PSLine move;
     writeMove(move, block.origins[begin], first);
     move.writeTo(*scriptStream);
-    writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex);
+    writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex, settings.compact);
     bool followsAll = true;
     bool oneBaseline = true;
     for (size_t i = begin + 1; i < end; ++i) {
@@ -388,7 +405,7 @@ void PSDocument::writeGlyphBlockOutlines(const GlyphBlock& block, bool first)
         PSLine move;
         writeMove(move, block.origins[begin], first && begin == 0);
         move.writeTo(*scriptStream);
-        writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex);
+        writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex, settings.compact);
         writeLn(scriptStream, std::string_view("Tjstroke"));
         begin = end;
     }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -580,4 +582,68 @@ TEST(PSCompactOutput, HandedOverTwoByteTrueTypeCodesAreDense)
     EXPECT_NE(compact.find("/CIDCount 4 def"), std::string::npos) << ".notdef and the three glyphs";
     expectSamePixels(kvpsTest::pageBytes(settingsOf(3, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw)),
                      compact, 144);
+}
+
+// A long run is one string broken inside it across lines of at most 255 characters, with no
+// append: a literal string continues after a backslash, a "%" that would begin a line is written
+// in octal (a document manager would read the line as a comment), a hex string simply goes on.
+TEST(PSCompactOutput, LongGlyphRunsAreOneStringBrokenInside)
+{
+    const Draw draw = [](PSDocument& document) {
+        document.setFill(rgb(0, 0, 0));
+        document.setStroke(nullptr);
+        document.setFont(helvetica(4));
+        // The 95 printable codes in order: " " for glyph 36, "$" for 40, "%" for 41, and the
+        // escaped "(" for glyph 128 (the parentheses and the backslash go last).
+        std::vector<uint32_t> ids;
+        std::vector<PointF> origins;
+        for (uint32_t glyph = 36; glyph < 36 + 95; ++glyph) {
+            ids.push_back(glyph);
+            origins.push_back(PointF(static_cast<float>(glyph - 36), 10));
+        }
+        document.drawGlyphs(ids, origins);
+        // 110 escaped codes fill a line; the "%" after them begins the next.
+        ids.assign(110, 128);
+        ids.push_back(41);
+        ids.push_back(40);
+        origins.clear();
+        for (size_t i = 0; i < ids.size(); ++i)
+            origins.push_back(PointF(0.8f * static_cast<float>(i), 30 + static_cast<float>(i % 3)));
+        document.drawGlyphs(ids, origins);
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(program.empty());
+        document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
+                                                       Core::String("Handed Sans"), false, false, true);
+        document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Sans"), false, false, 4)));
+        std::vector<uint32_t> hexIds;
+        origins.clear();
+        for (uint32_t i = 0; i < 150; ++i) {
+            hexIds.push_back(36 + i % 40);
+            origins.push_back(PointF(0.6f * static_cast<float>(i), 60));
+        }
+        document.drawGlyphs(hexIds, origins);
+    };
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        const std::string compact =
+            kvpsTest::pageBytes(settingsOf(level, false, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+        const std::string page = compact.substr(compact.find("%%EndPageSetup"));
+        std::string escaped;
+        for (int i = 0; i < 110; ++i)
+            escaped += "\\(";
+        EXPECT_NE(page.find("\n(" + escaped + "\\\n\\045$)\n"), std::string::npos) << page;
+        EXPECT_EQ(page.find("append"), std::string::npos) << page;
+        size_t hexLines = 0;
+        std::istringstream lines(page);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 255u);
+            EXPECT_FALSE(line.starts_with("%") && !line.starts_with("%%")) << line;
+            hexLines += !line.empty() && std::isxdigit(static_cast<unsigned char>(line.front())) && line.size() > 200;
+        }
+        EXPECT_GE(hexLines, 2u) << "the hex string of 150 glyphs goes on across lines: " << page;
+        expectSamePixels(
+            kvpsTest::pageBytes(settingsOf(level, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw)), compact,
+            144);
+    }
 }
