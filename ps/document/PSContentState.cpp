@@ -42,6 +42,7 @@ void PSContentState::beginPage(SmartPtr<Core::IO::Stream> script)
     clipLevelOpen = false;
     flipLevelDepth = 0;
     fontSelectedInFlipLevel = false;
+    transformedFont = nullptr;
     writtenStroke.reset();
     fillPending = clipPending = fontPending = false;
     lastFill.reset();
@@ -59,6 +60,7 @@ void PSContentState::carryOver(const PSGraphicsState& state)
     if (state.getFont()) {
         lastFont = state.getFont();
         fontPending = true;
+        transformedFont = nullptr;
     }
     if (!state.getClip().empty() && !state.clipIsPageRectangle()) {
         lastClip = state.getClip();
@@ -84,6 +86,7 @@ void PSContentState::fontSet(const SmartPtr<Font>& font)
     if (font)
         lastFont = font;
     fontPending = true;
+    transformedFont = nullptr;
 }
 
 void PSContentState::clipSet(const Core::Vector<SmartPtr<Path>>& current, const Core::Vector<SmartPtr<Path>>& paths)
@@ -106,8 +109,16 @@ Core::Vector<SmartPtr<Path>> PSContentState::pageClip(const Core::Vector<SmartPt
 void PSContentState::setSelectedFont(SmartPtr<PSFontResource> resource)
 {
     selectedFont = std::move(resource);
+    transformedFont = nullptr;
     if (isFlipLevelOpen())
         fontSelectedInFlipLevel = true;
+}
+
+void PSContentState::transformedFontSelected(const PSFontResource& resource, const Matrix& matrix) noexcept
+{
+    transformedFont = &resource;
+    transformedFontMatrix = matrix;
+    fontPending = true;
 }
 
 SmartPtr<Brush> PSContentState::takePendingFill(const SmartPtr<Brush>& fill)
@@ -161,6 +172,7 @@ void PSContentState::closeOpenLevels()
         restore(PSSaveLevel::Closing::Line);
     clipLevelOpen = false;
     flipLevelDepth = 0;
+    transformedFont = nullptr;
 }
 
 void PSContentState::openFlipLevel(const Matrix& flip)
@@ -184,6 +196,7 @@ SmartPtr<Brush> PSContentState::closeFlipLevel()
     if (fontSelectedInFlipLevel) {
         selectedFont = fontOutsideFlipLevel;
         fontPending = true;
+        transformedFont = nullptr;
     }
     if (!writtenFill || Brush::compare(fillOutsideFlipLevel, writtenFill))
         return nullptr;

@@ -89,12 +89,26 @@ public:
     bool isFontPending() const noexcept { return fontPending; }
     void fontWritten() noexcept { fontPending = false; }
     // The font stays, but its program was replaced: it has to be selected again.
-    void fontProgramChanged() noexcept { fontPending = true; }
+    void fontProgramChanged() noexcept
+    {
+        fontPending = true;
+        transformedFont = nullptr;
+    }
 
     // The solid colour that page level holds (null: the interpreter's own).
     const SmartPtr<Brush>& getWrittenFill() const noexcept { return writtenFill; }
     const SmartPtr<PSFontResource>& getSelectedFont() const noexcept { return selectedFont; }
     void setSelectedFont(SmartPtr<PSFontResource> resource);
+
+    // -- the font of compact glyph runs whose transform is folded into it --
+    // Whether page level holds `resource` selected under `matrix` ("selectfont": the size, the
+    // text's flip and the run's linear transform); any other selection or change of font ends it.
+    bool holdsTransformedFont(const PSFontResource& resource, const Matrix& matrix) const noexcept
+    {
+        return transformedFont == &resource && transformedFontMatrix == matrix;
+    }
+    // Records that selection; text selects its plain font again after it (the font is pending).
+    void transformedFontSelected(const PSFontResource& resource, const Matrix& matrix) noexcept;
 
     // -- texts reused while their values stay the same --
     // "[a b c d e f] cm" and CR LF, the shortest decimal of each float: three decimals would turn
@@ -158,6 +172,9 @@ private:
 
     SmartPtr<Brush> writtenFill;
     SmartPtr<PSFontResource> selectedFont;
+    // Null while no transformed selection holds; the registry keeps the resource alive.
+    const PSFontResource* transformedFont = nullptr;
+    Matrix transformedFontMatrix;
 
     Matrix transformLineMatrix;
     std::string transformText;

@@ -240,8 +240,8 @@ protected:
     void writeCrtFontResource();
     // The resource class that the font program calls for.
     SmartPtr<PSFontResource> createFontResource(SmartPtr<Fonts::FontProgram> program);
-    // `resource` (a resident or Type 1 font, whose Encoding takes unused codes), given its codes
-    // from the printable range first in compact output.
+    // `resource` (a resident, Type 1 or one-byte CFF font, whose Encoding takes unused codes),
+    // given its codes from the printable range first in compact output.
     SmartPtr<PSFontResource> withPrintableCodes(PSFontResource* resource) const;
     // "<size> /F<id> Tf"
     void writeFontSelection(const PSFontResource& resource);
@@ -260,6 +260,9 @@ protected:
     std::vector<GlyphBlock> planGlyphs(const SmartPtr<PSFontResource>& pageResource, PSGlyphIds& ids,
                                        const std::vector<PointF>& origins);
     void writeGlyphs(const std::vector<GlyphBlock>& blocks);
+    bool foldsGlyphTransform() const;
+    // The blocks shown at page level, their transform folded into the font.
+    void writeFoldedGlyphs(std::vector<GlyphBlock> blocks);
     // Every block, shown or (asOutlines) as glyph outlines added to the current path.
     void writeGlyphBlocks(const std::vector<GlyphBlock>& blocks, bool asOutlines);
     void writeGlyphBlockShown(const GlyphBlock& block, bool first);

@@ -98,7 +98,7 @@ SmartPtr<PSFontResource> PSDocument::fontResourceTaking(const std::function<bool
 SmartPtr<PSFontResource> PSDocument::withPrintableCodes(PSFontResource* resource) const
 {
     SmartPtr<PSFontResource> made(resource);
-    if (settings.compact)
+    if (settings.compact && !made->is16Bit())
         made->givePrintableCodesFirst();
     return made;
 }
@@ -116,9 +116,13 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
             return substituteResource(*program);
         return withPrintableCodes(new PSType1FontResource(font, program, family, kerning));
     case Fonts::FontType::TrueType:
-        if (program->isEmbeddedProgram())
-            return SmartPtr<PSFontResource>(
+        if (program->isEmbeddedProgram()) {
+            SmartPtr<PSFontResource> resource(
                 new PSPDFTTFEmbeddedFontResource(font, program, family, kerning, settings.languageLevel == 2));
+            if (settings.compact)
+                resource->giveDenseTwoByteCodes();
+            return resource;
+        }
         if (program->canEmbed() && TTFToType42(program->getFontData()).parsedOk()) {
             // Compact output spends a byte a glyph and only the outlines shown.
             if (settings.compact)
@@ -129,7 +133,8 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     case Fonts::FontType::CFF:
         if (!program->canEmbed())
             return substituteResource(*program);
-        return SmartPtr<PSFontResource>(new PSCFFFontResource(font, program, family, kerning, settings.languageLevel));
+        return withPrintableCodes(
+            new PSCFFFontResource(font, program, family, kerning, settings.languageLevel, settings.compact));
     default:
         CodeLocations::raiseAt(Core::UnreacheableCodeException("the font program is of no known type"),
                                CodeLocations::unknownFontType);

@@ -122,10 +122,61 @@ void PSDocument::drawGlyphs(const std::vector<uint32_t>& glyphIds, const std::ve
     const SmartPtr<PSFontResource> pageResource = content.isFontPending() || !content.getSelectedFont()
                                                       ? fontResourceForGlyphs(ids, 0)
                                                       : content.getSelectedFont();
-    const std::vector<GlyphBlock> blocks = planGlyphs(pageResource, ids, origins);
+    std::vector<GlyphBlock> blocks = planGlyphs(pageResource, ids, origins);
     handleRepeatableParams(PrimitiveText);
+    if (foldsGlyphTransform()) {
+        writeFoldedGlyphs(std::move(blocks));
+        return;
+    }
     selectTextFont(pageResource);
     writeGlyphs(blocks);
+}
+
+// Compact pages: a run that is only shown (a solid fill or none, no stroke) under a transform
+// other than the page's flip needs no level of its own. The transform's linear part goes into the
+// font matrix and the origins into page space; displacements, taken between the origins, are
+// then page space too, as show reads them. Outlines keep their level: a paint or a line width is
+// given in the run's space.
+bool PSDocument::foldsGlyphTransform() const
+{
+    const PSGraphicsState& state = *graphicsState;
+    if (!settings.compact || !pageStore || content.getSaveDepth() != 0 || state.hasStroke()
+        || state.getTransform() == state.pageFlip())
+        return false;
+    return !textFillPaints() || state.getFill()->getBrushType() == BrushTypeSolid;
+}
+
+// % /key [matrix] selectfont -> -   % /key scale selectfont -> -   (once while the resource and
+// matrix hold)
+void PSDocument::writeFoldedGlyphs(std::vector<GlyphBlock> blocks)
+{
+    const Matrix& transform = graphicsState->getTransform();
+    const float size = graphicsState->getFont()->getFontSize();
+    // The prolog's Tf flips the font for the page's y axis; the run's transform follows.
+    Matrix fontMatrix(size, 0, 0, -size, 0, 0);
+    fontMatrix.multiply(
+        Matrix(transform.getScaleX(), transform.getShearY(), transform.getShearX(), transform.getScaleY(), 0, 0),
+        MatrixOrderAppend);
+    bool first = true;
+    for (GlyphBlock& block : blocks) {
+        if (!content.holdsTransformedFont(*block.resource, fontMatrix)) {
+            PSLine line;
+            line.text("/F").integer(block.resource->getId()).character(' ');
+            // A scale alone is the number itself.
+            if (fontMatrix.getShearX() == 0 && fontMatrix.getShearY() == 0
+                && fontMatrix.getScaleX() == fontMatrix.getScaleY())
+                line.shortest(fontMatrix.getScaleX());
+            else
+                PSSyntax::appendMatrix(line, fontMatrix);
+            line.text(" selectfont");
+            writeLn(scriptStream, line);
+            content.transformedFontSelected(*block.resource, fontMatrix);
+        }
+        for (PointF& origin : block.origins)
+            transform.transformPoint(origin.x, origin.y);
+        writeGlyphBlockShown(block, first);
+        first = false;
+    }
 }
 
 SmartPtr<PSFontResource> PSDocument::fontResourceForGlyphs(PSGlyphIds& ids, size_t from)
@@ -155,8 +206,8 @@ std::vector<PSDocument::GlyphBlock> PSDocument::planGlyphs(const SmartPtr<PSFont
         const int unitsPerEm = program.getMetrics().unitsPerEm > 0 ? program.getMetrics().unitsPerEm : 1000;
         GlyphBlock block;
         block.resource = resource.get();
-        // Compact: a two-byte code, which is the glyph id, in four hex digits instead of up to
-        // eight characters of octal escapes.
+        // Compact: a two-byte code in four hex digits instead of up to eight characters of octal
+        // escapes.
         block.hex = settings.compact && resource->is16Bit();
         // Where the glyph before left the pen; none before the first.
         float penX = std::numeric_limits<float>::quiet_NaN();
@@ -169,8 +220,9 @@ std::vector<PSDocument::GlyphBlock> PSDocument::planGlyphs(const SmartPtr<PSFont
                                     && std::fabs(origin.y - penY) <= followTolerance);
             if (block.hex) {
                 std::string& code = block.codes.emplace_back();
-                PSSyntax::appendHexByte(code, static_cast<uint8_t>(rest[k] >> 8));
-                PSSyntax::appendHexByte(code, static_cast<uint8_t>(rest[k]));
+                const int given = resource->getTwoByteCode(rest[k]);
+                PSSyntax::appendHexByte(code, static_cast<uint8_t>(given >> 8));
+                PSSyntax::appendHexByte(code, static_cast<uint8_t>(given));
             } else {
                 block.codes.push_back(codes[k]);
             }
@@ -247,28 +299,45 @@ void writeMove(PSLine& line, const PointF& origin, bool first)
     line.fixed3(origin.x).character(' ').fixed3(origin.y).text(first ? " m\r\n" : " m2\r\n");
 }
 
-// The code strings of glyphs begin .. end - 1 as one string on the operand stack: lines of at most
-// maxLineLength characters, each after the first joined on with append; hex strings for hex codes.
+// The code strings of glyphs begin .. end - 1 as one string on the operand stack, in lines of at
+// most maxLineLength characters; hex strings for hex codes. The default form joins a string a
+// line with append; compact output breaks the one string inside it (a hex string skips the line
+// end, a literal one a backslash before it).
 // % (a) (b) append -> (ab)
 void writeCodeStrings(Core::IO::Stream& stream, const std::vector<std::string>& codes, size_t begin, size_t end,
-                      bool hex)
+                      bool hex, bool breakInside)
 {
     std::string body;
     bool firstLine = true;
-    const auto flush = [&] {
+    const auto flush = [&](bool last) {
         PSLine line;
-        line.character(hex ? '<' : '(').text(body).character(hex ? '>' : ')');
-        line.text(firstLine ? "\r\n" : "\r\nappend\r\n");
+        if (firstLine || !breakInside)
+            line.character(hex ? '<' : '(');
+        line.text(body);
+        if (last || !breakInside)
+            line.character(hex ? '>' : ')');
+        if (breakInside)
+            line.text(last ? "\r\n" : hex ? "\r\n" : "\\\r\n");
+        else
+            line.text(firstLine ? "\r\n" : "\r\nappend\r\n");
         line.writeTo(stream);
         body.clear();
         firstLine = false;
     };
     for (size_t i = begin; i < end; ++i) {
-        if (!body.empty() && body.size() + codes[i].size() > maxLineLength)
-            flush();
-        body += codes[i];
+        const std::string& code = codes[i];
+        if (!body.empty() && body.size() + code.size() > maxLineLength) {
+            flush(false);
+            // A line that begins with "%" reads as a comment to a document manager.
+            if (breakInside && !hex && code.front() == '%') {
+                PSSyntax::appendOctalEscape(body, static_cast<uint8_t>('%'));
+                body.append(code, 1);
+                continue;
+            }
+        }
+        body += code;
     }
-    flush();
+    flush(true);
 }
 
 } // namespace
@@ -287,7 +356,7 @@ void PSDocument::writeGlyphPieceShown(const GlyphBlock& block, size_t begin, siz
     PSLine move;
     writeMove(move, block.origins[begin], first);
     move.writeTo(*scriptStream);
-    writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex);
+    writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex, settings.compact);
     bool followsAll = true;
     bool oneBaseline = true;
     for (size_t i = begin + 1; i < end; ++i) {
@@ -336,7 +405,7 @@ void PSDocument::writeGlyphBlockOutlines(const GlyphBlock& block, bool first)
         PSLine move;
         writeMove(move, block.origins[begin], first && begin == 0);
         move.writeTo(*scriptStream);
-        writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex);
+        writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex, settings.compact);
         writeLn(scriptStream, std::string_view("Tjstroke"));
         begin = end;
     }

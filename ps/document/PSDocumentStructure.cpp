@@ -5,6 +5,7 @@
 #include "document/PSLineFeedStream.h"
 #include "document/PSProlog.h"
 #include "drawing/PathCommand.h"
+#include "fonts/PSConvertedFont.h"
 #include "fonts/PSFontResource.h"
 #include "syntax/PSLine.h"
 
@@ -195,6 +196,12 @@ void PSDocument::writeProlog()
             writeLn(outputStream, line);
     }
     writeLn(outputStream, std::string_view("%%EndResource\n"));
+    const auto usesOneByteCMap = [](const auto& entry) {
+        return std::any_of(entry.second.begin(), entry.second.end(),
+                           [](const SmartPtr<PSFontResource>& resource) { return resource->usesOneByteCMap(); });
+    };
+    if (std::any_of(registry->getFontResources().begin(), registry->getFontResources().end(), usesOneByteCMap))
+        writeLn(outputStream, PSConvertedFont::oneByteCMap);
     if (settings.languageLevel == 3)
         writeLn(outputStream, Prolog::identityCMaps);
     else

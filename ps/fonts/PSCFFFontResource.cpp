@@ -107,9 +107,9 @@ struct PSCFFFontResource::Program {
 };
 
 PSCFFFontResource::PSCFFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName,
-                                     bool kerning, int languageLevel)
+                                     bool kerning, int languageLevel, bool byteCodedCIDFont)
     : PSFontResource(std::move(font), std::move(program), std::move(familyName), kerning), languageLevel(languageLevel),
-      twoByte(false), cidKeyed(false), openType(false)
+      byteCodedCIDFont(byteCodedCIDFont && languageLevel == 3), twoByte(false), cidKeyed(false), openType(false)
 {
     const Core::ByteArray data = getFontProgram()->getFontData();
     openType = Fonts::SfntDirectory::isSfnt(data.view());
@@ -126,6 +126,10 @@ PSCFFFontResource::~PSCFFFontResource() = default;
 
 std::string PSCFFFontResource::programName() const
 {
+    // A handed-over program's own name is no name of this document's: subsets of one font share
+    // it, and a print manager could take one subset's resource for another's.
+    if (getFontProgram()->isEmbeddedProgram())
+        return PSConvertedFont::programName(getFamilyName() + Core::String("-") + getFontKey(), getFontKey());
     const char* name = converter->getName();
     return PSConvertedFont::programName(Core::String(name != nullptr ? name : ""), getFontKey());
 }
@@ -156,19 +160,33 @@ std::string PSCFFFontResource::resourceText() const
     if (twoByte && languageLevel != 2 && languageLevel != 3)
         Core::raise(Core::UnreacheableCodeException("a language level other than 2 or 3"), reportedSource,
                     unknownLevelLine);
-    const std::vector<int> glyphs =
+    std::vector<int> glyphs =
         twoByte ? std::vector<int>(getTwoByteGlyphs().begin(), getTwoByteGlyphs().end()) : getGlyphsByCode();
+    // Codes that printable-first coding left without a glyph.
+    std::erase(glyphs, Fonts::NoGlyph);
     const Program cut = writtenProgram(glyphs);
     FoFiType1C& written = cut.converter ? *cut.converter : *converter;
     return twoByte ? twoByteText(written) : oneByteText(written);
 }
 
-// The CFF font as a Type 1 font under its own name (spaces taken out), then the font key over
-// it with the resource's Encoding.
+// The CFF font as a Type 1 font under programName(), then the font key over it with the
+// resource's Encoding; or, where byteCodedCIDFont, as a CIDFont whose CIDs are the codes plus one
+// (CID 0 stays .notdef), under the one-byte CMap: its Type 2 charstrings stay as they are, a third
+// smaller than their Type 1 conversion.
 std::string PSCFFFontResource::oneByteText(FoFiType1C& written) const
 {
     const std::string name = programName();
     std::string text = resourceComment(name);
+    if (byteCodedCIDFont) {
+        std::vector<int> codeMap{0};
+        for (const int glyph : getGlyphsByCode())
+            codeMap.push_back(glyph);
+        written.convertToCIDType0(name.c_str(), codeMap.data(), static_cast<int>(codeMap.size()), PSFoFi::appendTo,
+                                  &text);
+        text += "%%EndResource\n";
+        text += PSConvertedFont::oneByteCIDFontDefinition(getFontKey().toUTF8(), name);
+        return text;
+    }
     written.convertToType1(name.c_str(), nullptr, true, PSFoFi::appendTo, &text);
     text += "%%EndResource\n";
     std::vector<std::string> names;

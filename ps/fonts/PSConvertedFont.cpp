@@ -11,7 +11,31 @@ namespace {
 
 constexpr int namesPerLine = 8;
 
+constexpr std::string_view oneByteCMapName = "kvpsOneByte";
+
 } // namespace
+
+const std::string_view oneByteCMap =
+    "/CIDInit /ProcSet findresource begin\n"
+    "10 dict begin\n"
+    "begincmap\n"
+    "/CMapType 1 def\n"
+    "/CMapName /kvpsOneByte def\n"
+    "/CIDSystemInfo 3 dict dup begin\n"
+    "/Registry (Adobe) def\n"
+    "/Ordering (Identity) def\n"
+    "/Supplement 0 def\n"
+    "end def\n"
+    "1 begincodespacerange\n"
+    "<00> <ff>\n"
+    "endcodespacerange\n"
+    "1 begincidrange\n"
+    "<00> <ff> 1\n"
+    "endcidrange\n"
+    "endcmap\n"
+    "currentdict CMapName exch /CMap defineresource pop\n"
+    "end\n"
+    "end";
 
 std::string programName(const Core::String& name, const Core::String& fontKey)
 {
@@ -63,6 +87,13 @@ std::string twoByteDefinition(std::string_view key, std::string_view name, bool 
 {
     std::string text = "/";
     text.append(key).append(" /").append(name).append(level2 ? " 0 make16BitFont\n" : " 0 makeCIDFont\n");
+    return text;
+}
+
+std::string oneByteCIDFontDefinition(std::string_view key, std::string_view name)
+{
+    std::string text = "/";
+    text.append(key).append(" /").append(oneByteCMapName).append(" [/").append(name).append("] composefont pop\n");
     return text;
 }
 

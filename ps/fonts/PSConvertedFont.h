@@ -27,6 +27,13 @@ std::string oneByteDefinition(std::string_view key, std::string_view name, const
 // % key name wmode make16BitFont -> -   % key name wmode makeCIDFont -> -
 std::string twoByteDefinition(std::string_view key, std::string_view name, bool level2);
 
+// The CMap of one-byte codes, code c to CID c + 1, defined as a CMap resource (level 3).
+extern const std::string_view oneByteCMap;
+
+// "/key /name" over the CIDFont `name` of one-byte codes, composed with oneByteCMap, and LF.
+// % key cmap [name] composefont pop -> -
+std::string oneByteCIDFontDefinition(std::string_view key, std::string_view name);
+
 // True for a name that can be written as "/name": not empty, regular characters only.
 bool isPlainName(std::string_view name);
 

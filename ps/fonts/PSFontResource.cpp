@@ -133,7 +133,13 @@ int PSFontResource::nextCode(char16_t character) const
     constexpr int lastPrintable = 0x7E;
     if (character >= firstPrintable && character <= lastPrintable && isFree(character))
         return character;
+    // A literal string escapes these: they go last, to the glyphs of their own characters first.
+    const auto escaped = [](int code) { return code == '(' || code == ')' || code == '\\'; };
     for (int code = firstPrintable; code <= lastPrintable; ++code) {
+        if (!escaped(code) && isFree(code))
+            return code;
+    }
+    for (const int code : {'(', ')', '\\'}) {
         if (isFree(code))
             return code;
     }
@@ -251,8 +257,11 @@ bool PSFontResource::appendGlyphCode(std::string& code, int glyph)
         return false;
     if (is16Bit()) {
         twoByteGlyphs.insert(glyph);
-        PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph >> 8));
-        PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(glyph));
+        if (denseTwoByte)
+            addGlyph(glyph);
+        const int given = getTwoByteCode(glyph);
+        PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(given >> 8));
+        PSSyntax::appendOctalEscape(code, static_cast<uint8_t>(given));
         return true;
     }
     addGlyph(glyph);

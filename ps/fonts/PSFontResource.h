@@ -42,9 +42,19 @@ public:
     const std::set<int>& getTwoByteGlyphs() const noexcept { return twoByteGlyphs; }
     // Compact output, for a one-byte resource whose writer takes unused codes: a glyph drawn for a
     // printable ASCII character gets that character as its code where it is free, any other one
-    // the next free printable code first, so that ASCII text reads as itself in the file. Called
+    // the next free printable code first (parentheses and backslash last, as they are escaped), so
+    // that ASCII text reads as itself in the file. Called
     // before any code is given.
     void givePrintableCodesFirst() noexcept { printableFirst = true; }
+    // Compact output, for a two-byte resource whose writer maps codes to glyphs: codes are given
+    // in order of first use from 1 (0 stays .notdef) instead of being the glyph ids, so that the
+    // map spans the glyphs shown and not every id up to the largest. Called before any code is
+    // given.
+    void giveDenseTwoByteCodes() noexcept { denseTwoByte = true; }
+    bool hasDenseTwoByteCodes() const noexcept { return denseTwoByte; }
+    // The two-byte code of a glyph that getGlyphCodes or getTextContent coded: its id, or its
+    // dense code.
+    int getTwoByteCode(int glyph) const { return denseTwoByte ? codes.at(glyph) + 1 : glyph; }
 
     // What addText did. A two-byte resource is never full.
     enum class AddTextResult {
@@ -65,6 +75,9 @@ public:
     virtual SmartPtr<PSTextContent> getTextContent(const Fonts::FontScript& run, float size, float spacing);
     virtual void addGlyph(int glyph);
     virtual bool is16Bit() const = 0;
+    // Whether the font's definition composes the one-byte CMap (PSConvertedFont::oneByteCMap),
+    // which the prolog then defines.
+    virtual bool usesOneByteCMap() const { return false; }
     virtual Core::String getFontName() const;
     // How many leading characters of the run this resource can code: all of them, or for a
     // one-byte resource those before the first glyph that would need a code past 255.
@@ -102,8 +115,8 @@ private:
     AddTextResult giveCodes(const std::vector<NewGlyph>& newGlyphs);
     void giveCode(int glyph, char16_t character);
     // The code the next glyph gets: the next in order of first use, or with printableFirst the
-    // character's own where it is printable and free, else the first free printable one, else the
-    // first free one; past the last code when none is free.
+    // character's own where it is printable and free, else the first free printable one (those a
+    // literal string escapes last), else the first free one; past the last code when none is free.
     int nextCode(char16_t character) const;
     bool isFree(int code) const;
 
@@ -111,6 +124,7 @@ private:
     std::vector<int> glyphsByCode;
     std::set<int> twoByteGlyphs;
     bool printableFirst = false;
+    bool denseTwoByte = false;
     SmartPtr<Fonts::FontProgram> fontProgram;
     int id;
     Core::String familyName;

@@ -45,8 +45,10 @@ PSPDFTTFEmbeddedFontResource::Cut PSPDFTTFEmbeddedFontResource::cutFor(const std
 {
     Cut cut;
     Fonts::FontProgram::RenumberedSubset subset = getFontProgram()->subsetRenumbered(glyphs);
-    // The id map spends two bytes on every id up to the largest shown.
-    if (subset.font.size() == 0 || subset.font.size() + 2 * subset.newIds.size() >= fontData.size())
+    // The id map spends two bytes on every code: on every id up to the largest shown, unless the
+    // codes are dense (which map to the glyphs in any case).
+    const size_t mapBytes = hasDenseTwoByteCodes() ? 0 : 2 * subset.newIds.size();
+    if (subset.font.size() == 0 || subset.font.size() + mapBytes >= fontData.size())
         return cut;
     cut.converter = converterOver(subset.font);
     if (!cut.converter)
@@ -111,7 +113,8 @@ std::string PSPDFTTFEmbeddedFontResource::oneByteText(const std::string& name) c
     return text;
 }
 
-// Two-byte codes are the program's glyph ids; a cut maps each id shown to its new one.
+// Two-byte codes are the program's glyph ids, or dense codes; a cut maps each id shown to its new
+// one, the map of dense codes each code to its glyph's id in what is written.
 std::string PSPDFTTFEmbeddedFontResource::resourceText() const
 {
     const std::string name = PSConvertedFont::programName(getFamilyName(), getFontKey());
@@ -120,12 +123,16 @@ std::string PSPDFTTFEmbeddedFontResource::resourceText() const
     const std::set<int>& shown = getTwoByteGlyphs();
     const Cut cut = cutFor(std::vector<int>(shown.begin(), shown.end()));
     std::vector<int> idMap;
-    if (cut.converter) {
+    if (hasDenseTwoByteCodes()) {
+        idMap.assign(getCodes().size() + 1, 0);
+        for (const auto& [glyph, code] : getCodes())
+            idMap[static_cast<size_t>(code) + 1] = cut.writtenId(glyph);
+    } else if (cut.converter) {
         idMap.assign(cut.newIds.size(), 0);
         for (const int glyph : shown)
             idMap[static_cast<size_t>(glyph)] = cut.writtenId(glyph);
     }
-    int* const map = cut.converter ? idMap.data() : nullptr;
+    int* const map = idMap.empty() ? nullptr : idMap.data();
     const int count = static_cast<int>(idMap.size());
     FoFiTrueType& written = cut.converter ? *cut.converter : *converter;
     std::string text = resourceComment(name);

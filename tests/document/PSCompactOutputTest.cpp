@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -354,6 +357,96 @@ std::vector<DrawingCase> drawings()
              for (PointF& origin : origins)
                  origin.y += 40;
              document.drawGlyphs(ids, origins);
+             // Text in the same resource: its codes and the runs' share one table.
+             document.setStroke(nullptr);
+             document.setFill(rgb(0, 0, 120));
+             const Core::String text(u"Ab \u0416x (\\)");
+             document.drawText(text, text.length(), 5, 130, 0, false);
+             document.drawGlyphs(ids, origins);
+         }},
+        {"OneByteCffProgramsHandedOverAndOfTheSystem",
+         [](PSDocument& document) {
+             // Codes from the printable range first, written as themselves; a CIDFont of one-byte
+             // codes at level 3.
+             std::ifstream in("/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", std::ios::binary);
+             const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             ASSERT_FALSE(program.empty());
+             document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
+                                                            Core::String("Handed CFF"), false, false, false);
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Handed CFF"), false, false, 14)));
+             const std::vector<uint32_t> ids = {36, 40, 41, 92, 3, 68, 72, 12, 13, 1};
+             std::vector<PointF> origins;
+             for (size_t i = 0; i < ids.size(); ++i)
+                 origins.push_back(PointF(5 + 15 * static_cast<float>(i), 40 + (i % 2 ? 3.0f : 0.0f)));
+             document.setFill(rgb(0, 0, 0));
+             document.drawGlyphs(ids, origins);
+             // A system CFF program, by its text (kerned in the kerning rounds).
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Nimbus Sans"), false, false, 14)));
+             const Core::String text(u"AVATAR (x) \u00e9t\u00e9 Wo");
+             document.drawText(text, text.length(), 5, 90, 0, false);
+         }},
+        {"GlyphRunsUnderTransformsOfEveryKind",
+         [](PSDocument& document) {
+             // Runs whose origins follow the advances (show), lie on one baseline (xshow) or
+             // not (xyshow), each under flips, scales, a rotation and a skew; shown in a solid
+             // fill or none, stroked, filled with a gradient; text before and after them in the
+             // same font.
+             const SmartPtr<Font> font = SmartPtr<Font>(new Font(Core::String("Nimbus Sans"), false, false, 11));
+             document.setFont(font);
+             const SmartPtr<Fonts::FontProgram> program = document.getResourceManager()->getFont(font);
+             const std::vector<uint32_t> ids = {36, 40, 41, 3, 68, 72, 80, 12};
+             const auto run = [&](float y, int kind) {
+                 std::vector<PointF> origins;
+                 float x = 4;
+                 for (size_t i = 0; i < ids.size(); ++i) {
+                     const float shift = kind == 2 && i % 2 ? 2.5f : 0.0f;
+                     origins.push_back(PointF(x, y + shift));
+                     x += program->getGlyphAdvance(static_cast<int>(ids[i])) * 11
+                              / static_cast<float>(program->getMetrics().unitsPerEm)
+                          + (kind == 0 ? 0.0f : 1.7f);
+                 }
+                 document.drawGlyphs(ids, origins);
+             };
+             document.setFill(rgb(0, 0, 0));
+             document.drawText(Core::String("Plain"), 5, 120, 20, 0, false);
+             const Matrix transforms[] = {
+                 Matrix(1, 0, 0, -1, 0, 60),     Matrix(1.5f, 0, 0, 2, 0, 40),
+                 Matrix(-1, 0, 0, 1, 200, 90),   Matrix(0.866f, 0.5f, -0.5f, 0.866f, 60, 95),
+                 Matrix(1, 0, 0.4f, 1, 10, 150),
+             };
+             int kind = 0;
+             for (const Matrix& transform : transforms) {
+                 document.setTransform(transform);
+                 document.setFill(rgb(0, 0, 0));
+                 document.setStroke(nullptr);
+                 run(10, kind % 3);
+                 run(24, (kind + 1) % 3);
+                 document.setFill(rgb(200, 0, 0));
+                 document.drawText(Core::String("Text"), 4, 100, 10, 0, false);
+                 run(38, (kind + 2) % 3);
+                 document.setFill(nullptr);
+                 document.setStroke(strokeOf(0.6f, {}, 0, rgb(0, 0, 200)));
+                 run(52, kind % 3);
+                 document.setFill(gradient());
+                 document.setStroke(nullptr);
+                 run(66, (kind + 1) % 3);
+                 ++kind;
+             }
+             // Runs straight after one another under other transforms and another size.
+             document.setFill(rgb(0, 0, 0));
+             document.setTransform(Matrix(1, 0, 0, -1, 100, 200));
+             run(20, 0);
+             document.setTransform(Matrix(0.8f, 0, 0, -0.8f, 100, 200));
+             run(40, 1);
+             document.setFont(SmartPtr<Font>(new Font(Core::String("Nimbus Sans"), false, false, 7)));
+             run(60, 2);
+             document.setFont(font);
+             document.setTransform(Matrix());
+             document.setFill(rgb(0, 90, 0));
+             document.drawText(Core::String("After"), 5, 120, 190, 0, false);
+             document.setFill(nullptr);
+             document.setStroke(nullptr);
+             run(195, 1);
          }},
         {"DashedRectanglesAndZeroOpacity",
          [](PSDocument& document) {
@@ -568,5 +661,152 @@ TEST(PSCompactOutput, SystemTrueTypeFontCutToTheGlyphsOfEveryPage)
             ASSERT_EQ(alone.size(), 1u);
             EXPECT_TRUE(alone[0].rgb == whole[page].rgb) << "draws differently when taken out";
         }
+    }
+}
+
+// Glyph runs shown under a transform other than the page's flip draw at page level: the font is
+// selected once under the transform for the runs that share it, and no run has a level or a
+// transform of its own; the origins are in page space. Plain text after them selects its font
+// again.
+TEST(PSCompactOutput, GlyphRunsUnderOneTransformShareOneFontSelectionAndNoLevel)
+{
+    const Draw draw = [](PSDocument& document) {
+        document.setFill(rgb(0, 0, 0));
+        document.setStroke(nullptr);
+        document.setFont(helvetica(10));
+        document.setTransform(Matrix(2, 0, 0, 2, 10, 20));
+        document.drawGlyphs({36, 37}, {PointF(1, 2), PointF(9, 2)});
+        document.drawGlyphs({38}, {PointF(3, 12)});
+        document.drawText(Core::String("x"), 1, 5, 30, 0, false);
+    };
+    const std::string compact = kvpsTest::pageBytes(settingsOf(2, false, true), SizeF(100, 100), draw);
+    const std::string page = compact.substr(compact.find("%%EndPageSetup"));
+    EXPECT_EQ(kvpsTest::occurrences(page, " selectfont\n"), 1u);
+    // The flip of the page and of the text cancel: a plain scale.
+    EXPECT_NE(page.find(" 20 selectfont\n12 76 m\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("\n16 56 m\n"), std::string::npos) << "the second run's origin in page space: " << page;
+    EXPECT_GT(page.find("\nq\n"), page.find(" Tf\n")) << "a level only for the plain text: " << page;
+    EXPECT_EQ(kvpsTest::occurrences(page, " Tf\n"), 1u) << "the plain text selects its font: " << page;
+    expectSamePixels(kvpsTest::pageBytes(settingsOf(2, false, false), SizeF(100, 100), draw), compact, 288);
+}
+
+// Glyphs drawn by id have no character of their own: they take the free printable codes in order,
+// those a literal string escapes (parentheses, backslash) only when the others are taken.
+TEST(PSCompactOutput, GlyphsWithoutCharactersTakeEscapedCodesLast)
+{
+    const Draw draw = [](PSDocument& document) {
+        document.setFill(rgb(0, 0, 0));
+        document.setStroke(nullptr);
+        document.setFont(helvetica(8));
+        std::vector<uint32_t> ids;
+        std::vector<PointF> origins;
+        for (uint32_t glyph = 36; glyph < 46; ++glyph) {
+            ids.push_back(glyph);
+            origins.push_back(PointF(static_cast<float>(8 * (glyph - 36)), 10));
+        }
+        document.drawGlyphs(ids, origins);
+        // 95 printable codes, the ten above among them: the escaped ones are the last three.
+        ids.clear();
+        origins.clear();
+        for (uint32_t glyph = 46; glyph < 46 + 85; ++glyph) {
+            ids.push_back(glyph);
+            origins.push_back(PointF(static_cast<float>(glyph - 46), 30));
+        }
+        document.drawGlyphs(ids, origins);
+    };
+    const std::string compact =
+        kvpsTest::pageBytes(settingsOf(2, false, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    const std::string page = compact.substr(compact.find("%%EndPageSetup"));
+    EXPECT_NE(page.find("\n( !\"#$%&'*+)\n"), std::string::npos) << page;
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\\'), 4) << "three escapes, one of a backslash: " << page;
+    EXPECT_NE(page.find("\\(\\)\\\\)\n"), std::string::npos) << "the last three glyphs: " << page;
+    expectSamePixels(kvpsTest::pageBytes(settingsOf(2, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw)),
+                     compact, 144);
+}
+
+// A handed-over TrueType program shown by two-byte codes takes them in order of first use, from 1:
+// its glyph map spans the glyphs shown, not every id up to the largest.
+TEST(PSCompactOutput, HandedOverTwoByteTrueTypeCodesAreDense)
+{
+    const Draw draw = [](PSDocument& document) {
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(program.empty());
+        document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
+                                                       Core::String("Handed Sans"), false, false, true);
+        document.setFill(rgb(0, 0, 0));
+        document.setStroke(nullptr);
+        document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Sans"), false, false, 14)));
+        document.drawGlyphs({3000, 36, 3000, 1500}, {PointF(5, 40), PointF(25, 40), PointF(45, 40), PointF(65, 40)});
+    };
+    const std::string compact =
+        kvpsTest::pageBytes(settingsOf(3, false, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+    EXPECT_NE(compact.find("\n<0001000200010003>\n"), std::string::npos) << compact.substr(compact.find("%%Page:"));
+    EXPECT_NE(compact.find("/CIDCount 4 def"), std::string::npos) << ".notdef and the three glyphs";
+    expectSamePixels(kvpsTest::pageBytes(settingsOf(3, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw)),
+                     compact, 144);
+}
+
+// A long run is one string broken inside it across lines of at most 255 characters, with no
+// append: a literal string continues after a backslash, a "%" that would begin a line is written
+// in octal (a document manager would read the line as a comment), a hex string simply goes on.
+TEST(PSCompactOutput, LongGlyphRunsAreOneStringBrokenInside)
+{
+    const Draw draw = [](PSDocument& document) {
+        document.setFill(rgb(0, 0, 0));
+        document.setStroke(nullptr);
+        document.setFont(helvetica(4));
+        // The 95 printable codes in order: " " for glyph 36, "$" for 40, "%" for 41, and the
+        // escaped "(" for glyph 128 (the parentheses and the backslash go last).
+        std::vector<uint32_t> ids;
+        std::vector<PointF> origins;
+        for (uint32_t glyph = 36; glyph < 36 + 95; ++glyph) {
+            ids.push_back(glyph);
+            origins.push_back(PointF(static_cast<float>(glyph - 36), 10));
+        }
+        document.drawGlyphs(ids, origins);
+        // 110 escaped codes fill a line; the "%" after them begins the next.
+        ids.assign(110, 128);
+        ids.push_back(41);
+        ids.push_back(40);
+        origins.clear();
+        for (size_t i = 0; i < ids.size(); ++i)
+            origins.push_back(PointF(0.8f * static_cast<float>(i), 30 + static_cast<float>(i % 3)));
+        document.drawGlyphs(ids, origins);
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(program.empty());
+        document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
+                                                       Core::String("Handed Sans"), false, false, true);
+        document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Sans"), false, false, 4)));
+        std::vector<uint32_t> hexIds;
+        origins.clear();
+        for (uint32_t i = 0; i < 150; ++i) {
+            hexIds.push_back(36 + i % 40);
+            origins.push_back(PointF(0.6f * static_cast<float>(i), 60));
+        }
+        document.drawGlyphs(hexIds, origins);
+    };
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        const std::string compact =
+            kvpsTest::pageBytes(settingsOf(level, false, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
+        const std::string page = compact.substr(compact.find("%%EndPageSetup"));
+        std::string escaped;
+        for (int i = 0; i < 110; ++i)
+            escaped += "\\(";
+        EXPECT_NE(page.find("\n(" + escaped + "\\\n\\045$)\n"), std::string::npos) << page;
+        EXPECT_EQ(page.find("append"), std::string::npos) << page;
+        size_t hexLines = 0;
+        std::istringstream lines(page);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 255u);
+            EXPECT_FALSE(line.starts_with("%") && !line.starts_with("%%")) << line;
+            hexLines += !line.empty() && std::isxdigit(static_cast<unsigned char>(line.front())) && line.size() > 200;
+        }
+        EXPECT_GE(hexLines, 2u) << "the hex string of 150 glyphs goes on across lines: " << page;
+        expectSamePixels(
+            kvpsTest::pageBytes(settingsOf(level, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw)), compact,
+            144);
     }
 }

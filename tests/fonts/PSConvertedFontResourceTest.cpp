@@ -6,6 +6,7 @@
 #include "fonts/PSPDFTTFEmbeddedFontResource.h"
 #include "fonts/SfntDirectory.h"
 #include "fonts/TinyTrueType.h"
+#include "support/Ghostscript.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,91 @@ TEST(PSConvertedFontResource, ThreeHundredGlyphsNeedTwoOneByteResourcesOrOneTwoB
         EXPECT_EQ(kvpsTest::occurrences(result.document, "%%BeginResource: font"), c.resources);
         kvpsTest::renderedPage(result.document);
     }
+}
+
+// A handed-over one-byte CFF program is defined under its family and font key, not under the name
+// inside the program, which subsets of one font share: two programs of one internal name, the
+// second shown in 300 glyphs (two resources), give three resources of three names. A system
+// program keeps its own name (EveryFormIsFramedAndDefinedExactly). Compact output at level 3
+// defines them as CIDFonts of one-byte codes, which render as the Type 1 form does.
+TEST(PSConvertedFontResource, HandedOverOneByteCffResourcesAreNamedEachTheirOwn)
+{
+    const std::u16string latin = charactersWithGlyphs(*systemProgram("Nimbus Sans"), 300);
+    ASSERT_EQ(latin.size(), 300u);
+    const struct {
+        const char* name;
+        bool compact;
+        const char* nameLine;
+        const char* definition;
+    } cases[] = {
+        {"Type 1 form", false, "/FontName /NAME def", "/KEY /NAME 1 1\n"},
+        {"compact: CIDFont form", true, "/CIDFontName /NAME def", "/KEY /kvpsOneByte [/NAME] composefont pop\n"},
+    };
+    std::vector<std::vector<kvpsTest::Raster>> pages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PSSettings settings;
+        settings.compact = c.compact;
+        settings.languageLevel = 3;
+        std::vector<std::string> keys;
+        const std::string document = kvpsTest::fontDocumentBytes(
+            settings, SmartPtr<ResourceManager>(new ResourceManagerImpl), [&](FontTestDocument& target) {
+                const std::string program = kvpsTest::fileBytes(kvpsTest::nimbusSansFile);
+                kvpsTest::handOver(target, program, "Subset A", false);
+                kvpsTest::handOver(target, program, "Subset B", false);
+                target.startPage(SizeF(400, 200));
+                target.setFont(kvpsTest::font("Subset A", 12));
+                target.drawText(Core::String(u"Hi"), 2, 10, 20, 0, false);
+                target.setFont(kvpsTest::font("Subset B", 6));
+                for (size_t line = 0; line < 6; ++line) {
+                    const Core::String text(latin.substr(line * 50, 50));
+                    target.drawText(text, text.length(), 10, 40 + 20 * static_cast<float>(line), 0, false);
+                }
+                target.endPage();
+                for (const auto& [key, resources] : target.resources()) {
+                    for (const SmartPtr<PSFontResource>& resource : resources)
+                        keys.push_back(resource->getFontKey().toUTF8());
+                }
+            });
+        ASSERT_EQ(keys.size(), 3u);
+        EXPECT_EQ(kvpsTest::occurrences(document, "%%BeginResource: font"), 3u);
+        EXPECT_EQ(document.find("%%BeginResource: font NimbusSans"), std::string::npos);
+        size_t named = 0;
+        for (const char* family : {"SubsetA-", "SubsetB-"}) {
+            for (const std::string& key : keys) {
+                const std::string name = family + key;
+                if (document.find("%%BeginResource: font " + name + "\n") == std::string::npos)
+                    continue;
+                ++named;
+                const auto filled = [&](std::string text) {
+                    for (const auto& [field, value] :
+                         {std::pair{std::string("NAME"), name}, std::pair{std::string("KEY"), key}}) {
+                        for (size_t at = text.find(field); at != std::string::npos; at = text.find(field))
+                            text.replace(at, field.size(), value);
+                    }
+                    return text;
+                };
+                EXPECT_NE(document.find(filled(c.nameLine)), std::string::npos) << name;
+                EXPECT_NE(document.find("%%EndResource\n" + filled(c.definition)), std::string::npos) << name;
+            }
+        }
+        EXPECT_EQ(named, 3u);
+        EXPECT_EQ(kvpsTest::occurrences(document, "/CMapName /kvpsOneByte def"), c.compact ? 1u : 0u)
+            << "the prolog defines the one-byte CMap once, where it is used";
+        pages.push_back(kvpsTest::renderOrFail(document, 144));
+    }
+    ASSERT_EQ(pages[0].size(), 1u);
+    ASSERT_EQ(pages[1].size(), 1u);
+    // The Type 2 charstrings and their Type 1 conversion, placed a fraction of a pixel apart,
+    // may set a few edge pixels differently; a glyph drawn elsewhere or missing sets hundreds.
+    const std::vector<uint8_t>& framed = pages[0][0].rgb;
+    const std::vector<uint8_t>& compact = pages[1][0].rgb;
+    ASSERT_EQ(framed.size(), compact.size());
+    size_t differing = 0;
+    for (size_t at = 0; at + 2 < framed.size(); at += 3)
+        differing +=
+            framed[at] != compact[at] || framed[at + 1] != compact[at + 1] || framed[at + 2] != compact[at + 2];
+    EXPECT_LE(differing, framed.size() / 3 / 10000) << "the two forms draw differently";
 }
 
 // A handed-over TrueType program shown by two-byte codes is cut down to the glyphs shown: its

@@ -169,19 +169,46 @@ MinimalPdf embeddedType1CText()
     return type1CTextIn(nimbusRomanCff());
 }
 
-MinimalPdf type1CTextIn(const std::string& cff)
+namespace {
+
+// A Type 1 font dictionary over `cff` as a FontFile3 of subtype Type1C, with codes 128 and 129
+// for eacute and egrave; gives the font's object number.
+int addType1CFont(MinimalPdf& pdf, const std::string& cff)
 {
-    MinimalPdf pdf;
     const int program = pdf.addStream("/Subtype /Type1C", cff);
     const int descriptor = addFontDescriptor(pdf, "NimbusRoman-Regular", nonSymbolic | serif, "FontFile3", program);
     const SimpleEncoding codes = standardCodesAnd(afmMetricsOf(readFile(nimbusRomanAfm)), {"eacute", "egrave"});
-    return pageWithFont(std::move(pdf),
-                        "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusRoman-Regular /FirstChar 32 /LastChar "
-                            + std::to_string(codes.lastCode) + " /Widths " + codes.widths + " /Encoding "
-                            + codes.encoding + " /FontDescriptor " + std::to_string(descriptor) + " 0 R >>",
-                        "BT /F1 22 Tf 10 165 Td (Type 1C \\200\\201) Tj ET\n"
-                        "BT /F1 -20 Tf 190 120 Td (Upside down) Tj ET\n"
-                        "BT /F1 26 Tf 2 Tr 0.6 w 0 0.5 0 rg 0 0 0 RG 10 40 Td (Fill+stroke) Tj ET\n");
+    return pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /NimbusRoman-Regular /FirstChar 32 /LastChar "
+                   + std::to_string(codes.lastCode) + " /Widths " + codes.widths + " /Encoding " + codes.encoding
+                   + " /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
+}
+
+} // namespace
+
+MinimalPdf type1CTextIn(const std::string& cff)
+{
+    MinimalPdf pdf;
+    const int font = addType1CFont(pdf, cff);
+    pdf.addPage(
+        {"BT /F1 22 Tf 10 165 Td (Type 1C \\200\\201) Tj ET\n"
+         "BT /F1 -20 Tf 190 120 Td (Upside down) Tj ET\n"
+         "BT /F1 26 Tf 2 Tr 0.6 w 0 0.5 0 rg 0 0 0 RG 10 40 Td (Fill+stroke) Tj ET\n",
+         "/Font << /F1 " + std::to_string(font) + " 0 R >>"});
+    return pdf;
+}
+
+MinimalPdf twoType1CProgramsOfOneName()
+{
+    MinimalPdf pdf;
+    const std::string cff = nimbusRomanCff();
+    const int first = addType1CFont(pdf, cff);
+    const int second = addType1CFont(pdf, cff);
+    pdf.addPage(
+        {"BT /F1 24 Tf 10 160 Td (First program) Tj ET\n"
+         "BT /F2 24 Tf 10 110 Td (Second one \\200) Tj ET\n"
+         "BT /F1 18 Tf 10 60 Td (First again, xyz) Tj ET\n",
+         "/Font << /F1 " + std::to_string(first) + " 0 R /F2 " + std::to_string(second) + " 0 R >>"});
+    return pdf;
 }
 
 // A Type 0 font over a CIDFontType0 whose FontFile3 of subtype CIDFontType0C is a cut of a CJK

@@ -13,6 +13,9 @@ MinimalPdf embeddedType1CText();
 MinimalPdf embeddedCidCffText();
 // The Type 1C page with another CFF program in place of Nimbus Roman's.
 MinimalPdf type1CTextIn(const std::string& cff);
+// Two Type 1C fonts, each with a program of its own, both Nimbus Roman's CFF program: one name
+// inside two programs, as subsets of one font have.
+MinimalPdf twoType1CProgramsOfOneName();
 // Nimbus Roman's CFF program, as embeddedType1CText embeds it.
 std::string nimbusRomanCff();
 

@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace kvpsTest {
@@ -442,6 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"EmbeddedType1C", embeddedType1CText, {}, popplerDiffers},
         RenderCase{"EmbeddedCidTrueTypeAtLevel2", embeddedCidTrueTypeText, {"-level2"}, popplerDiffers},
         RenderCase{"EmbeddedType1CAtLevel2", embeddedType1CText, {"-level2"}, popplerDiffers},
+        RenderCase{"TwoType1CProgramsOfOneName", twoType1CProgramsOfOneName},
         RenderCase{"ShadingsAtLevel2", shadings, {"-level2"}}, RenderCase{"ImagesAtLevel2", images, {"-level2"}},
         RenderCase{"TilingPatternsAtLevel2", tilingPatterns, {"-level2"}, popplerDiffers}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
@@ -533,6 +536,47 @@ TEST(ConverterFonts, BareCidKeyedProgramCarriesOnlyTheCidsShown)
     const ConverterResult run = runConverter({"-q", folder.file("in.pdf").string(), folder.file("out.ps").string()});
     ASSERT_EQ(run.exitCode, 0) << run.messages;
     EXPECT_LT(std::filesystem::file_size(folder.file("out.ps")), 400'000u);
+}
+
+// Type 1C fonts are shown by one-byte codes (printable literal strings, no hex), each program defined under
+// a name of its own: two programs of one internal name give two resources of two names.
+TEST(ConverterFonts, Type1CProgramsOfOneNameAreOneByteResourcesOfTwoNames)
+{
+    const TemporaryFolder folder;
+    writeFile(folder.file("in.pdf"), twoType1CProgramsOfOneName().bytes());
+    const ConverterResult run = runConverter({"-q", folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    const std::string output = readFile(folder.file("out.ps"));
+    std::set<std::string> names;
+    size_t resources = 0;
+    size_t oneByteDefinitions = 0;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("%%BeginResource: font ")) {
+            ++resources;
+            names.insert(line);
+        }
+        // A CIDFont of one-byte codes under the one-byte CMap.
+        oneByteDefinitions += line.find(" /kvpsOneByte [/") != std::string::npos;
+    }
+    EXPECT_EQ(resources, 2u);
+    EXPECT_EQ(names.size(), 2u) << "one name for two programs";
+    EXPECT_EQ(output.find("font NimbusRoman"), std::string::npos);
+    const std::string page = output.substr(output.find("%%Page:"));
+    size_t literalStrings = 0;
+    std::istringstream pageLines(page);
+    for (std::string line; std::getline(pageLines, line);) {
+        EXPECT_FALSE(line.size() > 1 && line[0] == '<' && std::isxdigit(static_cast<unsigned char>(line[1])))
+            << "glyph codes as two-byte hex strings: " << line;
+        if (!line.starts_with("("))
+            continue;
+        ++literalStrings;
+        // Compact codes come from the printable range first: no octal escapes.
+        for (size_t at = line.find('\\'); at != std::string::npos; at = line.find('\\', at + 2))
+            EXPECT_FALSE(at + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[at + 1]))) << line;
+    }
+    EXPECT_GE(literalStrings, 3u) << "a literal string of codes per line of text";
+    EXPECT_EQ(oneByteDefinitions, 2u) << "a one-byte definition per resource";
 }
 
 // The strings of a line in one font and paint are shown as one run; a new baseline or a new colour

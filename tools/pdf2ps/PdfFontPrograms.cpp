@@ -15,13 +15,13 @@ namespace Pdf2Ps {
 
 namespace {
 
-// Codes equal to glyph ids for every program but Type 1: CID fonts address their glyphs that way
-// in any case, and a TrueType font's ids are what its codes map to. A CFF simple font too: its
-// one-byte resource would take the program's own name, which in a PDF made from PostScript may
-// be one of the document's own font keys ("F27").
+// Codes equal to glyph ids for TrueType and CID fonts: CID fonts address their glyphs that way
+// in any case, and a TrueType font's ids are what its codes map to. Type 1 and name-keyed CFF
+// simple fonts take one-byte codes (the library names each such resource uniquely, so subsets of
+// one font do not clash).
 bool usesTwoByteCodes(const GfxFont& font)
 {
-    return font.getType() != fontType1;
+    return font.getType() != fontType1 && font.getType() != fontType1C && font.getType() != fontType1COT;
 }
 
 } // namespace
