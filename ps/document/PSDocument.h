@@ -250,11 +250,12 @@ protected:
     // What a text writes, worked out before its first byte: selections, blocks of code strings,
     // drawing commands and moves past blocks.
     struct TextStep;
+    // The steps with the text of their lines.
+    struct TextPlan;
     std::vector<TextPart> collectTextParts(const SmartPtr<PSFontResource>& first, const Core::String& text, float size,
                                            float spacing, bool rightToLeft);
-    std::vector<TextStep> planText(const SmartPtr<PSFontResource>& pageResource,
-                                   const std::vector<TextPart>& parts) const;
-    void writeText(const std::vector<TextStep>& steps, float x, float y);
+    TextPlan planText(const SmartPtr<PSFontResource>& pageResource, const std::vector<TextPart>& parts) const;
+    void writeText(const TextPlan& plan, float x, float y);
     // A glyph run's stretch in one resource, worked out before the first byte.
     struct GlyphBlock;
     std::vector<GlyphBlock> planGlyphs(const SmartPtr<PSFontResource>& pageResource, PSGlyphIds& ids,
@@ -265,7 +266,7 @@ protected:
     void writeGlyphBlockShown(const GlyphBlock& block, bool first);
     void writeGlyphPieceShown(const GlyphBlock& block, size_t begin, size_t end, bool first);
     void writeGlyphBlockOutlines(const GlyphBlock& block, bool first);
-    void writeTextBlock(const TextStep& block, float x, float y);
+    void writeTextBlock(const TextPlan& plan, const TextStep& block, float x, float y);
     // Shows the text block on the operand stack at the current point.
     void showTextBlock(float x, float y, bool atOrigin);
     void writeTextStrokeAndFill();

@@ -15,11 +15,9 @@ constexpr size_t maxPendingLength = 220;
 
 // Kerned pieces are array elements: a number that ends one piece and a number that starts the
 // next would run together into one name.
-void appendPiece(std::string& pending, const std::string& piece, bool kerned)
+bool needsSeparator(char earlierEnd, std::string_view piece, bool kerned)
 {
-    if (kerned && !pending.empty() && !piece.empty() && pending.back() != ')' && piece.front() != '(')
-        pending += ' ';
-    pending += piece;
+    return kerned && !piece.empty() && earlierEnd != ')' && piece.front() != '(';
 }
 
 } // namespace
@@ -35,20 +33,34 @@ struct PSDocument::TextStep {
         Select,
         // "<width> 0 rm2": past a block shown from a saved current point.
         Move,
-        // The code strings in `lines`, joined on the operand stack and shown in a level of their
-        // own, from the text's origin when `atOrigin`.
+        // The code strings in the plan's lines [firstLine, lineEnd), joined on the operand stack
+        // and shown in a level of their own, from the text's origin when `atOrigin`.
         Block,
-        // The command lines of shaped runs, as they are.
+        // The command lines [firstLine, lineEnd) of shaped runs, as they are.
         Commands,
     };
 
     Kind kind;
     const PSFontResource* resource = nullptr;
     float width = 0;
-    std::vector<std::string> lines;
+    size_t firstLine = 0;
+    size_t lineEnd = 0;
     bool atOrigin = false;
     // A block of one shaped glyph: where it stands from the pen (y up).
     PSShapedGlyph placement;
+};
+
+// The steps of a text and the text of their lines, one line after another in one buffer.
+struct PSDocument::TextPlan {
+    std::vector<TextStep> steps;
+    std::string text;
+    std::vector<size_t> lineEnds;
+
+    std::string_view line(size_t index) const noexcept
+    {
+        const size_t begin = index == 0 ? 0 : lineEnds[index - 1];
+        return std::string_view(text).substr(begin, lineEnds[index] - begin);
+    }
 };
 
 void PSDocument::drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft)
@@ -72,11 +84,10 @@ void PSDocument::drawText(const Core::String& text, int count, float x, float y,
     // no resource class writes is refused here.
     const SmartPtr<PSFontResource> pageResource =
         content.isFontPending() || !content.getSelectedFont() ? fontResourceFor(text) : content.getSelectedFont();
-    const std::vector<TextStep> steps =
-        planText(pageResource, collectTextParts(pageResource, text, size, spacing, rightToLeft));
+    const TextPlan plan = planText(pageResource, collectTextParts(pageResource, text, size, spacing, rightToLeft));
     handleRepeatableParams(PrimitiveText);
     selectTextFont(pageResource);
-    writeText(steps, x, y);
+    writeText(plan, x, y);
 }
 
 bool PSDocument::textFillPaints() const
@@ -123,121 +134,155 @@ std::vector<PSDocument::TextPart> PSDocument::collectTextParts(const SmartPtr<PS
 
 // Code strings gather into blocks of at most maxPendingLength characters a line; a block ends
 // where the resource changes or shaped commands begin. The current point stays where a block
-// started (its level restores it), so the next one is moved past it first.
-std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontResource>& pageResource,
-                                                       const std::vector<TextPart>& parts) const
+// started (its level restores it), so the next one is moved past it first. The line being
+// gathered ("pending") is the end of the plan's text from `lineStart` on.
+PSDocument::TextPlan PSDocument::planText(const SmartPtr<PSFontResource>& pageResource,
+                                          const std::vector<TextPart>& parts) const
 {
-    std::vector<TextStep> steps;
-    std::string pending;
-    std::vector<std::string> blockLines;
+    TextPlan plan;
+    std::vector<TextStep>& steps = plan.steps;
+    std::string& text = plan.text;
+    size_t lineStart = 0;
+    // The first line of the block being gathered: lines before it belong to earlier steps.
+    size_t blockFirstLine = 0;
     bool inCommands = false;
     bool atOrigin = true;
     // Width of the code strings shown since the current point last moved.
     float blockWidth = 0;
     const PSFontResource* selected = pageResource.get();
+    const bool kerning = settings.enableKerning;
     // The command lines of shaped runs fill with the solid colour in force ("TjfillKern f"):
     // other paints, and a prolog without the kerning procedures, draw the glyphs as blocks.
     const PSGraphicsState& state = *graphicsState;
-    const bool shapedAsCommands = settings.enableKerning && !state.hasStroke()
-                                  && (!textFillPaints() || state.getFill()->getBrushType() == BrushTypeSolid);
+    const bool shapedAsCommands =
+        kerning && !state.hasStroke() && (!textFillPaints() || state.getFill()->getBrushType() == BrushTypeSolid);
 
+    const auto pendingLength = [&] { return text.size() - lineStart; };
+    const auto endLine = [&] {
+        plan.lineEnds.push_back(text.size());
+        lineStart = text.size();
+    };
+    const auto addLinesStep = [&](TextStep::Kind kind, bool fromOrigin) {
+        steps.push_back(TextStep{kind, nullptr, 0, blockFirstLine, plan.lineEnds.size(), fromOrigin, {}});
+        blockFirstLine = plan.lineEnds.size();
+    };
     const auto writeCommands = [&] {
-        steps.push_back(TextStep{TextStep::Commands, nullptr, 0, {std::move(pending)}, false, {}});
-        pending.clear();
+        endLine();
+        addLinesStep(TextStep::Commands, false);
     };
     const auto closeBlock = [&] {
-        if (!pending.empty())
-            blockLines.push_back(std::move(pending));
-        steps.push_back(TextStep{TextStep::Block, nullptr, 0, std::move(blockLines), atOrigin, {}});
-        blockLines.clear();
-        pending.clear();
+        if (pendingLength() != 0)
+            endLine();
+        addLinesStep(TextStep::Block, atOrigin);
         atOrigin = false;
     };
-    const auto blockOpen = [&] { return !inCommands && (!pending.empty() || !blockLines.empty()); };
+    const auto blockOpen = [&] {
+        return !inCommands && (pendingLength() != 0 || plan.lineEnds.size() != blockFirstLine);
+    };
     const auto movePastBlock = [&] {
         // Widths are sums of advances: finite advances can still add up past what a float holds.
         Core::NumberFormat::requireFinite(blockWidth, "the width of a text");
         if (blockWidth != 0)
-            steps.push_back(TextStep{TextStep::Move, nullptr, blockWidth, {}, false, {}});
+            steps.push_back(TextStep{TextStep::Move, nullptr, blockWidth, 0, 0, false, {}});
         blockWidth = 0;
+    };
+    // The pieces of a code-string run, copied in stretches: a stretch ends only where a line
+    // ends or a separator goes between two pieces.
+    const auto addCodeStrings = [&](const PSTextContent& run) {
+        const std::string_view all = run.allPieces();
+        size_t stretch = 0;
+        const auto copyStretch = [&](size_t end) {
+            text.append(all.substr(stretch, end - stretch));
+            stretch = end;
+        };
+        for (size_t i = 0; i < run.pieceCount(); ++i) {
+            const size_t begin = run.pieceBegin(i);
+            const std::string_view piece = run.piece(i);
+            const size_t pending = pendingLength() + (begin - stretch);
+            if (pending != 0 && pending + piece.size() > maxPendingLength) {
+                copyStretch(begin);
+                endLine();
+            } else if (pending != 0
+                       && needsSeparator(begin != stretch ? all[begin - 1] : text.back(), piece, kerning)) {
+                copyStretch(begin);
+                text += ' ';
+            }
+        }
+        copyStretch(all.size());
     };
 
     for (const TextPart& part : parts) {
         if (part.resource.get() != selected) {
-            if (inCommands && !pending.empty())
+            if (inCommands && pendingLength() != 0)
                 writeCommands();
             else if (blockOpen())
                 closeBlock();
             movePastBlock();
-            steps.push_back(TextStep{TextStep::Select, part.resource.get(), 0, {}, false, {}});
+            steps.push_back(TextStep{TextStep::Select, part.resource.get(), 0, 0, 0, false, {}});
             selected = part.resource.get();
             inCommands = false;
         }
-        const PSTextContent& text = *part.content;
-        if (text.kind == PSTextContent::CodeStrings) {
-            for (const std::string& piece : text.pieces) {
-                if (inCommands && !pending.empty())
+        const PSTextContent& run = *part.content;
+        if (run.kind == PSTextContent::CodeStrings) {
+            if (run.pieceCount() != 0) {
+                if (inCommands && pendingLength() != 0)
                     writeCommands();
-                if (!pending.empty() && pending.size() + piece.size() > maxPendingLength) {
-                    blockLines.push_back(std::move(pending));
-                    pending = piece;
-                } else {
-                    appendPiece(pending, piece, settings.enableKerning);
-                }
                 inCommands = false;
+                addCodeStrings(run);
             }
-            blockWidth += text.advance;
-        } else if (!shapedAsCommands && !text.shaped.empty()) {
+            blockWidth += run.advance;
+        } else if (!shapedAsCommands && !run.shaped.empty()) {
             // Each glyph is a block of its own, shown and painted as plain text is.
-            if (inCommands && !pending.empty())
+            if (inCommands && pendingLength() != 0)
                 writeCommands();
             else if (blockOpen())
                 closeBlock();
             movePastBlock();
-            for (const PSShapedGlyph& glyph : text.shaped) {
-                steps.push_back(TextStep{TextStep::Block,
-                                         nullptr,
-                                         0,
-                                         {settings.enableKerning ? "(" + glyph.code + ")" : glyph.code},
-                                         false,
-                                         glyph});
+            for (const PSShapedGlyph& glyph : run.shaped) {
+                if (kerning)
+                    text += '(';
+                text += glyph.code;
+                if (kerning)
+                    text += ')';
+                endLine();
+                steps.push_back(
+                    TextStep{TextStep::Block, nullptr, 0, blockFirstLine, plan.lineEnds.size(), false, glyph});
+                blockFirstLine = plan.lineEnds.size();
                 if (glyph.movesPen)
-                    steps.push_back(TextStep{TextStep::Move, nullptr, glyph.penMove, {}, false, {}});
+                    steps.push_back(TextStep{TextStep::Move, nullptr, glyph.penMove, 0, 0, false, {}});
             }
             inCommands = false;
             atOrigin = false;
         } else {
-            for (const std::string& piece : text.pieces) {
+            for (size_t i = 0; i < run.pieceCount(); ++i) {
+                const std::string_view piece = run.piece(i);
                 if (blockOpen()) {
                     closeBlock();
                     movePastBlock();
                 }
-                if (!pending.empty() && pending.size() + piece.size() > maxPendingLength) {
+                if (pendingLength() != 0 && pendingLength() + piece.size() > maxPendingLength)
                     writeCommands();
-                    pending = piece;
-                } else {
-                    pending += piece;
-                }
+                text += piece;
                 inCommands = true;
                 atOrigin = false;
             }
         }
     }
-    if (inCommands && !pending.empty())
+    if (inCommands && pendingLength() != 0)
         writeCommands();
     else if (blockOpen())
         closeBlock();
-    return steps;
+    return plan;
 }
 
-void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
+void PSDocument::writeText(const TextPlan& plan, float x, float y)
 {
     std::optional<PSSaveLevel> level;
     openFrame(level, PrimitiveText);
     PSLine origin;
     origin.fixed3(x).character(' ').fixed3(y).text(" m");
     writeLn(scriptStream, origin);
-    for (const TextStep& step : steps) {
+    for (const TextStep& step : plan.steps) {
         switch (step.kind) {
         case TextStep::Select:
             writeFontSelection(*step.resource);
@@ -249,18 +294,18 @@ void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
             break;
         }
         case TextStep::Block:
-            writeTextBlock(step, x, y);
+            writeTextBlock(plan, step, x, y);
             break;
         case TextStep::Commands:
-            for (const std::string& line : step.lines)
-                writeLn(scriptStream, std::string_view(line));
+            for (size_t i = step.firstLine; i < step.lineEnd; ++i)
+                writeLn(scriptStream, plan.line(i));
             break;
         }
     }
 }
 
 // % earlier next -> joined   (for every line after the first)
-void PSDocument::writeTextBlock(const TextStep& block, float x, float y)
+void PSDocument::writeTextBlock(const TextPlan& plan, const TextStep& block, float x, float y)
 {
     const bool kerning = settings.enableKerning;
     // The restore puts the current point back where the block started.
@@ -271,11 +316,11 @@ void PSDocument::writeTextBlock(const TextStep& block, float x, float y)
         offset.shortest(block.placement.xOffset).character(' ').shortest(0.0f - block.placement.yOffset).text(" rm2");
         writeLn(scriptStream, offset);
     }
-    for (size_t i = 0; i < block.lines.size(); ++i) {
+    for (size_t i = block.firstLine; i < block.lineEnd; ++i) {
         PSLine line;
-        line.character(kerning ? '[' : '(').text(block.lines[i]).character(kerning ? ']' : ')');
+        line.character(kerning ? '[' : '(').text(plan.line(i)).character(kerning ? ']' : ')');
         writeLn(scriptStream, line);
-        if (i > 0)
+        if (i > block.firstLine)
             writeLn(scriptStream, std::string_view(kerning ? "concatarray" : "append"));
     }
     showTextBlock(x, y, block.atOrigin);

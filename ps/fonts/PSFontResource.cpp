@@ -31,13 +31,6 @@ bool isMarkAt(const Core::String& text, int index)
     return index < text.length() && Fonts::UnicodeRanges::isMark(Fonts::UnicodeRanges::codePointAt(text, index));
 }
 
-template <class Number>
-void appendNumber(std::string& out, Number value)
-{
-    char buffer[Core::NumberFormat::maxChars];
-    out.append(buffer, Core::NumberFormat::shortest(buffer, value));
-}
-
 } // namespace
 
 PSFontResource::PSFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName,
@@ -175,7 +168,7 @@ std::vector<std::string> PSFontResource::getGlyphCodes(const std::vector<int>& g
 {
     std::vector<std::string> result(glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        if (!appendGlyphCode(result[i], glyphs[i]))
+        if (!appendCodeOf(result[i], glyphs[i]))
             result[i].clear();
     }
     return result;
@@ -192,27 +185,19 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     const int unitsPerEm = program.getMetrics().unitsPerEm > 0 ? program.getMetrics().unitsPerEm : 1000;
     const bool rightToLeft = run.isRTL();
     double advance = 0;
-    std::string codeText;
-    std::string number;
-    content->pieces.reserve(glyphs.size());
+    content->reservePieces(glyphs.size(), glyphs.size() * (kerning ? 8 : 4));
+    std::string& pieces = content->pieceBuffer();
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const int glyph = glyphs[i];
         const int at = static_cast<int>(i);
-        codeText.clear();
-        if (kerning)
-            codeText += '(';
         // A glyph coded here for the first time gets its character's code where it can.
         if (printableFirst && glyph != Fonts::NoGlyph && at < characters.length())
             giveCode(glyph, characters[at]);
-        if (!appendGlyphCode(codeText, glyph)) {
-            reportMissingGlyph(characters, at);
-            continue;
-        }
-        if (kerning)
-            codeText += ')';
 
-        number.clear();
-        if (kerning && i > 0) {
+        char number[Core::NumberFormat::maxChars];
+        size_t numberLength = 0;
+        double adjustment = 0;
+        if (kerning && i > 0 && glyph != Fonts::NoGlyph) {
             const int previous = glyphs[i - 1];
             const Fonts::KerningValue pair = previous == Fonts::NoGlyph
                                                  ? Fonts::KerningValue()
@@ -220,29 +205,64 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
             // The value is the amount to tighten the pair by, so it narrows the gap.
             if (pair.found && twoByte) {
                 const float scaled = pair.value * size;
-                const double adjustment = static_cast<double>(spacing) - static_cast<double>(scaled) / unitsPerEm;
-                appendNumber(number, adjustment);
-                advance += adjustment;
+                adjustment = static_cast<double>(spacing) - static_cast<double>(scaled) / unitsPerEm;
+                numberLength = Core::NumberFormat::shortest(number, adjustment) - number;
             } else if (pair.found) {
-                const float adjustment = spacing - pair.value * size / static_cast<float>(unitsPerEm);
-                appendNumber(number, adjustment);
-                advance += adjustment;
+                const float narrowed = spacing - pair.value * size / static_cast<float>(unitsPerEm);
+                adjustment = narrowed;
+                numberLength = Core::NumberFormat::shortest(number, narrowed) - number;
             } else if (spacing != 0) {
-                appendNumber(number, spacing);
-                advance += spacing;
+                adjustment = spacing;
+                numberLength = Core::NumberFormat::shortest(number, spacing) - number;
             }
         }
-        advance += static_cast<double>(program.getGlyphAdvance(glyph)) * size / unitsPerEm;
 
         // The number belongs to the gap before the glyph in logical order. A right-to-left run is
         // drawn from its last glyph, so that gap lies after the glyph's code string.
-        std::string& piece = content->pieces.emplace_back(rightToLeft ? codeText : number);
-        piece += rightToLeft ? number : codeText;
+        const size_t pieceStart = pieces.size();
+        if (!rightToLeft)
+            pieces.append(number, numberLength);
+        if (kerning)
+            pieces += '(';
+        if (!appendCodeOf(pieces, glyph)) {
+            pieces.resize(pieceStart);
+            reportMissingGlyph(characters, at);
+            continue;
+        }
+        if (kerning)
+            pieces += ')';
+        if (rightToLeft)
+            pieces.append(number, numberLength);
+        content->endPiece();
+        advance += adjustment;
+        advance += static_cast<double>(program.getGlyphAdvance(glyph)) * size / unitsPerEm;
     }
     if (rightToLeft)
-        std::reverse(content->pieces.begin(), content->pieces.end());
+        content->reversePieces();
     content->advance = static_cast<float>(advance);
     return content;
+}
+
+bool PSFontResource::appendCodeOf(std::string& out, int glyph)
+{
+    const auto index = static_cast<size_t>(glyph);
+    if (glyph >= 0 && index < codeTexts.size() && codeTexts[index].length != 0) {
+        const CodeText& known = codeTexts[index];
+        out.append(known.characters.data(), known.length);
+        return true;
+    }
+    const size_t start = out.size();
+    if (!appendGlyphCode(out, glyph))
+        return false;
+    const size_t length = out.size() - start;
+    if (glyph >= 0 && index < CodeText::glyphLimit && length > 0 && length <= CodeText::capacity) {
+        if (index >= codeTexts.size())
+            codeTexts.resize(index + 1);
+        CodeText& known = codeTexts[index];
+        out.copy(known.characters.data(), length, start);
+        known.length = static_cast<uint8_t>(length);
+    }
+    return true;
 }
 
 bool PSFontResource::appendGlyphCode(std::string& code, int glyph)

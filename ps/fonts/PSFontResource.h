@@ -9,6 +9,7 @@
 #include "fonts/FontScript.h"
 #include "fonts/PSTextContent.h"
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -93,6 +94,17 @@ protected:
     void reportMissingGlyph(const Core::String& run, int index) const;
 
 private:
+    // appendGlyphCode, from the glyph's code text when it was written before: a glyph's code never
+    // changes once given, and text asks for it at every occurrence.
+    bool appendCodeOf(std::string& out, int glyph);
+    // The code text of one glyph (length 0: not written yet).
+    struct CodeText {
+        static constexpr size_t capacity = 8;
+        // Two-byte codes reach every glyph id below this.
+        static constexpr size_t glyphLimit = 65536;
+        std::array<char, capacity> characters;
+        uint8_t length = 0;
+    };
     // A glyph not coded yet and the character it was drawn for (0: none known).
     struct NewGlyph {
         int glyph;
@@ -110,6 +122,8 @@ private:
     std::map<int, int> codes;
     std::vector<int> glyphsByCode;
     std::set<int> twoByteGlyphs;
+    // By glyph id, up to the highest written.
+    std::vector<CodeText> codeTexts;
     bool printableFirst = false;
     SmartPtr<Fonts::FontProgram> fontProgram;
     int id;

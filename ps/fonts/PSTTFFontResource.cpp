@@ -115,7 +115,7 @@ SmartPtr<PSTextContent> PSTTFFontResource::shapedContent(const Core::String& run
             shaped.movesPen = true;
             shaped.penMove = shaped.xOffset + advance;
         }
-        content->pieces.push_back(commandText(shaped));
+        content->addPiece(commandText(shaped));
         content->shaped.push_back(std::move(shaped));
     }
     return content;

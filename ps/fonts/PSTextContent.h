@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Drawing::PS {
@@ -32,8 +33,6 @@ struct PSTextContent : public Core::Object {
     };
 
     uint8_t kind = CodeStrings;
-    // One entry per glyph drawn, in drawing order (PostScript text, ASCII only).
-    Core::Vector<std::string> pieces;
     // Commands only: the glyphs the command lines draw, in the same order, for text output to
     // paint otherwise than the command lines do.
     std::vector<PSShapedGlyph> shaped;
@@ -42,6 +41,39 @@ struct PSTextContent : public Core::Object {
     // How far showing code strings moves the pen, in user space: the glyphs' advances and the
     // adjustment numbers between them. Text output moves past a finished block by this much.
     float advance = 0;
+
+    // One piece per glyph drawn, in drawing order (PostScript text, ASCII only). The pieces stand
+    // one after another in a single buffer, so that a glyph costs no string of its own.
+    size_t pieceCount() const noexcept { return pieceEnds.size(); }
+    std::string_view piece(size_t index) const noexcept
+    {
+        const size_t begin = pieceBegin(index);
+        return std::string_view(pieceText).substr(begin, pieceEnds[index] - begin);
+    }
+    // Where piece `index` starts in allPieces(); pieceBegin(pieceCount()) is its end.
+    size_t pieceBegin(size_t index) const noexcept { return index == 0 ? 0 : pieceEnds[index - 1]; }
+    // Every piece, one after another.
+    std::string_view allPieces() const noexcept { return pieceText; }
+
+    // Writing: a piece is appended to pieceBuffer() and ended by endPiece().
+    std::string& pieceBuffer() noexcept { return pieceText; }
+    void endPiece() { pieceEnds.push_back(pieceText.size()); }
+    void addPiece(std::string_view piece)
+    {
+        pieceText += piece;
+        endPiece();
+    }
+    void reservePieces(size_t count, size_t characters)
+    {
+        pieceEnds.reserve(count);
+        pieceText.reserve(characters);
+    }
+    // The pieces in the opposite order.
+    void reversePieces();
+
+private:
+    std::string pieceText;
+    std::vector<size_t> pieceEnds;
 };
 
 } // namespace Drawing::PS
