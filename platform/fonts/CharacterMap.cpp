@@ -51,13 +51,14 @@ char32_t CharacterMap::characterOf(int glyph) const
 SmartPtr<Core::RefVector<int>> CharacterMap::glyphIdsOf(const Core::String& text) const
 {
     auto glyphs = Core::make<Core::RefVector<int>>();
-    glyphs->reserve(static_cast<size_t>(text.length()));
-    for (int i = 0; i < text.length();) {
-        const int units = UnicodeRanges::unitsAt(text, i);
-        glyphs->push_back(glyphOf(UnicodeRanges::codePointAt(text, i)));
-        if (units == 2)
+    const std::u16string_view units = text.u16();
+    glyphs->reserve(units.size());
+    for (size_t i = 0; i < units.size();) {
+        const int count = UnicodeRanges::unitsAt(units, i);
+        glyphs->push_back(glyphOf(UnicodeRanges::codePointAt(units, i)));
+        if (count == 2)
             glyphs->push_back(NoGlyph);
-        i += units;
+        i += static_cast<size_t>(count);
     }
     return glyphs;
 }

@@ -47,8 +47,9 @@ bool needsShaping(hb_script_t script)
 
 bool FontProgram::isComplexScript(const Core::String& run) const
 {
-    for (int i = 0; i < run.length(); i += UnicodeRanges::unitsAt(run, i)) {
-        if (needsShaping(UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(run, i))))
+    const std::u16string_view units = run.u16();
+    for (size_t i = 0; i < units.size(); i += UnicodeRanges::unitsAt(units, i)) {
+        if (needsShaping(UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(units, i))))
             return true;
     }
     return false;

@@ -23,10 +23,11 @@ Core::String slice(const Core::String& text, int start, int end)
 
 FontScriptIterator::FontScriptIterator(const Core::String& source, bool rightToLeft) : text(source)
 {
+    const std::u16string_view units = text.u16();
     // Characters before the first one with a script of its own belong to that first run.
     hb_script_t current = HB_SCRIPT_COMMON;
-    for (int i = 0; i < text.length(); i += UnicodeRanges::unitsAt(text, i)) {
-        const hb_script_t script = UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(text, i));
+    for (size_t i = 0; i < units.size(); i += UnicodeRanges::unitsAt(units, i)) {
+        const hb_script_t script = UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(units, i));
         if (hasOwnScript(script)) {
             current = script;
             break;
@@ -34,12 +35,13 @@ FontScriptIterator::FontScriptIterator(const Core::String& source, bool rightToL
     }
 
     int start = 0;
-    for (int i = 0; i < text.length(); i += UnicodeRanges::unitsAt(text, i)) {
-        const hb_script_t script = UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(text, i));
+    for (size_t i = 0; i < units.size(); i += UnicodeRanges::unitsAt(units, i)) {
+        const hb_script_t script = UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(units, i));
         if (!hasOwnScript(script) || script == current)
             continue;
-        runs.push_back({start, i, hb_script_get_horizontal_direction(current) == HB_DIRECTION_RTL});
-        start = i;
+        const int at = static_cast<int>(i);
+        runs.push_back({start, at, hb_script_get_horizontal_direction(current) == HB_DIRECTION_RTL});
+        start = at;
         current = script;
     }
     if (start < text.length()) {

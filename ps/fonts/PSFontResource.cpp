@@ -168,8 +168,8 @@ std::vector<std::string> PSFontResource::getGlyphCodes(const std::vector<int>& g
 {
     std::vector<std::string> result(glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        if (!appendCodeOf(result[i], glyphs[i]))
-            result[i].clear();
+        if (const CodeText* code = codeOf(glyphs[i]))
+            result[i].assign(code->characters.data(), code->length);
     }
     return result;
 }
@@ -186,7 +186,6 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     const bool rightToLeft = run.isRTL();
     double advance = 0;
     content->reservePieces(glyphs.size(), glyphs.size() * (kerning ? 8 : 4));
-    std::string& pieces = content->pieceBuffer();
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const int glyph = glyphs[i];
         const int at = static_cast<int>(i);
@@ -217,23 +216,26 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
             }
         }
 
-        // The number belongs to the gap before the glyph in logical order. A right-to-left run is
-        // drawn from its last glyph, so that gap lies after the glyph's code string.
-        const size_t pieceStart = pieces.size();
-        if (!rightToLeft)
-            pieces.append(number, numberLength);
-        if (kerning)
-            pieces += '(';
-        if (!appendCodeOf(pieces, glyph)) {
-            pieces.resize(pieceStart);
+        const CodeText* code = codeOf(glyph);
+        if (!code) {
             reportMissingGlyph(characters, at);
             continue;
         }
+        // The number belongs to the gap before the glyph in logical order. A right-to-left run is
+        // drawn from its last glyph, so that gap lies after the glyph's code string.
+        char* out = content->pieceRoom(numberLength + 2 + CodeText::capacity);
+        if (!rightToLeft)
+            out = std::copy_n(number, numberLength, out);
         if (kerning)
-            pieces += ')';
+            *out++ = '(';
+        // The whole array: a copy of fixed size costs less than one of the code's own length.
+        std::copy_n(code->characters.data(), CodeText::capacity, out);
+        out += code->length;
+        if (kerning)
+            *out++ = ')';
         if (rightToLeft)
-            pieces.append(number, numberLength);
-        content->endPiece();
+            out = std::copy_n(number, numberLength, out);
+        content->endPiece(out);
         advance += adjustment;
         advance += static_cast<double>(program.getGlyphAdvance(glyph)) * size / unitsPerEm;
     }
@@ -243,26 +245,23 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     return content;
 }
 
-bool PSFontResource::appendCodeOf(std::string& out, int glyph)
+const PSFontResource::CodeText* PSFontResource::codeOf(int glyph)
 {
     const auto index = static_cast<size_t>(glyph);
-    if (glyph >= 0 && index < codeTexts.size() && codeTexts[index].length != 0) {
-        const CodeText& known = codeTexts[index];
-        out.append(known.characters.data(), known.length);
-        return true;
-    }
-    const size_t start = out.size();
-    if (!appendGlyphCode(out, glyph))
-        return false;
-    const size_t length = out.size() - start;
-    if (glyph >= 0 && index < CodeText::glyphLimit && length > 0 && length <= CodeText::capacity) {
-        if (index >= codeTexts.size())
-            codeTexts.resize(index + 1);
-        CodeText& known = codeTexts[index];
-        out.copy(known.characters.data(), length, start);
-        known.length = static_cast<uint8_t>(length);
-    }
-    return true;
+    const bool kept = glyph >= 0 && index < CodeText::glyphLimit;
+    if (kept && index < codeTexts.size() && codeTexts[index].length != 0)
+        return &codeTexts[index];
+    std::string text;
+    if (!appendGlyphCode(text, glyph))
+        return nullptr;
+    if (text.size() > CodeText::capacity)
+        Core::raise(Core::UnreacheableCodeException("a glyph code longer than a code text holds"), __FILE__, __LINE__);
+    if (kept && index >= codeTexts.size())
+        codeTexts.resize(index + 1);
+    CodeText& code = kept ? codeTexts[index] : uncachedCode;
+    std::copy(text.begin(), text.end(), code.characters.begin());
+    code.length = static_cast<uint8_t>(text.size());
+    return &code;
 }
 
 bool PSFontResource::appendGlyphCode(std::string& code, int glyph)

@@ -94,17 +94,20 @@ protected:
     void reportMissingGlyph(const Core::String& run, int index) const;
 
 private:
-    // appendGlyphCode, from the glyph's code text when it was written before: a glyph's code never
-    // changes once given, and text asks for it at every occurrence.
-    bool appendCodeOf(std::string& out, int glyph);
-    // The code text of one glyph (length 0: not written yet).
+    // The code text of one glyph: what appendGlyphCode writes for it.
     struct CodeText {
-        static constexpr size_t capacity = 8;
+        // The longest code any resource writes is eight characters (two bytes in octal).
+        static constexpr size_t capacity = 16;
         // Two-byte codes reach every glyph id below this.
         static constexpr size_t glyphLimit = 65536;
-        std::array<char, capacity> characters;
+        std::array<char, capacity> characters{};
         uint8_t length = 0;
     };
+    // The glyph's code text, or null for a glyph the font cannot show. appendGlyphCode writes it
+    // the first time; after that it is kept, since a glyph's code never changes once given and
+    // text asks for it at every occurrence.
+    const CodeText* codeOf(int glyph);
+
     // A glyph not coded yet and the character it was drawn for (0: none known).
     struct NewGlyph {
         int glyph;
@@ -122,8 +125,10 @@ private:
     std::map<int, int> codes;
     std::vector<int> glyphsByCode;
     std::set<int> twoByteGlyphs;
-    // By glyph id, up to the highest written.
+    // By glyph id, up to the highest written (length 0: not written yet).
     std::vector<CodeText> codeTexts;
+    // The code text of a glyph id past glyphLimit, written anew every time.
+    CodeText uncachedCode;
     bool printableFirst = false;
     SmartPtr<Fonts::FontProgram> fontProgram;
     int id;

@@ -2,17 +2,24 @@
 
 namespace Drawing::PS {
 
+void PSTextContent::addPiece(std::string_view piece)
+{
+    char* at = pieceRoom(piece.size());
+    endPiece(std::copy(piece.begin(), piece.end(), at));
+}
+
 void PSTextContent::reversePieces()
 {
-    std::string reversed;
-    reversed.reserve(pieceText.size());
+    std::string reversed(used, '\0');
     std::vector<size_t> reversedEnds;
-    reversedEnds.reserve(pieceEnds.size());
-    for (size_t i = pieceEnds.size(); i-- > 0;) {
-        reversed += piece(i);
-        reversedEnds.push_back(reversed.size());
+    reversedEnds.reserve(pieceCount());
+    char* at = reversed.data();
+    for (size_t i = pieceCount(); i-- > 0;) {
+        const std::string_view one = piece(i);
+        at = std::copy(one.begin(), one.end(), at);
+        reversedEnds.push_back(static_cast<size_t>(at - reversed.data()));
     }
-    pieceText.swap(reversed);
+    storage.swap(reversed);
     pieceEnds.swap(reversedEnds);
 }
 

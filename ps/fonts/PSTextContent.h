@@ -3,6 +3,7 @@
 #include "core/Object.h"
 #include "core/String.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,31 +49,39 @@ struct PSTextContent : public Core::Object {
     std::string_view piece(size_t index) const noexcept
     {
         const size_t begin = pieceBegin(index);
-        return std::string_view(pieceText).substr(begin, pieceEnds[index] - begin);
+        return allPieces().substr(begin, pieceEnds[index] - begin);
     }
     // Where piece `index` starts in allPieces(); pieceBegin(pieceCount()) is its end.
     size_t pieceBegin(size_t index) const noexcept { return index == 0 ? 0 : pieceEnds[index - 1]; }
     // Every piece, one after another.
-    std::string_view allPieces() const noexcept { return pieceText; }
+    std::string_view allPieces() const noexcept { return std::string_view(storage.data(), used); }
 
-    // Writing: a piece is appended to pieceBuffer() and ended by endPiece().
-    std::string& pieceBuffer() noexcept { return pieceText; }
-    void endPiece() { pieceEnds.push_back(pieceText.size()); }
-    void addPiece(std::string_view piece)
+    // Writing: room for `count` characters after the pieces so far, written straight into the
+    // buffer; endPiece(end) ends the next piece at `end`, inside that room.
+    char* pieceRoom(size_t count)
     {
-        pieceText += piece;
-        endPiece();
+        if (storage.size() - used < count)
+            storage.resize(std::max(2 * storage.size(), used + count));
+        return storage.data() + used;
     }
+    void endPiece(const char* end)
+    {
+        used = static_cast<size_t>(end - storage.data());
+        pieceEnds.push_back(used);
+    }
+    void addPiece(std::string_view piece);
     void reservePieces(size_t count, size_t characters)
     {
         pieceEnds.reserve(count);
-        pieceText.reserve(characters);
+        pieceRoom(characters);
     }
     // The pieces in the opposite order.
     void reversePieces();
 
 private:
-    std::string pieceText;
+    // The pieces' characters are the first `used` ones; the rest is room to write into.
+    std::string storage;
+    size_t used = 0;
     std::vector<size_t> pieceEnds;
 };
 
