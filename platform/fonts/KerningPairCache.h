@@ -27,8 +27,20 @@ private:
     };
     static constexpr uint64_t emptyKey = ~uint64_t{0};
 
-    static uint64_t keyOf(int first, int second);
-    size_t slotOf(uint64_t key) const;
+    // Inline, as text looks a pair up for every glyph: the look-up is a few instructions.
+    static uint64_t keyOf(int first, int second)
+    {
+        if (first < 0 || second < 0)
+            refuseNegativeGlyph();
+        return (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) | static_cast<uint32_t>(second);
+    }
+    // Fibonacci hashing: the top bits of the product spread neighbouring ids over the table.
+    size_t slotOf(uint64_t key) const noexcept
+    {
+        const auto mask = slots.size() - 1;
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    [[noreturn]] static void refuseNegativeGlyph();
     void grow();
 
     std::vector<Slot> slots;

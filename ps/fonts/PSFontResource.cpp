@@ -200,7 +200,7 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
             const int previous = glyphs[i - 1];
             const Fonts::KerningValue pair = previous == Fonts::NoGlyph
                                                  ? Fonts::KerningValue()
-                                                 : program.getKerning(previous, glyph, isMarkAt(characters, at));
+                                                 : kerningOf(previous, glyph, isMarkAt(characters, at));
             // The value is the amount to tighten the pair by, so it narrows the gap.
             if (pair.found && twoByte) {
                 const float scaled = pair.value * size;
@@ -245,12 +245,22 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     return content;
 }
 
-const PSFontResource::CodeText* PSFontResource::codeOf(int glyph)
+Fonts::KerningValue PSFontResource::kerningOf(int first, int second, bool secondIsMark)
+{
+    // The cache does not tell marks apart; the program never kerns one.
+    if (secondIsMark)
+        return fontProgram->getKerning(first, second, true);
+    if (const std::optional<Fonts::KerningValue> known = kerningPairs.find(first, second))
+        return *known;
+    const Fonts::KerningValue value = fontProgram->getKerning(first, second, false);
+    kerningPairs.insert(first, second, value);
+    return value;
+}
+
+const PSFontResource::CodeText* PSFontResource::writeCodeOf(int glyph)
 {
     const auto index = static_cast<size_t>(glyph);
     const bool kept = glyph >= 0 && index < CodeText::glyphLimit;
-    if (kept && index < codeTexts.size() && codeTexts[index].length != 0)
-        return &codeTexts[index];
     std::string text;
     if (!appendGlyphCode(text, glyph))
         return nullptr;

@@ -7,6 +7,7 @@
 #include "drawing/Font.h"
 #include "fonts/FontProgram.h"
 #include "fonts/FontScript.h"
+#include "fonts/KerningPairCache.h"
 #include "fonts/PSTextContent.h"
 
 #include <array>
@@ -106,7 +107,18 @@ private:
     // The glyph's code text, or null for a glyph the font cannot show. appendGlyphCode writes it
     // the first time; after that it is kept, since a glyph's code never changes once given and
     // text asks for it at every occurrence.
-    const CodeText* codeOf(int glyph);
+    const CodeText* codeOf(int glyph)
+    {
+        const auto index = static_cast<size_t>(glyph);
+        if (glyph >= 0 && index < codeTexts.size() && codeTexts[index].length != 0)
+            return &codeTexts[index];
+        return writeCodeOf(glyph);
+    }
+    // codeOf for a glyph whose code text is not kept yet.
+    const CodeText* writeCodeOf(int glyph);
+    // The program's kerning of the pair, kept for the pairs this resource's text used: the
+    // program's own cache is shared by every thread and locks for each look-up.
+    Fonts::KerningValue kerningOf(int first, int second, bool secondIsMark);
 
     // A glyph not coded yet and the character it was drawn for (0: none known).
     struct NewGlyph {
@@ -129,6 +141,7 @@ private:
     std::vector<CodeText> codeTexts;
     // The code text of a glyph id past glyphLimit, written anew every time.
     CodeText uncachedCode;
+    Fonts::KerningPairCache kerningPairs;
     bool printableFirst = false;
     SmartPtr<Fonts::FontProgram> fontProgram;
     int id;

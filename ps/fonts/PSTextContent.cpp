@@ -1,6 +1,13 @@
 #include "fonts/PSTextContent.h"
 
+#include <algorithm>
+
 namespace Drawing::PS {
+
+void PSTextContent::growPieces(size_t count)
+{
+    storage.resize(std::max(2 * storage.size(), used + count));
+}
 
 void PSTextContent::addPiece(std::string_view piece)
 {

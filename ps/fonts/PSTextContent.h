@@ -3,7 +3,6 @@
 #include "core/Object.h"
 #include "core/String.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,7 +60,7 @@ struct PSTextContent : public Core::Object {
     char* pieceRoom(size_t count)
     {
         if (storage.size() - used < count)
-            storage.resize(std::max(2 * storage.size(), used + count));
+            growPieces(count);
         return storage.data() + used;
     }
     void endPiece(const char* end)
@@ -79,6 +78,9 @@ struct PSTextContent : public Core::Object {
     void reversePieces();
 
 private:
+    // Out of line, so that pieceRoom stays small enough to inline into the per-glyph loop.
+    void growPieces(size_t count);
+
     // The pieces' characters are the first `used` ones; the rest is room to write into.
     std::string storage;
     size_t used = 0;
