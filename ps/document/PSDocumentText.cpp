@@ -15,9 +15,9 @@ constexpr size_t maxPendingLength = 220;
 
 // Kerned pieces are array elements: a number that ends one piece and a number that starts the
 // next would run together into one name.
-bool needsSeparator(char earlierEnd, std::string_view piece, bool kerned)
+bool needsSeparator(char earlierEnd, std::string_view piece)
 {
-    return kerned && !piece.empty() && earlierEnd != ')' && piece.front() != '(';
+    return !piece.empty() && earlierEnd != ')' && piece.front() != '(';
 }
 
 } // namespace
@@ -104,30 +104,33 @@ std::vector<PSDocument::TextPart> PSDocument::collectTextParts(const SmartPtr<PS
     // A run starts with the resource the run before it ended with.
     SmartPtr<PSFontResource> resource = first;
     for (Fonts::FontScriptIterator runs(text, rightToLeft); runs.hasMore();) {
-        const Fonts::FontScript run = runs.next();
+        // What is left of the run for the resources still to come.
+        Fonts::FontScript rest = runs.next();
+        const bool runRTL = rest.isRTL();
         std::vector<TextPart> runParts;
-        Fonts::FontScript rest = run;
         for (;;) {
             const int length = rest.getText().length();
             const int coded = resource->getCodedLength(rest);
             if (coded > 0) {
-                const Fonts::FontScript taken =
-                    coded == length ? rest : Fonts::FontScript(rest.getText().subString(0, coded - 1), run.isRTL());
-                TextPart part{resource, resource->getTextContent(taken, size, spacing)};
-                part.content->text = taken.getText();
+                const SmartPtr<PSTextContent> content =
+                    coded == length
+                        ? resource->getTextContent(rest, size, spacing)
+                        : resource->getTextContent(Fonts::FontScript(rest.getText().subString(0, coded - 1), runRTL),
+                                                   size, spacing);
                 // A right-to-left run is drawn from its end, so its later part comes first.
-                runParts.insert(run.isRTL() ? runParts.begin() : runParts.end(), std::move(part));
+                runParts.insert(runRTL ? runParts.begin() : runParts.end(), TextPart{resource, content});
             }
             if (coded == length)
                 break;
             // The resource has no codes left for the rest of the run: a further one takes it.
-            rest = Fonts::FontScript(rest.getText().subString(coded, length - 1), run.isRTL());
+            rest = Fonts::FontScript(rest.getText().subString(coded, length - 1), runRTL);
             const SmartPtr<PSFontResource> next = fontResourceFor(rest.getText());
             if (coded == 0 && next == resource)
                 Core::raise(Core::UnreacheableCodeException("no font resource can code the text"), __FILE__, __LINE__);
             resource = next;
         }
-        parts.insert(rightToLeft ? parts.begin() : parts.end(), runParts.begin(), runParts.end());
+        parts.insert(rightToLeft ? parts.begin() : parts.end(), std::make_move_iterator(runParts.begin()),
+                     std::make_move_iterator(runParts.end()));
     }
     return parts;
 }
@@ -142,6 +145,13 @@ PSDocument::TextPlan PSDocument::planText(const SmartPtr<PSFontResource>& pageRe
     TextPlan plan;
     std::vector<TextStep>& steps = plan.steps;
     std::string& text = plan.text;
+    // Room for what a text usually needs, so that the plan grows seldom.
+    size_t characters = 0;
+    for (const TextPart& part : parts)
+        characters += part.content->allPieces().size();
+    text.reserve(characters + characters / maxPendingLength + 1);
+    plan.lineEnds.reserve(characters / maxPendingLength + 2);
+    steps.reserve(2 * parts.size() + 2);
     size_t lineStart = 0;
     // The first line of the block being gathered: lines before it belong to earlier steps.
     size_t blockFirstLine = 0;
@@ -190,25 +200,28 @@ PSDocument::TextPlan PSDocument::planText(const SmartPtr<PSFontResource>& pageRe
     // ends or a separator goes between two pieces.
     const auto addCodeStrings = [&](const PSTextContent& run) {
         const std::string_view all = run.allPieces();
+        // The pieces from `stretch` on are not copied yet; the line holds `carried` characters
+        // before them.
         size_t stretch = 0;
-        const auto copyStretch = [&](size_t end) {
-            text.append(all.substr(stretch, end - stretch));
-            stretch = end;
-        };
-        for (size_t i = 0; i < run.pieceCount(); ++i) {
-            const size_t begin = run.pieceBegin(i);
-            const std::string_view piece = run.piece(i);
-            const size_t pending = pendingLength() + (begin - stretch);
-            if (pending != 0 && pending + piece.size() > maxPendingLength) {
-                copyStretch(begin);
+        size_t carried = pendingLength();
+        size_t begin = 0;
+        for (size_t i = 0; i < run.pieceCount(); begin = run.pieceEnd(i), ++i) {
+            const size_t length = run.pieceEnd(i) - begin;
+            const size_t pending = carried + (begin - stretch);
+            if (pending != 0 && pending + length > maxPendingLength) {
+                text.append(all.substr(stretch, begin - stretch));
                 endLine();
-            } else if (pending != 0
-                       && needsSeparator(begin != stretch ? all[begin - 1] : text.back(), piece, kerning)) {
-                copyStretch(begin);
+                stretch = begin;
+                carried = 0;
+            } else if (kerning && pending != 0
+                       && needsSeparator(begin != stretch ? all[begin - 1] : text.back(), all.substr(begin, length))) {
+                text.append(all.substr(stretch, begin - stretch));
                 text += ' ';
+                stretch = begin;
+                carried = pendingLength();
             }
         }
-        copyStretch(all.size());
+        text.append(all.substr(stretch));
     };
 
     for (const TextPart& part : parts) {

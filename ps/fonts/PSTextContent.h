@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Object.h"
-#include "core/String.h"
 
 #include <cstdint>
 #include <string>
@@ -36,8 +35,6 @@ struct PSTextContent : public Core::Object {
     // Commands only: the glyphs the command lines draw, in the same order, for text output to
     // paint otherwise than the command lines do.
     std::vector<PSShapedGlyph> shaped;
-    // The characters of the run; text output fills it in.
-    Core::String text;
     // How far showing code strings moves the pen, in user space: the glyphs' advances and the
     // adjustment numbers between them. Text output moves past a finished block by this much.
     float advance = 0;
@@ -48,10 +45,11 @@ struct PSTextContent : public Core::Object {
     std::string_view piece(size_t index) const noexcept
     {
         const size_t begin = pieceBegin(index);
-        return allPieces().substr(begin, pieceEnds[index] - begin);
+        return allPieces().substr(begin, pieceEnd(index) - begin);
     }
-    // Where piece `index` starts in allPieces(); pieceBegin(pieceCount()) is its end.
+    // Where piece `index` starts and ends in allPieces().
     size_t pieceBegin(size_t index) const noexcept { return index == 0 ? 0 : pieceEnds[index - 1]; }
+    size_t pieceEnd(size_t index) const noexcept { return pieceEnds[index]; }
     // Every piece, one after another.
     std::string_view allPieces() const noexcept { return std::string_view(storage.data(), used); }
 
