@@ -29,11 +29,6 @@ CharacterMap CharacterMap::fromFace(FT_Face face)
     return map;
 }
 
-int CharacterMap::glyphOf(char32_t character) const
-{
-    return character < lowGlyphs.size() ? lowGlyphs[character] : lookUp(character);
-}
-
 int CharacterMap::lookUp(char32_t character) const
 {
     auto found = codes.find(static_cast<int>(character));
@@ -52,14 +47,11 @@ SmartPtr<Core::RefVector<int>> CharacterMap::glyphIdsOf(const Core::String& text
 {
     auto glyphs = Core::make<Core::RefVector<int>>();
     const std::u16string_view units = text.u16();
-    glyphs->reserve(units.size());
-    for (size_t i = 0; i < units.size();) {
-        const int count = UnicodeRanges::unitsAt(units, i);
-        glyphs->push_back(glyphOf(UnicodeRanges::codePointAt(units, i)));
-        if (count == 2)
-            glyphs->push_back(NoGlyph);
-        i += static_cast<size_t>(count);
-    }
+    // One entry per unit: a surrogate pair's second entry stays NoGlyph.
+    glyphs->resize(units.size(), NoGlyph);
+    int* out = glyphs->data();
+    for (size_t i = 0; i < units.size(); i += static_cast<size_t>(UnicodeRanges::unitsAt(units, i)))
+        out[i] = glyphOf(UnicodeRanges::codePointAt(units, i));
     return glyphs;
 }
 

@@ -5,6 +5,8 @@
 
 #include <hb.h>
 
+#include <algorithm>
+
 namespace Drawing::Fonts {
 
 namespace {
@@ -48,6 +50,9 @@ bool needsShaping(hb_script_t script)
 bool FontProgram::isComplexScript(const Core::String& run) const
 {
     const std::u16string_view units = run.u16();
+    // ASCII is Latin and Common only, neither of which needs shaping.
+    if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x80; }))
+        return false;
     for (size_t i = 0; i < units.size(); i += UnicodeRanges::unitsAt(units, i)) {
         if (needsShaping(UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(units, i))))
             return true;
