@@ -9,19 +9,6 @@ void KerningPairCache::refuseNegativeGlyph()
     Core::raise(Core::InvalidArgumentException("a kerning pair of a negative glyph id"), __FILE__, __LINE__);
 }
 
-std::optional<KerningValue> KerningPairCache::find(int first, int second) const
-{
-    if (slots.empty())
-        return std::nullopt;
-    const uint64_t key = keyOf(first, second);
-    for (size_t at = slotOf(key);; at = (at + 1) & (slots.size() - 1)) {
-        if (slots[at].key == key)
-            return slots[at].value;
-        if (slots[at].key == emptyKey)
-            return std::nullopt;
-    }
-}
-
 void KerningPairCache::insert(int first, int second, KerningValue value)
 {
     const uint64_t key = keyOf(first, second);

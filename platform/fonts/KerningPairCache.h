@@ -14,7 +14,19 @@ namespace Drawing::Fonts {
 // Not synchronised: its owner locks.
 class KerningPairCache {
 public:
-    std::optional<KerningValue> find(int first, int second) const;
+    // Inline, as text looks a pair up for every glyph.
+    std::optional<KerningValue> find(int first, int second) const
+    {
+        if (slots.empty())
+            return std::nullopt;
+        const uint64_t key = keyOf(first, second);
+        for (size_t at = slotOf(key);; at = (at + 1) & (slots.size() - 1)) {
+            if (slots[at].key == key)
+                return slots[at].value;
+            if (slots[at].key == emptyKey)
+                return std::nullopt;
+        }
+    }
     // Keeps the first answer given for a pair.
     void insert(int first, int second, KerningValue value);
     size_t size() const noexcept { return count; }
@@ -27,7 +39,6 @@ private:
     };
     static constexpr uint64_t emptyKey = ~uint64_t{0};
 
-    // Inline, as text looks a pair up for every glyph: the look-up is a few instructions.
     static uint64_t keyOf(int first, int second)
     {
         if (first < 0 || second < 0)

@@ -245,15 +245,11 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     return content;
 }
 
-Fonts::KerningValue PSFontResource::kerningOf(int first, int second, bool secondIsMark)
+Fonts::KerningValue PSFontResource::askKerning(int first, int second, bool secondIsMark)
 {
-    // The cache does not tell marks apart; the program never kerns one.
-    if (secondIsMark)
-        return fontProgram->getKerning(first, second, true);
-    if (const std::optional<Fonts::KerningValue> known = kerningPairs.find(first, second))
-        return *known;
-    const Fonts::KerningValue value = fontProgram->getKerning(first, second, false);
-    kerningPairs.insert(first, second, value);
+    const Fonts::KerningValue value = fontProgram->getKerning(first, second, secondIsMark);
+    if (!secondIsMark)
+        kerningPairs.insert(first, second, value);
     return value;
 }
 

@@ -118,7 +118,17 @@ private:
     const CodeText* writeCodeOf(int glyph);
     // The program's kerning of the pair, kept for the pairs this resource's text used: the
     // program's own cache is shared by every thread and locks for each look-up.
-    Fonts::KerningValue kerningOf(int first, int second, bool secondIsMark);
+    Fonts::KerningValue kerningOf(int first, int second, bool secondIsMark)
+    {
+        // The cache does not tell marks apart; the program never kerns one.
+        if (!secondIsMark) {
+            if (const std::optional<Fonts::KerningValue> known = kerningPairs.find(first, second))
+                return *known;
+        }
+        return askKerning(first, second, secondIsMark);
+    }
+    // kerningOf from the program, kept unless the second glyph is a mark.
+    Fonts::KerningValue askKerning(int first, int second, bool secondIsMark);
 
     // A glyph not coded yet and the character it was drawn for (0: none known).
     struct NewGlyph {
