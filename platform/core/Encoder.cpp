@@ -1,5 +1,7 @@
 #include "core/Encoder.h"
 
+#include <algorithm>
+
 namespace Core {
 
 namespace {
@@ -44,6 +46,10 @@ std::u16string Encoder::utf8ToUtf16(std::string_view text)
     out.reserve(text.size());
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
+    // A leading stretch of ASCII, all of most text, widens in one piece rather than a unit at a time.
+    const auto* ascii = std::find_if(p, end, [](unsigned char c) { return c >= 0x80; });
+    out.append(p, ascii);
+    p = ascii;
     while (p < end) {
         const unsigned char lead = *p;
         if (lead < 0x80) {

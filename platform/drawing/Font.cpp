@@ -14,18 +14,13 @@ Font::Font(Core::String family, bool bold, bool italic, float size)
 {
     if (!(std::isfinite(size) && size >= 0))
         Core::raise(Core::InvalidArgumentException("font size must be finite and not negative"), __FILE__, __LINE__);
-}
-
-Core::String Font::getHashKey() const
-{
+    const std::string styleAndWeight = '|' + std::to_string(style) + '|' + std::to_string(weight);
+    faceKey = this->family + Core::String(styleAndWeight);
     char sizeText[32];
     // -0 asks for the same size as 0.
     const float keySize = size == 0 ? 0.0f : size;
     const auto written = std::to_chars(sizeText, sizeText + sizeof sizeText, keySize);
-    std::string key = "|";
-    key.append(sizeText, written.ptr);
-    key += '|' + std::to_string(style) + '|' + std::to_string(weight);
-    return family + Core::String(key);
+    hashKey = this->family + Core::String('|' + std::string(sizeText, written.ptr) + styleAndWeight);
 }
 
 } // namespace Drawing

@@ -26,14 +26,20 @@ public:
     int getFontStyle() const noexcept { return style; }
     int getFontWeight() const noexcept { return weight; }
     // "family|size|style|weight", the size in its shortest exact decimal form: equal for fonts
-    // that ask for the same thing, different otherwise.
-    Core::String getHashKey() const;
+    // that ask for the same thing, different otherwise. Made once: text looks fonts up by it
+    // line after line.
+    const Core::String& getHashKey() const noexcept { return hashKey; }
+    // "family|style|weight": the hash key without the size, equal for fonts that differ at most in
+    // size.
+    const Core::String& getFaceKey() const noexcept { return faceKey; }
 
 private:
     Core::String family;
     float size;
     int style;
     int weight;
+    Core::String faceKey;
+    Core::String hashKey;
 };
 
 } // namespace Drawing

@@ -16,6 +16,9 @@ ResourceManagerImpl::StyleKey ResourceManagerImpl::styleKeyOf(const Font& font)
 SmartPtr<Fonts::FontProgram> ResourceManagerImpl::findEmbedded(const Font& font)
 {
     const std::lock_guard lock(embeddedMutex);
+    // Without any, the key (a lower-case copy of the family) is not worth making.
+    if (embeddedPrograms.empty())
+        return nullptr;
     const auto found = embeddedPrograms.find(styleKeyOf(font));
     return found == embeddedPrograms.end() ? nullptr : found->second;
 }

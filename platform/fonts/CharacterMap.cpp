@@ -29,11 +29,6 @@ CharacterMap CharacterMap::fromFace(FT_Face face)
     return map;
 }
 
-int CharacterMap::glyphOf(char32_t character) const
-{
-    return character < lowGlyphs.size() ? lowGlyphs[character] : lookUp(character);
-}
-
 int CharacterMap::lookUp(char32_t character) const
 {
     auto found = codes.find(static_cast<int>(character));
@@ -51,14 +46,12 @@ char32_t CharacterMap::characterOf(int glyph) const
 SmartPtr<Core::RefVector<int>> CharacterMap::glyphIdsOf(const Core::String& text) const
 {
     auto glyphs = Core::make<Core::RefVector<int>>();
-    glyphs->reserve(static_cast<size_t>(text.length()));
-    for (int i = 0; i < text.length();) {
-        const int units = UnicodeRanges::unitsAt(text, i);
-        glyphs->push_back(glyphOf(UnicodeRanges::codePointAt(text, i)));
-        if (units == 2)
-            glyphs->push_back(NoGlyph);
-        i += units;
-    }
+    const std::u16string_view units = text.u16();
+    // One entry per unit: a surrogate pair's second entry stays NoGlyph.
+    glyphs->resize(units.size(), NoGlyph);
+    int* out = glyphs->data();
+    for (size_t i = 0; i < units.size(); i += static_cast<size_t>(UnicodeRanges::unitsAt(units, i)))
+        out[i] = glyphOf(UnicodeRanges::codePointAt(units, i));
     return glyphs;
 }
 

@@ -21,7 +21,10 @@ public:
 
     // The glyph of the character, or NoGlyph. A symbol font's map places its codes at
     // U+F000 and up, so a miss is looked up there as well.
-    int glyphOf(char32_t character) const;
+    int glyphOf(char32_t character) const
+    {
+        return character < lowGlyphs.size() ? lowGlyphs[character] : lookUp(character);
+    }
     // A character that the glyph shows (the lowest one), or 0 when none does.
     char32_t characterOf(int glyph) const;
     // One entry per UTF-16 unit (see FontProgram::getGlyphIds).

@@ -17,7 +17,7 @@ FontLibrary& FontLibrary::instance()
 
 SmartPtr<FontProgram> FontLibrary::getFont(const Font& font)
 {
-    const Core::String key = font.getHashKey();
+    const Core::String& key = font.getHashKey();
     const std::lock_guard lock(mutex);
     const auto cached = byFontKey.find(key);
     if (cached != byFontKey.end())

@@ -5,6 +5,8 @@
 
 #include <hb.h>
 
+#include <algorithm>
+
 namespace Drawing::Fonts {
 
 namespace {
@@ -47,8 +49,12 @@ bool needsShaping(hb_script_t script)
 
 bool FontProgram::isComplexScript(const Core::String& run) const
 {
-    for (int i = 0; i < run.length(); i += UnicodeRanges::unitsAt(run, i)) {
-        if (needsShaping(UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(run, i))))
+    const std::u16string_view units = run.u16();
+    // ASCII is Latin and Common only, neither of which needs shaping.
+    if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x80; }))
+        return false;
+    for (size_t i = 0; i < units.size(); i += UnicodeRanges::unitsAt(units, i)) {
+        if (needsShaping(UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(units, i))))
             return true;
     }
     return false;

@@ -5,6 +5,8 @@
 
 #include <hb.h>
 
+#include <algorithm>
+
 namespace Drawing::Fonts {
 
 namespace {
@@ -23,10 +25,21 @@ Core::String slice(const Core::String& text, int start, int end)
 
 FontScriptIterator::FontScriptIterator(const Core::String& source, bool rightToLeft) : text(source)
 {
+    const std::u16string_view units = text.u16();
+    // ASCII, most text, is one run: its letters are Latin (left to right), all else is Common.
+    if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x80; })) {
+        if (!units.empty()) {
+            const bool letters = std::any_of(units.begin(), units.end(), [](char16_t unit) {
+                return UnicodeRanges::scriptOf(unit) == HB_SCRIPT_LATIN;
+            });
+            runs.push_back({0, text.length(), letters ? false : rightToLeft});
+        }
+        return;
+    }
     // Characters before the first one with a script of its own belong to that first run.
     hb_script_t current = HB_SCRIPT_COMMON;
-    for (int i = 0; i < text.length(); i += UnicodeRanges::unitsAt(text, i)) {
-        const hb_script_t script = UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(text, i));
+    for (size_t i = 0; i < units.size(); i += UnicodeRanges::unitsAt(units, i)) {
+        const hb_script_t script = UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(units, i));
         if (hasOwnScript(script)) {
             current = script;
             break;
@@ -34,12 +47,13 @@ FontScriptIterator::FontScriptIterator(const Core::String& source, bool rightToL
     }
 
     int start = 0;
-    for (int i = 0; i < text.length(); i += UnicodeRanges::unitsAt(text, i)) {
-        const hb_script_t script = UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(text, i));
+    for (size_t i = 0; i < units.size(); i += UnicodeRanges::unitsAt(units, i)) {
+        const hb_script_t script = UnicodeRanges::scriptOf(UnicodeRanges::codePointAt(units, i));
         if (!hasOwnScript(script) || script == current)
             continue;
-        runs.push_back({start, i, hb_script_get_horizontal_direction(current) == HB_DIRECTION_RTL});
-        start = i;
+        const int at = static_cast<int>(i);
+        runs.push_back({start, at, hb_script_get_horizontal_direction(current) == HB_DIRECTION_RTL});
+        start = at;
         current = script;
     }
     if (start < text.length()) {

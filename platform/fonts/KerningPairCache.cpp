@@ -4,31 +4,9 @@
 
 namespace Drawing::Fonts {
 
-uint64_t KerningPairCache::keyOf(int first, int second)
+void KerningPairCache::refuseNegativeGlyph()
 {
-    if (first < 0 || second < 0)
-        Core::raise(Core::InvalidArgumentException("a kerning pair of a negative glyph id"), __FILE__, __LINE__);
-    return (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) | static_cast<uint32_t>(second);
-}
-
-// Fibonacci hashing: the top bits of the product spread neighbouring ids over the table.
-size_t KerningPairCache::slotOf(uint64_t key) const
-{
-    const auto mask = slots.size() - 1;
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-
-std::optional<KerningValue> KerningPairCache::find(int first, int second) const
-{
-    if (slots.empty())
-        return std::nullopt;
-    const uint64_t key = keyOf(first, second);
-    for (size_t at = slotOf(key);; at = (at + 1) & (slots.size() - 1)) {
-        if (slots[at].key == key)
-            return slots[at].value;
-        if (slots[at].key == emptyKey)
-            return std::nullopt;
-    }
+    Core::raise(Core::InvalidArgumentException("a kerning pair of a negative glyph id"), __FILE__, __LINE__);
 }
 
 void KerningPairCache::insert(int first, int second, KerningValue value)

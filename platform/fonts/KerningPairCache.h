@@ -14,7 +14,19 @@ namespace Drawing::Fonts {
 // Not synchronised: its owner locks.
 class KerningPairCache {
 public:
-    std::optional<KerningValue> find(int first, int second) const;
+    // Inline, as text looks a pair up for every glyph.
+    std::optional<KerningValue> find(int first, int second) const
+    {
+        if (slots.empty())
+            return std::nullopt;
+        const uint64_t key = keyOf(first, second);
+        for (size_t at = slotOf(key);; at = (at + 1) & (slots.size() - 1)) {
+            if (slots[at].key == key)
+                return slots[at].value;
+            if (slots[at].key == emptyKey)
+                return std::nullopt;
+        }
+    }
     // Keeps the first answer given for a pair.
     void insert(int first, int second, KerningValue value);
     size_t size() const noexcept { return count; }
@@ -27,8 +39,19 @@ private:
     };
     static constexpr uint64_t emptyKey = ~uint64_t{0};
 
-    static uint64_t keyOf(int first, int second);
-    size_t slotOf(uint64_t key) const;
+    static uint64_t keyOf(int first, int second)
+    {
+        if (first < 0 || second < 0)
+            refuseNegativeGlyph();
+        return (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) | static_cast<uint32_t>(second);
+    }
+    // Fibonacci hashing: the top bits of the product spread neighbouring ids over the table.
+    size_t slotOf(uint64_t key) const noexcept
+    {
+        const auto mask = slots.size() - 1;
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    [[noreturn]] static void refuseNegativeGlyph();
     void grow();
 
     std::vector<Slot> slots;

@@ -250,11 +250,12 @@ protected:
     // What a text writes, worked out before its first byte: selections, blocks of code strings,
     // drawing commands and moves past blocks.
     struct TextStep;
+    // The steps with the text of their lines.
+    struct TextPlan;
     std::vector<TextPart> collectTextParts(const SmartPtr<PSFontResource>& first, const Core::String& text, float size,
                                            float spacing, bool rightToLeft);
-    std::vector<TextStep> planText(const SmartPtr<PSFontResource>& pageResource,
-                                   const std::vector<TextPart>& parts) const;
-    void writeText(const std::vector<TextStep>& steps, float x, float y);
+    TextPlan planText(const SmartPtr<PSFontResource>& pageResource, const std::vector<TextPart>& parts) const;
+    void writeText(const TextPlan& plan, float x, float y);
     // A glyph run's stretch in one resource, worked out before the first byte.
     struct GlyphBlock;
     std::vector<GlyphBlock> planGlyphs(const SmartPtr<PSFontResource>& pageResource, PSGlyphIds& ids,
@@ -273,7 +274,7 @@ protected:
     // "moveto" after the level; shown in the solid fill colour with the pen left after it for the
     // next; or so shown as the text's last, leaving no path.
     enum class TextBlockEnd : uint8_t { ownLevel, ownLevelPenKept, onward, last };
-    void writeTextBlock(const TextStep& block, float x, float y, TextBlockEnd end);
+    void writeTextBlock(const TextPlan& plan, const TextStep& block, float x, float y, TextBlockEnd end);
     // Shows the text block on the operand stack at the current point.
     // With keepPen, the current point after the glyphs is left on the operand stack.
     void showTextBlock(float x, float y, bool atOrigin, bool keepPen);

@@ -16,19 +16,10 @@ namespace {
 constexpr size_t maxPendingLength = 220;
 
 // Kerned pieces are array elements: a number that ends one piece and a number that starts the
-// next would run together into one name. With `joinStrings` (compact output) a code string that
-// follows another without a number between them continues it: showing "(ab)" moves the pen by the
-// same advances as "(a)" and "(b)" one after the other.
-void appendPiece(std::string& pending, const std::string& piece, bool kerned, bool joinStrings)
+// next would run together into one name.
+bool needsSeparator(char earlierEnd, std::string_view piece)
 {
-    if (kerned && joinStrings && !pending.empty() && pending.back() == ')' && piece.starts_with('(')) {
-        pending.pop_back();
-        pending.append(piece, 1);
-        return;
-    }
-    if (kerned && !pending.empty() && !piece.empty() && pending.back() != ')' && piece.front() != '(')
-        pending += ' ';
-    pending += piece;
+    return !piece.empty() && earlierEnd != ')' && piece.front() != '(';
 }
 
 } // namespace
@@ -44,20 +35,34 @@ struct PSDocument::TextStep {
         Select,
         // "<width> 0 rm2": past a block shown from a saved current point.
         Move,
-        // The code strings in `lines`, joined on the operand stack and shown in a level of their
-        // own, from the text's origin when `atOrigin`.
+        // The code strings in the plan's lines [firstLine, lineEnd), joined on the operand stack
+        // and shown in a level of their own, from the text's origin when `atOrigin`.
         Block,
-        // The command lines of shaped runs, as they are.
+        // The command lines [firstLine, lineEnd) of shaped runs, as they are.
         Commands,
     };
 
     Kind kind;
     const PSFontResource* resource = nullptr;
     float width = 0;
-    std::vector<std::string> lines;
+    size_t firstLine = 0;
+    size_t lineEnd = 0;
     bool atOrigin = false;
     // A block of one shaped glyph: where it stands from the pen (y up).
     PSShapedGlyph placement;
+};
+
+// The steps of a text and the text of their lines, one line after another in one buffer.
+struct PSDocument::TextPlan {
+    std::vector<TextStep> steps;
+    std::string text;
+    std::vector<size_t> lineEnds;
+
+    std::string_view line(size_t index) const noexcept
+    {
+        const size_t begin = index == 0 ? 0 : lineEnds[index - 1];
+        return std::string_view(text).substr(begin, lineEnds[index] - begin);
+    }
 };
 
 void PSDocument::drawText(const Core::String& text, int count, float x, float y, float spacing, bool rightToLeft)
@@ -81,11 +86,10 @@ void PSDocument::drawText(const Core::String& text, int count, float x, float y,
     // no resource class writes is refused here.
     const SmartPtr<PSFontResource> pageResource =
         content.isFontPending() || !content.getSelectedFont() ? fontResourceFor(text) : content.getSelectedFont();
-    const std::vector<TextStep> steps =
-        planText(pageResource, collectTextParts(pageResource, text, size, spacing, rightToLeft));
+    const TextPlan plan = planText(pageResource, collectTextParts(pageResource, text, size, spacing, rightToLeft));
     handleRepeatableParams(PrimitiveText);
     selectTextFont(pageResource);
-    writeText(steps, x, y);
+    writeText(plan, x, y);
 }
 
 bool PSDocument::textFillPaints() const
@@ -102,144 +106,204 @@ std::vector<PSDocument::TextPart> PSDocument::collectTextParts(const SmartPtr<PS
     // A run starts with the resource the run before it ended with.
     SmartPtr<PSFontResource> resource = first;
     for (Fonts::FontScriptIterator runs(text, rightToLeft); runs.hasMore();) {
-        const Fonts::FontScript run = runs.next();
+        // What is left of the run for the resources still to come.
+        Fonts::FontScript rest = runs.next();
+        const bool runRTL = rest.isRTL();
         std::vector<TextPart> runParts;
-        Fonts::FontScript rest = run;
         for (;;) {
             const int length = rest.getText().length();
             const int coded = resource->getCodedLength(rest);
             if (coded > 0) {
-                const Fonts::FontScript taken =
-                    coded == length ? rest : Fonts::FontScript(rest.getText().subString(0, coded - 1), run.isRTL());
-                TextPart part{resource, resource->getTextContent(taken, size, spacing)};
-                part.content->text = taken.getText();
+                const SmartPtr<PSTextContent> content =
+                    coded == length
+                        ? resource->getTextContent(rest, size, spacing)
+                        : resource->getTextContent(Fonts::FontScript(rest.getText().subString(0, coded - 1), runRTL),
+                                                   size, spacing);
                 // A right-to-left run is drawn from its end, so its later part comes first.
-                runParts.insert(run.isRTL() ? runParts.begin() : runParts.end(), std::move(part));
+                runParts.insert(runRTL ? runParts.begin() : runParts.end(), TextPart{resource, content});
             }
             if (coded == length)
                 break;
             // The resource has no codes left for the rest of the run: a further one takes it.
-            rest = Fonts::FontScript(rest.getText().subString(coded, length - 1), run.isRTL());
+            rest = Fonts::FontScript(rest.getText().subString(coded, length - 1), runRTL);
             const SmartPtr<PSFontResource> next = fontResourceFor(rest.getText());
             if (coded == 0 && next == resource)
                 Core::raise(Core::UnreacheableCodeException("no font resource can code the text"), __FILE__, __LINE__);
             resource = next;
         }
-        parts.insert(rightToLeft ? parts.begin() : parts.end(), runParts.begin(), runParts.end());
+        parts.insert(rightToLeft ? parts.begin() : parts.end(), std::make_move_iterator(runParts.begin()),
+                     std::make_move_iterator(runParts.end()));
     }
     return parts;
 }
 
 // Code strings gather into blocks of at most maxPendingLength characters a line; a block ends
 // where the resource changes or shaped commands begin. The current point stays where a block
-// started (its level restores it), so the next one is moved past it first.
-std::vector<PSDocument::TextStep> PSDocument::planText(const SmartPtr<PSFontResource>& pageResource,
-                                                       const std::vector<TextPart>& parts) const
+// started (its level restores it), so the next one is moved past it first. The line being
+// gathered ("pending") is the end of the plan's text from `lineStart` on.
+PSDocument::TextPlan PSDocument::planText(const SmartPtr<PSFontResource>& pageResource,
+                                          const std::vector<TextPart>& parts) const
 {
-    std::vector<TextStep> steps;
-    std::string pending;
-    std::vector<std::string> blockLines;
+    TextPlan plan;
+    std::vector<TextStep>& steps = plan.steps;
+    std::string& text = plan.text;
+    // Room for what a text usually needs, so that the plan grows seldom.
+    size_t characters = 0;
+    for (const TextPart& part : parts)
+        characters += part.content->allPieces().size();
+    text.reserve(characters + characters / maxPendingLength + 1);
+    plan.lineEnds.reserve(characters / maxPendingLength + 2);
+    steps.reserve(2 * parts.size() + 2);
+    size_t lineStart = 0;
+    // The first line of the block being gathered: lines before it belong to earlier steps.
+    size_t blockFirstLine = 0;
     bool inCommands = false;
     bool atOrigin = true;
     // Width of the code strings shown since the current point last moved.
     float blockWidth = 0;
     const PSFontResource* selected = pageResource.get();
+    const bool kerning = settings.enableKerning;
+    // With kerning, compact output lets a code string that follows another without a number
+    // between them continue it: showing "(ab)" moves the pen by the same advances as "(a)" and
+    // "(b)" one after the other.
+    const bool joinStrings = kerning && settings.compact;
     // The command lines of shaped runs fill with the solid colour in force ("TjfillKern f"):
     // other paints, and a prolog without the kerning procedures, draw the glyphs as blocks.
     const PSGraphicsState& state = *graphicsState;
-    const bool shapedAsCommands = settings.enableKerning && !state.hasStroke()
-                                  && (!textFillPaints() || state.getFill()->getBrushType() == BrushTypeSolid);
+    const bool shapedAsCommands =
+        kerning && !state.hasStroke() && (!textFillPaints() || state.getFill()->getBrushType() == BrushTypeSolid);
 
+    const auto pendingLength = [&] { return text.size() - lineStart; };
+    const auto endLine = [&] {
+        plan.lineEnds.push_back(text.size());
+        lineStart = text.size();
+    };
+    const auto addLinesStep = [&](TextStep::Kind kind, bool fromOrigin) {
+        steps.push_back(TextStep{kind, nullptr, 0, blockFirstLine, plan.lineEnds.size(), fromOrigin, {}});
+        blockFirstLine = plan.lineEnds.size();
+    };
     const auto writeCommands = [&] {
-        steps.push_back(TextStep{TextStep::Commands, nullptr, 0, {std::move(pending)}, false, {}});
-        pending.clear();
+        endLine();
+        addLinesStep(TextStep::Commands, false);
     };
     const auto closeBlock = [&] {
-        if (!pending.empty())
-            blockLines.push_back(std::move(pending));
-        steps.push_back(TextStep{TextStep::Block, nullptr, 0, std::move(blockLines), atOrigin, {}});
-        blockLines.clear();
-        pending.clear();
+        if (pendingLength() != 0)
+            endLine();
+        addLinesStep(TextStep::Block, atOrigin);
         atOrigin = false;
     };
-    const auto blockOpen = [&] { return !inCommands && (!pending.empty() || !blockLines.empty()); };
+    const auto blockOpen = [&] {
+        return !inCommands && (pendingLength() != 0 || plan.lineEnds.size() != blockFirstLine);
+    };
     const auto movePastBlock = [&] {
         // Widths are sums of advances: finite advances can still add up past what a float holds.
         Core::NumberFormat::requireFinite(blockWidth, "the width of a text");
         if (blockWidth != 0)
-            steps.push_back(TextStep{TextStep::Move, nullptr, blockWidth, {}, false, {}});
+            steps.push_back(TextStep{TextStep::Move, nullptr, blockWidth, 0, 0, false, {}});
         blockWidth = 0;
+    };
+    // The pieces of a code-string run, copied in stretches: a stretch ends only where a line
+    // ends or a separator goes between two pieces.
+    const auto addCodeStrings = [&](const PSTextContent& run) {
+        const std::string_view all = run.allPieces();
+        // The pieces from `stretch` on are not copied yet; the line holds `carried` characters
+        // before them.
+        size_t stretch = 0;
+        size_t carried = pendingLength();
+        size_t begin = 0;
+        for (size_t i = 0; i < run.pieceCount(); begin = run.pieceEnd(i), ++i) {
+            const size_t length = run.pieceEnd(i) - begin;
+            const size_t pending = carried + (begin - stretch);
+            if (pending != 0 && pending + length > maxPendingLength) {
+                text.append(all.substr(stretch, begin - stretch));
+                endLine();
+                stretch = begin;
+                carried = 0;
+            } else if (joinStrings && pending != 0 && (begin != stretch ? all[begin - 1] : text.back()) == ')'
+                       && all[begin] == '(') {
+                // The earlier string goes on: its ")" and this piece's "(" are left out.
+                if (begin != stretch)
+                    text.append(all.substr(stretch, begin - 1 - stretch));
+                else
+                    text.pop_back();
+                stretch = begin + 1;
+                carried = pendingLength();
+            } else if (kerning && pending != 0
+                       && needsSeparator(begin != stretch ? all[begin - 1] : text.back(), all.substr(begin, length))) {
+                text.append(all.substr(stretch, begin - stretch));
+                text += ' ';
+                stretch = begin;
+                carried = pendingLength();
+            }
+        }
+        text.append(all.substr(stretch));
     };
 
     for (const TextPart& part : parts) {
         if (part.resource.get() != selected) {
-            if (inCommands && !pending.empty())
+            if (inCommands && pendingLength() != 0)
                 writeCommands();
             else if (blockOpen())
                 closeBlock();
             movePastBlock();
-            steps.push_back(TextStep{TextStep::Select, part.resource.get(), 0, {}, false, {}});
+            steps.push_back(TextStep{TextStep::Select, part.resource.get(), 0, 0, 0, false, {}});
             selected = part.resource.get();
             inCommands = false;
         }
-        const PSTextContent& text = *part.content;
-        if (text.kind == PSTextContent::CodeStrings) {
-            for (const std::string& piece : text.pieces) {
-                if (inCommands && !pending.empty())
+        const PSTextContent& run = *part.content;
+        if (run.kind == PSTextContent::CodeStrings) {
+            if (run.pieceCount() != 0) {
+                if (inCommands && pendingLength() != 0)
                     writeCommands();
-                if (!pending.empty() && pending.size() + piece.size() > maxPendingLength) {
-                    blockLines.push_back(std::move(pending));
-                    pending = piece;
-                } else {
-                    appendPiece(pending, piece, settings.enableKerning, settings.compact);
-                }
                 inCommands = false;
+                addCodeStrings(run);
             }
-            blockWidth += text.advance;
-        } else if (!shapedAsCommands && !text.shaped.empty()) {
+            blockWidth += run.advance;
+        } else if (!shapedAsCommands && !run.shaped.empty()) {
             // Each glyph is a block of its own, shown and painted as plain text is.
-            if (inCommands && !pending.empty())
+            if (inCommands && pendingLength() != 0)
                 writeCommands();
             else if (blockOpen())
                 closeBlock();
             movePastBlock();
-            for (const PSShapedGlyph& glyph : text.shaped) {
-                steps.push_back(TextStep{TextStep::Block,
-                                         nullptr,
-                                         0,
-                                         {settings.enableKerning ? "(" + glyph.code + ")" : glyph.code},
-                                         false,
-                                         glyph});
+            for (const PSShapedGlyph& glyph : run.shaped) {
+                if (kerning)
+                    text += '(';
+                text += glyph.code;
+                if (kerning)
+                    text += ')';
+                endLine();
+                steps.push_back(
+                    TextStep{TextStep::Block, nullptr, 0, blockFirstLine, plan.lineEnds.size(), false, glyph});
+                blockFirstLine = plan.lineEnds.size();
                 if (glyph.movesPen)
-                    steps.push_back(TextStep{TextStep::Move, nullptr, glyph.penMove, {}, false, {}});
+                    steps.push_back(TextStep{TextStep::Move, nullptr, glyph.penMove, 0, 0, false, {}});
             }
             inCommands = false;
             atOrigin = false;
         } else {
-            for (const std::string& piece : text.pieces) {
+            for (size_t i = 0; i < run.pieceCount(); ++i) {
+                const std::string_view piece = run.piece(i);
                 if (blockOpen()) {
                     closeBlock();
                     movePastBlock();
                 }
-                if (!pending.empty() && pending.size() + piece.size() > maxPendingLength) {
+                if (pendingLength() != 0 && pendingLength() + piece.size() > maxPendingLength)
                     writeCommands();
-                    pending = piece;
-                } else {
-                    pending += piece;
-                }
+                text += piece;
                 inCommands = true;
                 atOrigin = false;
             }
         }
     }
-    if (inCommands && !pending.empty())
+    if (inCommands && pendingLength() != 0)
         writeCommands();
     else if (blockOpen())
         closeBlock();
-    return steps;
+    return plan;
 }
 
-void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
+void PSDocument::writeText(const TextPlan& plan, float x, float y)
 {
     // Compact output shows the blocks of a text that only fills in a solid colour one after the
     // other without levels: each moves the pen by the font's own advances, as the default form's
@@ -248,16 +312,17 @@ void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
     // Such a text, ending in a block that leaves no path, is drawn as a filled shape is: under the
     // page's flip without a level of its own. The level stays where a further font is selected:
     // the page's selection must stay the one the content state holds.
-    const bool frameless =
-        plainFill && !steps.empty() && steps.back().kind == TextStep::Block && !steps.back().placement.hasOffset()
-        && std::none_of(steps.begin(), steps.end(), [](const TextStep& step) { return step.kind == TextStep::Select; });
+    const bool frameless = plainFill && !plan.steps.empty() && plan.steps.back().kind == TextStep::Block
+                           && !plan.steps.back().placement.hasOffset()
+                           && std::none_of(plan.steps.begin(), plan.steps.end(),
+                                           [](const TextStep& step) { return step.kind == TextStep::Select; });
     std::optional<PSSaveLevel> level;
     openFrame(level, frameless ? PrimitiveShape : PrimitiveText);
     PSLine origin;
     origin.fixed3(x).character(' ').fixed3(y).text(" m");
     writeLn(scriptStream, origin);
     bool penPastBlock = false;
-    for (auto at = steps.begin(); at != steps.end(); ++at) {
+    for (auto at = plan.steps.begin(); at != plan.steps.end(); ++at) {
         const TextStep& step = *at;
         const bool afterBlockShownOnward = penPastBlock;
         penPastBlock = false;
@@ -276,29 +341,30 @@ void PSDocument::writeText(const std::vector<TextStep>& steps, float x, float y)
         case TextStep::Block:
             // A block placed off the pen is shown from there in a level that puts the pen back.
             if (step.placement.hasOffset() || (!plainFill && !settings.compact)) {
-                writeTextBlock(step, x, y, TextBlockEnd::ownLevel);
+                writeTextBlock(plan, step, x, y, TextBlockEnd::ownLevel);
             } else if (!plainFill) {
                 // Compact output moves past the block to where its glyphs took the pen.
-                const bool moveFollows = at + 1 != steps.end() && (at + 1)->kind == TextStep::Move;
-                writeTextBlock(step, x, y, moveFollows ? TextBlockEnd::ownLevelPenKept : TextBlockEnd::ownLevel);
+                const bool moveFollows = at + 1 != plan.steps.end() && (at + 1)->kind == TextStep::Move;
+                writeTextBlock(plan, step, x, y, moveFollows ? TextBlockEnd::ownLevelPenKept : TextBlockEnd::ownLevel);
                 if (moveFollows)
                     writeLn(scriptStream, std::string_view("m2"));
                 penPastBlock = moveFollows;
             } else {
-                writeTextBlock(step, x, y, &step == &steps.back() ? TextBlockEnd::last : TextBlockEnd::onward);
+                writeTextBlock(plan, step, x, y,
+                               &step == &plan.steps.back() ? TextBlockEnd::last : TextBlockEnd::onward);
                 penPastBlock = true;
             }
             break;
         case TextStep::Commands:
-            for (const std::string& line : step.lines)
-                writeLn(scriptStream, std::string_view(line));
+            for (size_t i = step.firstLine; i < step.lineEnd; ++i)
+                writeLn(scriptStream, plan.line(i));
             break;
         }
     }
 }
 
 // % earlier next -> joined   (for every line after the first)
-void PSDocument::writeTextBlock(const TextStep& block, float x, float y, TextBlockEnd end)
+void PSDocument::writeTextBlock(const TextPlan& plan, const TextStep& block, float x, float y, TextBlockEnd end)
 {
     const bool kerning = settings.enableKerning;
     // The restore puts the current point back where the block started.
@@ -311,11 +377,11 @@ void PSDocument::writeTextBlock(const TextStep& block, float x, float y, TextBlo
         offset.shortest(block.placement.xOffset).character(' ').shortest(0.0f - block.placement.yOffset).text(" rm2");
         writeLn(scriptStream, offset);
     }
-    for (size_t i = 0; i < block.lines.size(); ++i) {
+    for (size_t i = block.firstLine; i < block.lineEnd; ++i) {
         PSLine line;
-        line.character(kerning ? '[' : '(').text(block.lines[i]).character(kerning ? ']' : ')');
+        line.character(kerning ? '[' : '(').text(plan.line(i)).character(kerning ? ']' : ')');
         writeLn(scriptStream, line);
-        if (i > 0)
+        if (i > block.firstLine)
             writeLn(scriptStream, std::string_view(kerning ? "concatarray" : "append"));
     }
     if (end == TextBlockEnd::ownLevel || end == TextBlockEnd::ownLevelPenKept)

@@ -16,8 +16,7 @@ PSResourceRegistry::PSResourceRegistry(PSImageResources images) : images(std::mo
 Core::String PSResourceRegistry::fontResourceKey(const Font& font)
 {
     // Laid out as the hash key without its size, so that fonts keep the order they are written in.
-    return font.getFontFamily()
-           + Core::String("|" + std::to_string(font.getFontStyle()) + "|" + std::to_string(font.getFontWeight()));
+    return font.getFaceKey();
 }
 
 Core::String PSResourceRegistry::fontResourceKey(const Font& font, const Fonts::FontProgram& program)

@@ -31,13 +31,6 @@ bool isMarkAt(const Core::String& text, int index)
     return index < text.length() && Fonts::UnicodeRanges::isMark(Fonts::UnicodeRanges::codePointAt(text, index));
 }
 
-template <class Number>
-void appendNumber(std::string& out, Number value)
-{
-    char buffer[Core::NumberFormat::maxChars];
-    out.append(buffer, Core::NumberFormat::shortest(buffer, value));
-}
-
 } // namespace
 
 PSFontResource::PSFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName,
@@ -181,8 +174,8 @@ std::vector<std::string> PSFontResource::getGlyphCodes(const std::vector<int>& g
 {
     std::vector<std::string> result(glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        if (!appendGlyphCode(result[i], glyphs[i]))
-            result[i].clear();
+        if (const CodeText* code = codeOf(glyphs[i]))
+            result[i].assign(code->characters.data(), code->length);
     }
     return result;
 }
@@ -198,57 +191,89 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     const int unitsPerEm = program.getMetrics().unitsPerEm > 0 ? program.getMetrics().unitsPerEm : 1000;
     const bool rightToLeft = run.isRTL();
     double advance = 0;
-    std::string codeText;
-    std::string number;
-    content->pieces.reserve(glyphs.size());
+    content->reservePieces(glyphs.size(), glyphs.size() * (kerning ? 8 : 4));
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const int glyph = glyphs[i];
         const int at = static_cast<int>(i);
-        codeText.clear();
-        if (kerning)
-            codeText += '(';
         // A glyph coded here for the first time gets its character's code where it can.
         if (printableFirst && glyph != Fonts::NoGlyph && at < characters.length())
             giveCode(glyph, characters[at]);
-        if (!appendGlyphCode(codeText, glyph)) {
-            reportMissingGlyph(characters, at);
-            continue;
-        }
-        if (kerning)
-            codeText += ')';
 
-        number.clear();
-        if (kerning && i > 0) {
+        char number[Core::NumberFormat::maxChars];
+        size_t numberLength = 0;
+        double adjustment = 0;
+        if (kerning && i > 0 && glyph != Fonts::NoGlyph) {
             const int previous = glyphs[i - 1];
             const Fonts::KerningValue pair = previous == Fonts::NoGlyph
                                                  ? Fonts::KerningValue()
-                                                 : program.getKerning(previous, glyph, isMarkAt(characters, at));
+                                                 : kerningOf(previous, glyph, isMarkAt(characters, at));
             // The value is the amount to tighten the pair by, so it narrows the gap.
             if (pair.found && twoByte) {
                 const float scaled = pair.value * size;
-                const double adjustment = static_cast<double>(spacing) - static_cast<double>(scaled) / unitsPerEm;
-                appendNumber(number, adjustment);
-                advance += adjustment;
+                adjustment = static_cast<double>(spacing) - static_cast<double>(scaled) / unitsPerEm;
+                numberLength = Core::NumberFormat::shortest(number, adjustment) - number;
             } else if (pair.found) {
-                const float adjustment = spacing - pair.value * size / static_cast<float>(unitsPerEm);
-                appendNumber(number, adjustment);
-                advance += adjustment;
+                const float narrowed = spacing - pair.value * size / static_cast<float>(unitsPerEm);
+                adjustment = narrowed;
+                numberLength = Core::NumberFormat::shortest(number, narrowed) - number;
             } else if (spacing != 0) {
-                appendNumber(number, spacing);
-                advance += spacing;
+                adjustment = spacing;
+                numberLength = Core::NumberFormat::shortest(number, spacing) - number;
             }
         }
-        advance += static_cast<double>(program.getGlyphAdvance(glyph)) * size / unitsPerEm;
 
+        const CodeText* code = codeOf(glyph);
+        if (!code) {
+            reportMissingGlyph(characters, at);
+            continue;
+        }
         // The number belongs to the gap before the glyph in logical order. A right-to-left run is
         // drawn from its last glyph, so that gap lies after the glyph's code string.
-        std::string& piece = content->pieces.emplace_back(rightToLeft ? codeText : number);
-        piece += rightToLeft ? number : codeText;
+        char* out = content->pieceRoom(numberLength + 2 + CodeText::capacity);
+        if (!rightToLeft)
+            out = std::copy_n(number, numberLength, out);
+        if (kerning)
+            *out++ = '(';
+        // The whole array: a copy of fixed size costs less than one of the code's own length.
+        std::copy_n(code->characters.data(), CodeText::capacity, out);
+        out += code->length;
+        if (kerning)
+            *out++ = ')';
+        if (rightToLeft)
+            out = std::copy_n(number, numberLength, out);
+        content->endPiece(out);
+        advance += adjustment;
+        advance += static_cast<double>(program.getGlyphAdvance(glyph)) * size / unitsPerEm;
     }
     if (rightToLeft)
-        std::reverse(content->pieces.begin(), content->pieces.end());
+        content->reversePieces();
     content->advance = static_cast<float>(advance);
     return content;
+}
+
+Fonts::KerningValue PSFontResource::askKerning(int first, int second, bool secondIsMark)
+{
+    const Fonts::KerningValue value = fontProgram->getKerning(first, second, secondIsMark);
+    if (!secondIsMark)
+        kerningPairs.insert(first, second, value);
+    return value;
+}
+
+const PSFontResource::CodeText* PSFontResource::writeCodeOf(int glyph)
+{
+    const auto index = static_cast<size_t>(glyph);
+    const bool kept = glyph >= 0 && index < CodeText::glyphLimit;
+    std::string text;
+    if (!appendGlyphCode(text, glyph))
+        return nullptr;
+    if (text.size() > CodeText::capacity)
+        Core::raise(Core::UnreacheableCodeException("a glyph code longer than a code text holds"), __FILE__, __LINE__);
+    if (kept && index >= codeTexts.size())
+        codeTexts.resize(index + 1);
+    CodeText& code = kept ? codeTexts[index] : uncachedCode;
+    std::copy(text.begin(), text.end(), code.characters.begin());
+    code.length = static_cast<uint8_t>(text.size());
+    return &code;
 }
 
 bool PSFontResource::appendGlyphCode(std::string& code, int glyph)

@@ -7,9 +7,12 @@
 #include "drawing/Font.h"
 #include "fonts/FontProgram.h"
 #include "fonts/FontScript.h"
+#include "fonts/KerningPairCache.h"
 #include "fonts/PSTextContent.h"
 
+#include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -106,6 +109,41 @@ protected:
     void reportMissingGlyph(const Core::String& run, int index) const;
 
 private:
+    // The code text of one glyph: what appendGlyphCode writes for it.
+    struct CodeText {
+        // The longest code any resource writes is eight characters (two bytes in octal).
+        static constexpr size_t capacity = 16;
+        // Two-byte codes reach every glyph id below this.
+        static constexpr size_t glyphLimit = 65536;
+        std::array<char, capacity> characters{};
+        uint8_t length = 0;
+    };
+    // The glyph's code text, or null for a glyph the font cannot show. appendGlyphCode writes it
+    // the first time; after that it is kept, since a glyph's code never changes once given and
+    // text asks for it at every occurrence.
+    const CodeText* codeOf(int glyph)
+    {
+        const auto index = static_cast<size_t>(glyph);
+        if (glyph >= 0 && index < codeTexts.size() && codeTexts[index].length != 0)
+            return &codeTexts[index];
+        return writeCodeOf(glyph);
+    }
+    // codeOf for a glyph whose code text is not kept yet.
+    const CodeText* writeCodeOf(int glyph);
+    // The program's kerning of the pair, kept for the pairs this resource's text used: the
+    // program's own cache is shared by every thread and locks for each look-up.
+    Fonts::KerningValue kerningOf(int first, int second, bool secondIsMark)
+    {
+        // The cache does not tell marks apart; the program never kerns one.
+        if (!secondIsMark) {
+            if (const std::optional<Fonts::KerningValue> known = kerningPairs.find(first, second))
+                return *known;
+        }
+        return askKerning(first, second, secondIsMark);
+    }
+    // kerningOf from the program, kept unless the second glyph is a mark.
+    Fonts::KerningValue askKerning(int first, int second, bool secondIsMark);
+
     // A glyph not coded yet and the character it was drawn for (0: none known).
     struct NewGlyph {
         int glyph;
@@ -123,6 +161,11 @@ private:
     std::map<int, int> codes;
     std::vector<int> glyphsByCode;
     std::set<int> twoByteGlyphs;
+    // By glyph id, up to the highest written (length 0: not written yet).
+    std::vector<CodeText> codeTexts;
+    // The code text of a glyph id past glyphLimit, written anew every time.
+    CodeText uncachedCode;
+    Fonts::KerningPairCache kerningPairs;
     bool printableFirst = false;
     bool denseTwoByte = false;
     SmartPtr<Fonts::FontProgram> fontProgram;

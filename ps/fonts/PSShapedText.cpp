@@ -69,7 +69,7 @@ SmartPtr<PSTextContent> shapedTextContent(const Fonts::FontProgram& program, con
             shaped.movesPen = true;
             shaped.penMove = shaped.xOffset + advance;
         }
-        content->pieces.push_back(commandText(shaped));
+        content->addPiece(commandText(shaped));
         content->shaped.push_back(std::move(shaped));
     }
     return content;

@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/Log.h"
+#include "core/NumberFormat.h"
 #include "core/VariantArray.h"
 #include "syntax/PSSyntax.h"
 
@@ -328,6 +329,13 @@ void appendCodeName(std::string& out, int code)
     PSSyntax::appendHexByte(out, static_cast<uint8_t>(code));
 }
 
+// Straight into the text: a descendant writes 512 numbers.
+void appendInteger(std::string& out, int value)
+{
+    char digits[Core::NumberFormat::maxChars];
+    out.append(digits, Core::NumberFormat::integer(digits, value));
+}
+
 } // namespace
 
 void TTFToType42::appendType42Header(std::string& out, std::string_view fontName) const
@@ -377,7 +385,9 @@ void TTFToType42::appendDescendant(std::string& out, const std::string& fontKey,
     appendType42Header(out, name);
     out += "/sfnts " + fontKey + "_sfnts def\n/Encoding 256 array\n";
     for (int c = 0; c < 256; ++c) {
-        out += " dup " + std::to_string(c) + ' ';
+        out += " dup ";
+        appendInteger(out, c);
+        out += ' ';
         appendCodeName(out, c);
         out += " put ";
         if (c % 8 == 7)
@@ -390,7 +400,9 @@ void TTFToType42::appendDescendant(std::string& out, const std::string& fontKey,
         if (glyph <= 0 || glyph >= numGlyphs)
             continue;
         appendCodeName(out, c);
-        out += ' ' + std::to_string(glyph) + " def ";
+        out += ' ';
+        appendInteger(out, glyph);
+        out += " def ";
         if (c % 8 == 7)
             out += '\n';
     }

@@ -37,6 +37,17 @@ constexpr std::array<char, 512> hexPairs = [] {
     return pairs;
 }();
 
+// Writes the two digits of every byte at `text`, which has room for them; returns the end.
+char* writeHexPairs(char* text, std::string_view bytes)
+{
+    for (const char c : bytes) {
+        const auto byte = static_cast<uint8_t>(c);
+        *text++ = hexPairs[2u * byte];
+        *text++ = hexPairs[2u * byte + 1];
+    }
+    return text;
+}
+
 } // namespace
 
 void appendHexLines(std::string& out, std::string_view bytes)
@@ -44,15 +55,12 @@ void appendHexLines(std::string& out, std::string_view bytes)
     constexpr size_t lineBytes = 32;
     const size_t n = bytes.size();
     const size_t lines = (n + lineBytes - 1) / lineBytes;
-    size_t at = out.size();
+    const size_t at = out.size();
     out.resize(at + 2 * n + lines);
-    char* text = out.data();
-    for (size_t i = 0; i < n; ++i) {
-        const auto byte = static_cast<uint8_t>(bytes[i]);
-        text[at++] = hexPairs[2u * byte];
-        text[at++] = hexPairs[2u * byte + 1];
-        if (i % lineBytes == lineBytes - 1 || i + 1 == n)
-            text[at++] = '\n';
+    char* text = out.data() + at;
+    for (size_t i = 0; i < n; i += lineBytes) {
+        text = writeHexPairs(text, bytes.substr(i, lineBytes));
+        *text++ = '\n';
     }
 }
 
@@ -63,9 +71,10 @@ void appendSfntsStrings(std::string& out, std::string_view bytes)
     out.reserve(out.size() + n * 2 + n / lineBytes + 16);
     out.push_back('<');
     for (size_t i = 0; i < n; i += lineBytes) {
-        const size_t end = std::min(i + lineBytes, n);
-        for (size_t k = i; k < end; ++k)
-            appendHexByte(out, static_cast<uint8_t>(bytes[k]));
+        const std::string_view line = bytes.substr(i, lineBytes);
+        const size_t at = out.size();
+        out.resize(at + 2 * line.size());
+        writeHexPairs(out.data() + at, line);
         if (i % sfntsStringBytes == sfntsStringBytes - lineBytes)
             out += ">\n<";
         else if (i + lineBytes < n)

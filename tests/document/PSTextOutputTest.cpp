@@ -80,7 +80,8 @@ public:
             return PSStdAdobeFontResource::getTextContent(run, size, spacing);
         SmartPtr<PSTextContent> shaped(new PSTextContent);
         shaped->kind = PSTextContent::Commands;
-        shaped->pieces = {"1 0 rm2 ", "2 0 rm2"};
+        shaped->addPiece("1 0 rm2 ");
+        shaped->addPiece("2 0 rm2");
         return shaped;
     }
 };
@@ -304,4 +305,16 @@ TEST(PSTextOutput, APlainBlockAfterAShapedRunIsShownWhereThePenIs)
         ASSERT_NE(second, std::string::npos);
         EXPECT_EQ(result.page.substr(second), expected) << c.fill;
     }
+}
+
+// Kerned pieces are array elements: where a right-to-left run ends on a number (its first glyph
+// is missing) and the next run starts with one (so is its), a space keeps the two apart.
+TEST(PSTextOutput, NumbersOfTwoRunsThatMeetStaySeparate)
+{
+    SmartPtr<FakeFontProgram> program(new FakeFontProgram);
+    program->lacking('!').lacking('X');
+    const Drawn result = drawn(
+        true, [](FontTestDocument& document) { document.drawText(u"!\u05D0\u05D1Xa", 5, 72, 100, 1, false); }, program);
+    EXPECT_EQ(result.page, lines({selection(result.id)}) + textStart
+                               + lines({"q", "[(\\01)1(\\00)1 1(\\02)]", "TjfillKern", "f", "Q\n", "Q"}));
 }

@@ -28,6 +28,12 @@ TEST(DrawingFont, HashKeyNamesFamilySizeStyleAndWeight)
         for (size_t j = i + 1; j < std::size(fonts); ++j)
             EXPECT_NE(fonts[i].getHashKey(), fonts[j].getHashKey()) << i << " vs " << j;
 
+    // The face key is the hash key without the size: fonts that differ only in size share it.
+    EXPECT_EQ(boldHelvetica.getFaceKey(), Core::String("Helvetica|0|4"));
+    EXPECT_EQ(Font("Times", false, true, 10.5f).getFaceKey(), Core::String("Times|1|0"));
+    EXPECT_EQ(fonts[3].getFaceKey(), fonts[0].getFaceKey());
+    EXPECT_NE(fonts[1].getFaceKey(), fonts[0].getFaceKey());
+
     EXPECT_THROW(Font("Helvetica", false, false, std::nanf("")), Core::InvalidArgumentException);
     EXPECT_THROW(Font("Helvetica", false, false, -1), Core::InvalidArgumentException);
 }

@@ -424,7 +424,10 @@ TEST(FontLibraryScripts, TextSplitsIntoRunsOfOneScript)
         {u"\u05E9\u05DC\u05D5\u05DD!", false, {{u"\u05E9\u05DC\u05D5\u05DD!", true}}},
         {u"123 - 456", true, {{u"123 - 456", true}}},
         {u"123 - 456", false, {{u"123 - 456", false}}},
+        // ASCII with a letter is one Latin run, left to right whatever the text's direction.
+        {u"Hello, world!", true, {{u"Hello, world!", false}}},
         {u"", false, {}},
+        {u"", true, {}},
     };
     const kvpsTest::LogCapture quiet;
     for (const Case& c : cases) {

@@ -33,7 +33,8 @@ SmartPtr<PSFontResource> oneByte(SmartPtr<FakeFontProgram> program, bool kerning
 std::vector<std::string> pieces(PSFontResource& resource, const char16_t* text, float size, float spacing,
                                 bool rightToLeft = false)
 {
-    return resource.getTextContent(Fonts::FontScript(Core::String(text), rightToLeft), size, spacing)->pieces;
+    return kvpsTest::piecesOf(
+        *resource.getTextContent(Fonts::FontScript(Core::String(text), rightToLeft), size, spacing));
 }
 
 // A text of `count` distinct glyphs that no other test text uses.
@@ -66,6 +67,7 @@ TEST(PSFontResourceCodes, PiecesFollowFirstUseKerningSpacingAndDirection)
         {"a pair and spacing together", true, u"AV", 1.5f, false, {"(\\00)", "0.7(\\01)"}},
         {"right to left: number after its glyph", true, u"abc", 1.5f, true, {"(\\02)1.5", "(\\01)1.5", "(\\00)"}},
         {"a missing glyph gives no piece", true, u"aXb", 1.5f, false, {"(\\00)", "1.5(\\01)"}},
+        {"a glyph drawn again keeps its code", false, u"abab", 0, false, {"\\00", "\\01", "\\00", "\\01"}},
     };
     for (const auto& c : cases) {
         SmartPtr<PSFontResource> resource = oneByte(program, c.kerning);

@@ -200,6 +200,15 @@ inline std::string fontDocumentBytes(const Drawing::PS::PSSettings& settings, Sm
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The pieces of a text content, each as a string of its own.
+inline std::vector<std::string> piecesOf(const Drawing::PS::PSTextContent& content)
+{
+    std::vector<std::string> pieces;
+    for (size_t i = 0; i < content.pieceCount(); ++i)
+        pieces.emplace_back(content.piece(i));
+    return pieces;
+}
+
 inline SmartPtr<Drawing::Font> font(const char* family, float size, bool bold = false, bool italic = false)
 {
     return SmartPtr<Drawing::Font>(new Drawing::Font(Core::String(family), bold, italic, size));

@@ -38,7 +38,8 @@ SmartPtr<PSTTFFontResource> resourceOver(SmartPtr<Fonts::FontProgram> program, b
 std::vector<std::string> piecesOf(PSTTFFontResource& resource, const std::u16string& text, float spacing = 0,
                                   bool rightToLeft = false)
 {
-    return resource.getTextContent(Fonts::FontScript(Core::String(text), rightToLeft), 10, spacing)->pieces;
+    return kvpsTest::piecesOf(
+        *resource.getTextContent(Fonts::FontScript(Core::String(text), rightToLeft), 10, spacing));
 }
 
 SmartPtr<Fonts::FontProgram> systemFont(const char* family)
@@ -80,6 +81,12 @@ TEST(PSTTFFontResource, CodeStringsAreGlyphIdsInTwoBytes)
          false,
          {"(\\000A)", "(\\000B)"}},
         {"right to left: reversed", false, u"ABC", 0, true, {"\\000C", "\\000B", "\\000A"}},
+        {"a glyph drawn again: the same code",
+         true,
+         u"\u1e28A\u1e28",
+         0,
+         false,
+         {"(\\036\\()", "(\\000A)", "(\\036\\()"}},
     };
     for (const auto& c : cases) {
         const SmartPtr<PSTTFFontResource> resource = resourceOver(program, c.kerning);
@@ -128,9 +135,10 @@ TEST(PSTTFFontResource, ShapedRunsAreDrawnInVisualOrder)
                                                                         : code[at + 4]));
         }
         EXPECT_EQ(drawn, expected) << c.family;
-        ASSERT_EQ(content->pieces.size(), content->shaped.size());
-        EXPECT_TRUE(content->pieces[0].starts_with("q ")) << content->pieces[0];
-        EXPECT_NE(content->pieces[0].find("] TjfillKern f Q "), std::string::npos) << content->pieces[0];
+        ASSERT_EQ(content->pieceCount(), content->shaped.size());
+        const std::string first(content->piece(0));
+        EXPECT_TRUE(first.starts_with("q ")) << first;
+        EXPECT_NE(first.find("] TjfillKern f Q "), std::string::npos) << first;
     }
     // The Devanagari word as the issue names it: the vowel sign stands before sa.
     const SmartPtr<Fonts::FontProgram> lohit = systemFont("Lohit Devanagari");

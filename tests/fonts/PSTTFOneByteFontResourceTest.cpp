@@ -42,9 +42,7 @@ TEST(PSTTFOneByteFontResource, AsciiCharactersAreTheirOwnCodes)
         resourceOver(TinyTrueType::withGlyphs({"", "\x01\x02"}, true).bytes(), {});
     const Core::String text(u"B(A)\\\u00e9\u0000");
     const SmartPtr<PSTextContent> content = resource->getTextContent(Fonts::FontScript(text, false), 10, 0);
-    std::string joined;
-    for (const std::string& piece : content->pieces)
-        joined += piece;
+    const std::string joined(content->allPieces());
     // "é" takes the first printable code no character of its own holds.
     EXPECT_EQ(joined, "B\\(A\\)\\\\ ");
     EXPECT_FALSE(resource->is16Bit());
