@@ -37,6 +37,14 @@ constexpr std::array<char, 512> hexPairs = [] {
     return pairs;
 }();
 
+// Writes the byte's two digits at `at`; returns where the next character goes.
+char* putHexPair(char* at, uint8_t byte)
+{
+    at[0] = hexPairs[2u * byte];
+    at[1] = hexPairs[2u * byte + 1];
+    return at + 2;
+}
+
 } // namespace
 
 void appendHexLines(std::string& out, std::string_view bytes)
@@ -44,15 +52,13 @@ void appendHexLines(std::string& out, std::string_view bytes)
     constexpr size_t lineBytes = 32;
     const size_t n = bytes.size();
     const size_t lines = (n + lineBytes - 1) / lineBytes;
-    size_t at = out.size();
+    const size_t at = out.size();
     out.resize(at + 2 * n + lines);
-    char* text = out.data();
+    char* text = out.data() + at;
     for (size_t i = 0; i < n; ++i) {
-        const auto byte = static_cast<uint8_t>(bytes[i]);
-        text[at++] = hexPairs[2u * byte];
-        text[at++] = hexPairs[2u * byte + 1];
+        text = putHexPair(text, static_cast<uint8_t>(bytes[i]));
         if (i % lineBytes == lineBytes - 1 || i + 1 == n)
-            text[at++] = '\n';
+            *text++ = '\n';
     }
 }
 
@@ -62,10 +68,14 @@ void appendSfntsStrings(std::string& out, std::string_view bytes)
     const size_t n = bytes.size();
     out.reserve(out.size() + n * 2 + n / lineBytes + 16);
     out.push_back('<');
+    // A line's digits go out in one append: font programs are the largest blocks a file holds.
+    std::array<char, 2 * lineBytes> digits{};
     for (size_t i = 0; i < n; i += lineBytes) {
         const size_t end = std::min(i + lineBytes, n);
+        char* digit = digits.data();
         for (size_t k = i; k < end; ++k)
-            appendHexByte(out, static_cast<uint8_t>(bytes[k]));
+            digit = putHexPair(digit, static_cast<uint8_t>(bytes[k]));
+        out.append(digits.data(), 2 * (end - i));
         if (i % sfntsStringBytes == sfntsStringBytes - lineBytes)
             out += ">\n<";
         else if (i + lineBytes < n)
