@@ -3,12 +3,13 @@
 #include "support/TestDocument.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <random>
-#include <regex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Drawing;
@@ -570,10 +571,28 @@ bool balancedSaves(const std::string& script)
     return depth == 0;
 }
 
+// Token by token, not by regular expression: the drawing-sequence fuzz target checks every
+// document it makes, and std::regex took a third of its time.
 bool hasNonFiniteNumber(const std::string& document)
 {
-    static const std::regex token("(^|[\\s\\[\\]{}])[-+]?(nan|inf)($|[\\s\\[\\]{}])", std::regex::icase);
-    return std::regex_search(document, token);
+    static constexpr char separators[] = " \t\n\v\f\r[]{}";
+    const auto nonFinite = [](std::string_view token) {
+        if (token.size() == 4 && (token[0] == '-' || token[0] == '+'))
+            token.remove_prefix(1);
+        if (token.size() != 3)
+            return false;
+        std::string letters(token);
+        for (char& c : letters)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return letters == "nan" || letters == "inf";
+    };
+    for (size_t start = 0; start <= document.size();) {
+        const size_t end = std::min(document.find_first_of(separators, start), document.size());
+        if (nonFinite(std::string_view(document).substr(start, end - start)))
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace kvpsTest::RandomDrawing
