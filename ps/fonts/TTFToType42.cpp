@@ -348,6 +348,23 @@ void appendCodeName(std::string& out, int code)
     PSSyntax::appendHexByte(out, static_cast<uint8_t>(code));
 }
 
+// The Encoding every descendant has, made once: a font of 65,535 glyphs has 256 descendants.
+const std::string& descendantEncoding()
+{
+    static const std::string text = [] {
+        std::string out = "/Encoding 256 array\n";
+        for (int c = 0; c < 256; ++c) {
+            out += " dup " + std::to_string(c) + ' ';
+            appendCodeName(out, c);
+            out += " put ";
+            if (c % 8 == 7)
+                out += '\n';
+        }
+        return out + "readonly def\n";
+    }();
+    return text;
+}
+
 } // namespace
 
 void TTFToType42::appendDescendant(std::string& out, const std::string& fontKey, int index) const
@@ -357,15 +374,9 @@ void TTFToType42::appendDescendant(std::string& out, const std::string& fontKey,
     out += " def\n/FontType 42 def\n/FontMatrix [1 0 0 1 0 0] def\n/FontBBox [";
     for (size_t i = 0; i < fontBBox.size(); ++i)
         out += (i > 0 ? " " : "") + std::to_string(fontBBox[i]);
-    out += "] def\n/PaintType 0 def\n/sfnts " + fontKey + "_sfnts def\n/Encoding 256 array\n";
-    for (int c = 0; c < 256; ++c) {
-        out += " dup " + std::to_string(c) + ' ';
-        appendCodeName(out, c);
-        out += " put ";
-        if (c % 8 == 7)
-            out += '\n';
-    }
-    out += "readonly def\n/CharStrings 257 dict dup begin\n/.notdef 0 def\n";
+    out += "] def\n/PaintType 0 def\n/sfnts " + fontKey + "_sfnts def\n";
+    out += descendantEncoding();
+    out += "/CharStrings 257 dict dup begin\n/.notdef 0 def\n";
     // Glyph 0 is every descendant's .notdef and gets no name of its own.
     for (int c = 0; c < 256; ++c) {
         const int glyph = 256 * index + c;
