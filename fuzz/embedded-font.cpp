@@ -4,6 +4,7 @@
 // document ends whole, every page with balanced save levels and no NaN.
 #include "FuzzInput.h"
 #include "FuzzOracle.h"
+#include "QuietLog.h"
 #include "kvps.h"
 #include "support/RandomDrawing.h"
 
