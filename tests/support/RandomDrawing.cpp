@@ -3,6 +3,7 @@
 #include "support/TestDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -571,11 +572,16 @@ bool balancedSaves(const std::string& script)
     return depth == 0;
 }
 
-// Token by token, not by regular expression: the drawing-sequence fuzz target checks every
-// document it makes, and std::regex took a third of its time.
+// Token by token, not by regular expression: the fuzz targets check every document they make,
+// and std::regex took a third of the drawing-sequence target's time.
 bool hasNonFiniteNumber(const std::string& document)
 {
-    static constexpr char separators[] = " \t\n\v\f\r[]{}";
+    static constexpr std::array<bool, 256> separates = [] {
+        std::array<bool, 256> table{};
+        for (const char c : std::string_view(" \t\n\v\f\r[]{}"))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
     const auto nonFinite = [](std::string_view token) {
         if (token.size() == 4 && (token[0] == '-' || token[0] == '+'))
             token.remove_prefix(1);
@@ -586,11 +592,13 @@ bool hasNonFiniteNumber(const std::string& document)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return letters == "nan" || letters == "inf";
     };
-    for (size_t start = 0; start <= document.size();) {
-        const size_t end = std::min(document.find_first_of(separators, start), document.size());
-        if (nonFinite(std::string_view(document).substr(start, end - start)))
+    size_t start = 0;
+    for (size_t at = 0; at <= document.size(); ++at) {
+        if (at < document.size() && !separates[static_cast<unsigned char>(document[at])])
+            continue;
+        if (at - start <= 4 && nonFinite(std::string_view(document).substr(start, at - start)))
             return true;
-        start = end + 1;
+        start = at + 1;
     }
     return false;
 }
