@@ -1,6 +1,7 @@
 // Every byte string is a document of the random-document generator: no sanitizer report, no
 // exception, balanced save levels on every page and no NaN in the output.
 #include "FuzzOracle.h"
+#include "QuietLog.h"
 #include "support/RandomDrawing.h"
 
 #include <cstdint>

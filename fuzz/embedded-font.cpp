@@ -4,6 +4,7 @@
 // document ends whole, every page with balanced save levels and no NaN.
 #include "FuzzInput.h"
 #include "FuzzOracle.h"
+#include "QuietLog.h"
 #include "kvps.h"
 #include "support/RandomDrawing.h"
 
@@ -26,6 +27,17 @@ void drawGlyphRun(PSDocument& document, const uint8_t* data, size_t size, int gl
         origins.push_back(PointF(10.0f + 9 * static_cast<float>(i), i % 3 ? 50.0f : 40.0f));
     }
     document.drawGlyphs(glyphs, origins);
+}
+
+// The output less the clear text of a Type 1 program: that text is the font's own, copied as
+// it is, and a damaged font may hold a token "nan" of its own there.
+std::string withoutType1Text(std::string bytes)
+{
+    for (size_t begin = bytes.find("%%BeginFont:"); begin != std::string::npos; begin = bytes.find("%%BeginFont:")) {
+        const size_t end = bytes.find("%%EndFont\n", begin);
+        bytes.erase(begin, end == std::string::npos ? std::string::npos : end - begin);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -58,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     document->endDocument();
     const auto& written = output->data();
     const std::string bytes(written.begin(), written.end());
-    if (kvpsTest::RandomDrawing::hasNonFiniteNumber(bytes))
+    if (kvpsTest::RandomDrawing::hasNonFiniteNumber(withoutType1Text(bytes)))
         kvpsFuzz::fail("a non-finite number reached the output");
     const std::vector<std::string> pages = kvpsTest::RandomDrawing::pageScripts(bytes);
     if (pages.size() != 1 || !kvpsTest::RandomDrawing::balancedSaves(pages.front()))

@@ -1,6 +1,7 @@
 // Image resources of every kind with arbitrary sizes and buffer lengths: each drawing call is
 // refused with a core exception or drawn, and the document ends as a whole file.
 #include "FuzzOracle.h"
+#include "QuietLog.h"
 #include "kvps.h"
 #include "support/RandomDrawing.h"
 

@@ -4,6 +4,7 @@
 // a core exception.
 #include "FuzzInput.h"
 #include "FuzzOracle.h"
+#include "QuietLog.h"
 #include "core/Exception.h"
 #include "drawing/Font.h"
 #include "fonts/FreeTypeFontProgram.h"

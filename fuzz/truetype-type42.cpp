@@ -3,6 +3,7 @@
 // without an exception, data that does not is refused with a core exception.
 #include "FuzzInput.h"
 #include "FuzzOracle.h"
+#include "QuietLog.h"
 #include "core/Exception.h"
 #include "fonts/FreeTypeFontProgram.h"
 #include "fonts/TTFToType42.h"

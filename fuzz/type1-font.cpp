@@ -3,6 +3,7 @@
 // the rewritten header names the document's own font and ends at its eexec.
 #include "FuzzInput.h"
 #include "FuzzOracle.h"
+#include "QuietLog.h"
 #include "core/Exception.h"
 #include "fonts/PSType1Header.h"
 #include "fonts/PSType1Segments.h"

@@ -6,7 +6,8 @@
 # after SECONDS run only those. Prints each target's
 # executions and rate; a crash, leak, timeout or broken oracle leaves its input as
 # build-fuzz/crash-<target>-* and fails the script. KVPS_FUZZ_FLAGS adds libFuzzer flags (e.g.
-# "-fork=1 -ignore_ooms=1 -ignore_timeouts=1" to go on past a slow or huge input).
+# "-fork=1 -ignore_ooms=1 -ignore_timeouts=1" to go on past a slow or huge input). Leaks inside
+# fontconfig's own configuration loading are suppressed (fuzz/lsan.supp says why).
 #   scripts/fuzz.sh [SECONDS [TARGET...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +39,8 @@ for target in "${targets[@]}"; do
   truetype-type42 | opentype-cff | embedded-font) dictionary=(-dict=fuzz/sfnt.dict) ;;
   pdf-converter) dictionary=(-dict=fuzz/pdf-converter.dict) ;;
   esac
-  if ASAN_OPTIONS=detect_leaks=1 "build-fuzz/fuzz/kvps-fuzz-$target" -max_total_time="$seconds" -runs="$runs" \
+  if ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
+    "build-fuzz/fuzz/kvps-fuzz-$target" -max_total_time="$seconds" -runs="$runs" \
     -timeout=60 -print_final_stats=1 "${dictionary[@]}" ${KVPS_FUZZ_FLAGS:-} -artifact_prefix="build-fuzz/crash-$target-" \
     "$scratch/$target" >"$log" 2>&1; then
     result=ok

@@ -46,6 +46,10 @@ void writeLn(const SmartPtr<Core::IO::Stream>& stream, const Core::String& text)
 // drawing into a stream of its own.
 class PSDocument : public IOutputContext {
 public:
+    // The longest page side, in points, that the page device takes (2^19): startPage refuses
+    // longer ones.
+    static constexpr float largestPageSide = 524288.0f;
+
     PSDocument(Core::IO::Stream* output, const PSSettings& settings, PSMemoryLimits limits = {});
     PSDocument(Core::IO::Stream* script, SizeF pageSize, const PSSettings& settings);
     PSDocument(const PSDocument& other);

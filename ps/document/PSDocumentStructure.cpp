@@ -22,9 +22,6 @@ bool sizeDiffers(const SizeF& a, const SizeF& b)
     return !(a.width == b.width) || !(a.height == b.height);
 }
 
-// The largest page side, in points, that the page device takes (2^19).
-constexpr float largestPageSide = 524288.0f;
-
 int truncated(float value)
 {
     return static_cast<int>(std::trunc(value));

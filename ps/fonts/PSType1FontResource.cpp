@@ -88,10 +88,8 @@ void PSType1FontResource::writeResource(SmartPtr<Core::IO::Stream> stream)
     }
     bool clearsToMark = false;
     for (const std::string_view trailer : file.trailer()) {
-        for (const std::string_view line : PSType1Header::lines(trailer)) {
-            text += line;
-            text += '\n';
-        }
+        for (const std::string_view line : PSType1Header::lines(trailer))
+            PSType1Header::appendFontLine(text, line);
         clearsToMark = clearsToMark || trailer.find("cleartomark") != std::string_view::npos;
     }
     if (!clearsToMark)

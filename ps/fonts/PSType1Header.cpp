@@ -190,8 +190,7 @@ private:
                 refuse("the eexec line comes before the font's name");
             if (!encodingWritten)
                 writeEncoding();
-            out += line.substr(0, line.find(eexecLine) + eexecLine.size());
-            out += '\n';
+            appendFontLine(out, line.substr(0, line.find(eexecLine) + eexecLine.size()));
             return true;
         }
         if (!encodingWritten && contains(line, "currentdict end"))
@@ -200,11 +199,7 @@ private:
         return false;
     }
 
-    void copy(std::string_view line)
-    {
-        out += line;
-        out += '\n';
-    }
+    void copy(std::string_view line) { appendFontLine(out, line); }
 
     // Copies the FontInfo dictionary, which starts with `line` (on lines[first]), up to its own
     // end; returns the index of its last line. A line that names the font or starts the
@@ -285,6 +280,14 @@ std::vector<std::string_view> lines(std::string_view text)
     if (start < text.size())
         found.push_back(text.substr(start));
     return found;
+}
+
+void appendFontLine(std::string& out, std::string_view line)
+{
+    if (line.starts_with("%%") || line.starts_with("%!"))
+        out += ' ';
+    out += line;
+    out += '\n';
 }
 
 std::string rewrite(std::string_view header, std::string_view key, const std::vector<std::string>& glyphNames)

@@ -12,6 +12,12 @@ namespace Drawing::PS::PSType1Header {
 // raises UnreacheableCodeException at the fixed clear-text location.
 std::vector<std::string_view> lines(std::string_view text);
 
+// Appends a line of the font's own text and LF. A line that starts with "%%" or "%!" gets a
+// space before it: to the interpreter it stays what it was (a comment, or a string's line), but
+// no document structure reader takes it for the file's own comment ("%%Page:" in a font would
+// split the page for page-extraction tools).
+void appendFontLine(std::string& out, std::string_view line);
+
 // The clear-text header of a Type 1 font rewritten for a document, each line ended by LF:
 // "%%BeginFont:<key>", the header's lines without the comments before "/FontName" (the FontInfo
 // dictionary is copied whole, up to its own end), "/FontName /<key> def" in place of the font's

@@ -120,7 +120,10 @@ struct GlyphLayout {
 // loca is read only inside loca: an entry past its end repeats the one before, so the glyphs
 // past it are empty. Lengths come from consecutive entries while loca does not decrease, so that
 // glyphs sharing an outline both keep it; a decreasing loca gives each offset the distance to
-// the next larger one. A glyph that does not lie inside glyf is written empty.
+// the next larger one. A glyph that does not lie inside glyf is written empty. Every glyph gets a
+// copy of its outline, so a decreasing loca could make a small font ask for numGlyphs times
+// glyf (a 20 KB font, 2.7 GB): copies of an outline already written stop, as empty glyphs, once
+// they add up to glyf's length.
 GlyphLayout layoutGlyphs(BigEndianReader& reader, uint32_t locaOffset, uint32_t locaLength, uint32_t glyfLength,
                          int numGlyphs, bool longLoca)
 {
@@ -137,18 +140,24 @@ GlyphLayout layoutGlyphs(BigEndianReader& reader, uint32_t locaOffset, uint32_t 
     }
     layout.offsets.assign(loca.begin(), loca.end() - 1);
     layout.lengths.assign(count, 0);
-    if (std::is_sorted(loca.begin(), loca.end())) {
+    // Every offset once, increasing.
+    std::vector<uint32_t> sorted = loca;
+    const bool increasing = std::is_sorted(loca.begin(), loca.end());
+    if (!increasing)
+        std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (increasing) {
         for (size_t g = 0; g < count; ++g)
             layout.lengths[g] = loca[g + 1] - loca[g];
     } else {
-        std::vector<uint32_t> sorted = loca;
-        std::sort(sorted.begin(), sorted.end());
-        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
         for (size_t g = 0; g < count; ++g) {
             const auto next = std::upper_bound(sorted.begin(), sorted.end(), loca[g]);
             layout.lengths[g] = next == sorted.end() ? 0 : *next - loca[g];
         }
     }
+    // By the index of its offset in `sorted`: whether an outline there has been written.
+    std::vector<bool> written(sorted.size(), false);
+    uint64_t copyBudget = glyfLength;
     layout.newOffsets.resize(count + 1);
     uint64_t total = 0;
     for (size_t g = 0; g < count; ++g) {
@@ -156,6 +165,18 @@ GlyphLayout layoutGlyphs(BigEndianReader& reader, uint32_t locaOffset, uint32_t 
         if (layout.offsets[g] > glyfLength || layout.lengths[g] > glyfLength - layout.offsets[g]) {
             layout.offsets[g] = 0;
             layout.lengths[g] = 0;
+        }
+        if (layout.lengths[g] > 0) {
+            const auto at =
+                static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), layout.offsets[g]) - sorted.begin());
+            if (!written[at]) {
+                written[at] = true;
+            } else if (layout.lengths[g] <= copyBudget) {
+                copyBudget -= layout.lengths[g];
+            } else {
+                layout.offsets[g] = 0;
+                layout.lengths[g] = 0;
+            }
         }
         layout.newOffsets[g] = static_cast<uint32_t>(total);
         total += paddedToWord(layout.lengths[g]);
@@ -336,6 +357,23 @@ void appendInteger(std::string& out, int value)
     out.append(digits, Core::NumberFormat::integer(digits, value));
 }
 
+// The Encoding every descendant has, made once: a font of 65,535 glyphs has 256 descendants.
+const std::string& descendantEncoding()
+{
+    static const std::string text = [] {
+        std::string out = "/Encoding 256 array\n";
+        for (int c = 0; c < 256; ++c) {
+            out += " dup " + std::to_string(c) + ' ';
+            appendCodeName(out, c);
+            out += " put ";
+            if (c % 8 == 7)
+                out += '\n';
+        }
+        return out + "readonly def\n";
+    }();
+    return text;
+}
+
 } // namespace
 
 void TTFToType42::appendType42Header(std::string& out, std::string_view fontName) const
@@ -383,17 +421,9 @@ void TTFToType42::appendDescendant(std::string& out, const std::string& fontKey,
     std::string name = fontKey + '_';
     PSSyntax::appendHexByte(name, static_cast<uint8_t>(index));
     appendType42Header(out, name);
-    out += "/sfnts " + fontKey + "_sfnts def\n/Encoding 256 array\n";
-    for (int c = 0; c < 256; ++c) {
-        out += " dup ";
-        appendInteger(out, c);
-        out += ' ';
-        appendCodeName(out, c);
-        out += " put ";
-        if (c % 8 == 7)
-            out += '\n';
-    }
-    out += "readonly def\n/CharStrings 257 dict dup begin\n/.notdef 0 def\n";
+    out += "/sfnts " + fontKey + "_sfnts def\n";
+    out += descendantEncoding();
+    out += "/CharStrings 257 dict dup begin\n/.notdef 0 def\n";
     // Glyph 0 is every descendant's .notdef and gets no name of its own.
     for (int c = 0; c < 256; ++c) {
         const int glyph = 256 * index + c;

@@ -122,3 +122,20 @@ TEST(PSRandomDrawing, TinyDashesAlongALongPathAreNoLongerDrawn)
     ASSERT_NO_THROW(document = generate(found, sizeof found));
     EXPECT_EQ(pageScripts(document.bytes).size(), document.pageSizes.size());
 }
+
+// The oracle's non-finite check counts whole tokens only: ASCII85 image data may hold the letters.
+TEST(PSRandomDrawing, NonFiniteNumbersAreFoundAsWholeTokens)
+{
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {
+        {"nan", true},           {"1 0 -inf 0 re", true},  {"[1 NaN]", true},
+        {"{+Inf}", true},        {"0 0 m\r\ninf l", true}, {"x\tnan\n", true},
+        {"nano", false},         {"5nan 0", false},        {"--nan", false},
+        {"Gb\"inf2Kn~>", false}, {"infinity", false},      {"", false},
+        {"in", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hasNonFiniteNumber(c.text), c.found) << '"' << c.text << '"';
+}

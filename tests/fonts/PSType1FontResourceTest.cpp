@@ -225,6 +225,40 @@ TEST(PSType1FontResource, TrailerIsCopiedOrTheStandardOneSupplied)
         EXPECT_EQ(written(c.file), header + "01\n" + c.after + "%%EndFont\n") << c.name;
 }
 
+// Regression (fuzzed embedded font): a font line "%%Page: ..." (a comment to the interpreter)
+// was copied as it was, and page-extraction tools took the font for two pages. Lines of the
+// font's own text that start as structure comments do start with a space; the header lines the
+// resource writes itself do not.
+TEST(PSType1FontResource, FontLinesNeverReadAsStructureComments)
+{
+    const std::string header = "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB + "currentdict end\n";
+    const struct {
+        const char* name;
+        std::string file;
+        std::string expected;
+    } cases[] = {
+        {"in the FontInfo dictionary",
+         segmented({{1, "/FontInfo 2 dict dup begin\n%%Page: 2 2\nend readonly def\n" + plainHeader},
+                    {2, "\x01"},
+                    {1, trailer}}),
+         "%%BeginFont:F?\n/FontInfo 2 dict dup begin\n %%Page: 2 2\nend readonly def\n/FontName /F? def\n" + encodingAB
+             + "currentdict end\ncurrentfile eexec\n01\n" + trailer + "%%EndFont\n"},
+        {"after the font's name, and an eexec line that is a comment",
+         segmented({{1, "/FontName /Synthetic def\n%%Trailer\ncurrentdict end\n%!currentfile eexec\n"},
+                    {2, "\x01"},
+                    {1, trailer}}),
+         "%%BeginFont:F?\n/FontName /F? def\n %%Trailer\n" + encodingAB + "currentdict end\n %!currentfile eexec\n01\n"
+             + trailer + "%%EndFont\n"},
+        {"in the trailer, CR ended",
+         segmented({{1, plainHeader}, {2, "\x01"}, {1, "0000\r%%EOF\r%!PS\rcleartomark\r"}}),
+         header + "currentfile eexec\n01\n0000\n %%EOF\n %!PS\ncleartomark\n%%EndFont\n"},
+        {"a comment of one percent sign stays", segmented({{1, plainHeader}, {2, "\x01"}, {1, "% x\ncleartomark\n"}}),
+         header + "currentfile eexec\n01\n% x\ncleartomark\n%%EndFont\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(c.file), c.expected) << c.name;
+}
+
 // Glyph names come from outside: one that is no plain name must not end the array's entry.
 TEST(PSType1FontResource, GlyphNamesThatAreNoPlainNamesBecomeStringsTurnedIntoNames)
 {

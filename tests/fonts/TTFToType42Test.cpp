@@ -317,3 +317,21 @@ TEST(TTFToType42, MalformedFontsAreRefusedOrWrittenInsideTheirData)
         EXPECT_TRUE(text.ends_with(" findfont\n] def\nFontName currentdict end definefont pop\n")) << c.name;
     }
 }
+
+// Every glyph of a decreasing loca gets a copy of its outline: with 65,535 glyphs pointing at one
+// outline a 20 KB font asked for 2.7 GB. Copies stop once they add up to glyf's length.
+TEST(TTFToType42, CopiedOutlinesOfADecreasingLocaStayWithinGlyfLength)
+{
+    TinyTrueType font = TinyTrueType::withGlyphs({"", eightBytes}, true);
+    kvpsTest::setBigEndian(font.tables["maxp"], 4, 65535, 2);
+    // Glyph 0 at the end of glyf, then glyph 1 and every glyph past loca's end at the outline.
+    font.tables["loca"] = longLoca({8, 0});
+    font.tables["glyf"] = eightBytes;
+    const std::string text = convert(font);
+    const std::string outline = "<414243444546474800>\n";
+    size_t copies = 0;
+    for (size_t at = text.find(outline); at != std::string::npos; at = text.find(outline, at + 1))
+        ++copies;
+    EXPECT_EQ(copies, 2u) << "the outline and one copy of it";
+    EXPECT_NE(text.find("/FontName /F7_FF def"), std::string::npos) << "every glyph id is still named";
+}

@@ -705,7 +705,9 @@ TEST(ConverterImages, JpegDataPassesThroughUndecoded)
 }
 
 // A page without a usable box takes the previous page's size, with a warning; pages of their own
-// sizes are converted without a word, each at its size.
+// sizes are converted without a word, each at its size. Regression (fuzzed PDF): a side longer
+// than the device takes, or than a float holds, reached the writer, which refused the page, and
+// the conversion failed with an internal error.
 TEST(ConverterPages, EachPageTakesItsSizeOrThePreviousOne)
 {
     const struct {
@@ -713,7 +715,12 @@ TEST(ConverterPages, EachPageTakesItsSizeOrThePreviousOne)
         const char* warning;
         int width;
         int height;
-    } cases[] = {{"0 0 0 0", "page without a usable box", 300, 150}, {"0 0 100 200", nullptr, 100, 200}};
+    } cases[] = {
+        {"0 0 0 0", "page without a usable box", 300, 150},
+        {"0 0 100 200", nullptr, 100, 200},
+        {"0 0 600000 200", "page without a usable box", 300, 150},
+        {"0 0 100 7777777777777777777777777777777777777777777777", "page without a usable box", 300, 150},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.secondBox);
         const TemporaryFolder folder;

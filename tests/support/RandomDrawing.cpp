@@ -3,12 +3,14 @@
 #include "support/TestDocument.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <random>
-#include <regex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Drawing;
@@ -570,10 +572,35 @@ bool balancedSaves(const std::string& script)
     return depth == 0;
 }
 
+// Token by token, not by regular expression: the fuzz targets check every document they make,
+// and std::regex took a third of the drawing-sequence target's time.
 bool hasNonFiniteNumber(const std::string& document)
 {
-    static const std::regex token("(^|[\\s\\[\\]{}])[-+]?(nan|inf)($|[\\s\\[\\]{}])", std::regex::icase);
-    return std::regex_search(document, token);
+    static constexpr std::array<bool, 256> separates = [] {
+        std::array<bool, 256> table{};
+        for (const char c : std::string_view(" \t\n\v\f\r[]{}"))
+            table[static_cast<unsigned char>(c)] = true;
+        return table;
+    }();
+    const auto nonFinite = [](std::string_view token) {
+        if (token.size() == 4 && (token[0] == '-' || token[0] == '+'))
+            token.remove_prefix(1);
+        if (token.size() != 3)
+            return false;
+        std::string letters(token);
+        for (char& c : letters)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return letters == "nan" || letters == "inf";
+    };
+    size_t start = 0;
+    for (size_t at = 0; at <= document.size(); ++at) {
+        if (at < document.size() && !separates[static_cast<unsigned char>(document[at])])
+            continue;
+        if (at - start <= 4 && nonFinite(std::string_view(document).substr(start, at - start)))
+            return true;
+        start = at + 1;
+    }
+    return false;
 }
 
 } // namespace kvpsTest::RandomDrawing

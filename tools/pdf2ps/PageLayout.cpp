@@ -1,16 +1,27 @@
 #include "PageLayout.h"
 
 #include "Warnings.h"
+#include "document/PSDocument.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Pdf2Ps {
 
+namespace {
+
+// A side the sheet can have: a damaged box may be finite as a double and still too long for the
+// device, or for a float at all.
+bool usableSide(double side)
+{
+    return side >= 1 && side <= Drawing::PS::PSDocument::largestPageSide;
+}
+
+} // namespace
+
 PagePlacement PageLayout::place(double pageWidth, double pageHeight, Warnings& warnings)
 {
-    const bool usable =
-        nextBoxUsable && std::isfinite(pageWidth) && std::isfinite(pageHeight) && pageWidth >= 1 && pageHeight >= 1;
+    const bool usable = nextBoxUsable && usableSide(pageWidth) && usableSide(pageHeight);
     nextBoxUsable = true;
     if (usable) {
         previousPage = Drawing::SizeF(static_cast<float>(pageWidth), static_cast<float>(pageHeight));
@@ -18,7 +29,8 @@ PagePlacement PageLayout::place(double pageWidth, double pageHeight, Warnings& w
     }
     warnings.warn("page without a usable box", "sized like the previous page (A4 for the first)");
     // The PDF's origin stays at the lower left corner of the substitute size.
-    const double shift = std::isfinite(pageHeight) ? previousPage.height - pageHeight : 0;
+    const double shift =
+        std::abs(pageHeight) <= Drawing::PS::PSDocument::largestPageSide ? previousPage.height - pageHeight : 0;
     return fit(previousPage, Drawing::Matrix(1, 0, 0, 1, 0, static_cast<float>(shift)));
 }
 

@@ -18,7 +18,8 @@ struct PagePlacement {
 
 // Sizes the sheets: with "match" each page its own size, else the chosen paper, the page fitted
 // (shrunk, never enlarged), centred and turned when it fits better that way. A page without a
-// usable box takes the previous page's size, or A4 for the first.
+// usable box (a side under 1 point or longer than the device takes) takes the previous page's
+// size, or A4 for the first.
 class PageLayout {
 public:
     explicit PageLayout(PaperChoice paper) : paper(paper) {}
