@@ -104,6 +104,37 @@ void strokeStateAtPageLevel(PSDocument& document)
     document.drawLine(10, 10, 190, 30);
 }
 
+// Hands the font file over to the document's font manager under `family`.
+void handOverFile(PSDocument& document, const char* path, const char* family, bool twoByteGlyphCodes)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(program.empty()) << path;
+    document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)), Core::String(family),
+                                                   false, false, twoByteGlyphCodes);
+}
+
+// Glyphs first to first + count - 1, `step` apart on the line at `y`, as one run.
+void drawGlyphRow(PSDocument& document, uint32_t first, uint32_t count, float y, float step)
+{
+    std::vector<uint32_t> ids;
+    std::vector<PointF> origins;
+    for (uint32_t i = 0; i < count; ++i) {
+        ids.push_back(first + i);
+        origins.push_back(PointF(step * static_cast<float>(i), y));
+    }
+    document.drawGlyphs(ids, origins);
+}
+
+// Origins 15 apart from (5, 40), every second one 3 lower: no plain show places them.
+std::vector<PointF> steppedOrigins(size_t count)
+{
+    std::vector<PointF> origins;
+    for (size_t i = 0; i < count; ++i)
+        origins.push_back(PointF(5 + 15 * static_cast<float>(i), 40 + (i % 2 ? 3.0f : 0.0f)));
+    return origins;
+}
+
 struct DrawingCase {
     const char* name;
     Draw draw;
@@ -327,11 +358,7 @@ std::vector<DrawingCase> drawings()
          }},
         {"Type1ProgramHandedOver",
          [](PSDocument& document) {
-             std::ifstream in("/usr/share/fonts/type1/urw-base35/NimbusRoman-Italic.t1", std::ios::binary);
-             const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-             ASSERT_FALSE(program.empty());
-             document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
-                                                            Core::String("Handed Roman"), false, false, false);
+             handOverFile(document, "/usr/share/fonts/type1/urw-base35/NimbusRoman-Italic.t1", "Handed Roman", false);
              document.setFill(rgb(0, 0, 0));
              document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Roman"), false, false, 16)));
              const Core::String text(u"Quick (fox) 42 \u00e9t\u00e9 AV");
@@ -340,16 +367,10 @@ std::vector<DrawingCase> drawings()
         {"GlyphRunsInATwoByteHandedOverProgram",
          [](PSDocument& document) {
              // Compact codes are hex: ids whose bytes are parentheses, backslashes or zeros too.
-             std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-             const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-             ASSERT_FALSE(program.empty());
-             document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
-                                                            Core::String("Handed Sans"), false, false, true);
+             handOverFile(document, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Handed Sans", true);
              document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Sans"), false, false, 14)));
              const std::vector<uint32_t> ids = {36, 40, 41, 92, 256, 296, 1064, 3, 68, 72};
-             std::vector<PointF> origins;
-             for (size_t i = 0; i < ids.size(); ++i)
-                 origins.push_back(PointF(5 + 15 * static_cast<float>(i), 40 + (i % 2 ? 3.0f : 0.0f)));
+             std::vector<PointF> origins = steppedOrigins(ids.size());
              document.setFill(rgb(0, 0, 0));
              document.drawGlyphs(ids, origins);
              document.setFill(nullptr);
@@ -368,16 +389,11 @@ std::vector<DrawingCase> drawings()
          [](PSDocument& document) {
              // Codes from the printable range first, written as themselves; a CIDFont of one-byte
              // codes at level 3.
-             std::ifstream in("/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", std::ios::binary);
-             const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-             ASSERT_FALSE(program.empty());
-             document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
-                                                            Core::String("Handed CFF"), false, false, false);
+             handOverFile(document, "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", "Handed CFF",
+                          false);
              document.setFont(SmartPtr<Font>(new Font(Core::String("Handed CFF"), false, false, 14)));
              const std::vector<uint32_t> ids = {36, 40, 41, 92, 3, 68, 72, 12, 13, 1};
-             std::vector<PointF> origins;
-             for (size_t i = 0; i < ids.size(); ++i)
-                 origins.push_back(PointF(5 + 15 * static_cast<float>(i), 40 + (i % 2 ? 3.0f : 0.0f)));
+             const std::vector<PointF> origins = steppedOrigins(ids.size());
              document.setFill(rgb(0, 0, 0));
              document.drawGlyphs(ids, origins);
              // A system CFF program, by its text (kerned in the kerning rounds).
@@ -698,21 +714,9 @@ TEST(PSCompactOutput, GlyphsWithoutCharactersTakeEscapedCodesLast)
         document.setFill(rgb(0, 0, 0));
         document.setStroke(nullptr);
         document.setFont(helvetica(8));
-        std::vector<uint32_t> ids;
-        std::vector<PointF> origins;
-        for (uint32_t glyph = 36; glyph < 46; ++glyph) {
-            ids.push_back(glyph);
-            origins.push_back(PointF(static_cast<float>(8 * (glyph - 36)), 10));
-        }
-        document.drawGlyphs(ids, origins);
+        drawGlyphRow(document, 36, 10, 10, 8);
         // 95 printable codes, the ten above among them: the escaped ones are the last three.
-        ids.clear();
-        origins.clear();
-        for (uint32_t glyph = 46; glyph < 46 + 85; ++glyph) {
-            ids.push_back(glyph);
-            origins.push_back(PointF(static_cast<float>(glyph - 46), 30));
-        }
-        document.drawGlyphs(ids, origins);
+        drawGlyphRow(document, 46, 85, 30, 1);
     };
     const std::string compact =
         kvpsTest::pageBytes(settingsOf(2, false, true), SizeF(100, 100), kvpsTest::inPageSpace(draw));
@@ -729,11 +733,7 @@ TEST(PSCompactOutput, GlyphsWithoutCharactersTakeEscapedCodesLast)
 TEST(PSCompactOutput, HandedOverTwoByteTrueTypeCodesAreDense)
 {
     const Draw draw = [](PSDocument& document) {
-        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-        const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(program.empty());
-        document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
-                                                       Core::String("Handed Sans"), false, false, true);
+        handOverFile(document, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Handed Sans", true);
         document.setFill(rgb(0, 0, 0));
         document.setStroke(nullptr);
         document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Sans"), false, false, 14)));
@@ -758,26 +758,16 @@ TEST(PSCompactOutput, LongGlyphRunsAreOneStringBrokenInside)
         document.setFont(helvetica(4));
         // The 95 printable codes in order: " " for glyph 36, "$" for 40, "%" for 41, and the
         // escaped "(" for glyph 128 (the parentheses and the backslash go last).
-        std::vector<uint32_t> ids;
-        std::vector<PointF> origins;
-        for (uint32_t glyph = 36; glyph < 36 + 95; ++glyph) {
-            ids.push_back(glyph);
-            origins.push_back(PointF(static_cast<float>(glyph - 36), 10));
-        }
-        document.drawGlyphs(ids, origins);
+        drawGlyphRow(document, 36, 95, 10, 1);
         // 110 escaped codes fill a line; the "%" after them begins the next.
-        ids.assign(110, 128);
+        std::vector<uint32_t> ids(110, 128);
+        std::vector<PointF> origins;
         ids.push_back(41);
         ids.push_back(40);
-        origins.clear();
         for (size_t i = 0; i < ids.size(); ++i)
             origins.push_back(PointF(0.8f * static_cast<float>(i), 30 + static_cast<float>(i % 3)));
         document.drawGlyphs(ids, origins);
-        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
-        const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(program.empty());
-        document.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
-                                                       Core::String("Handed Sans"), false, false, true);
+        handOverFile(document, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Handed Sans", true);
         document.setFont(SmartPtr<Font>(new Font(Core::String("Handed Sans"), false, false, 4)));
         std::vector<uint32_t> hexIds;
         origins.clear();
