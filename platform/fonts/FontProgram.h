@@ -122,6 +122,13 @@ public:
     struct RenumberedSubset {
         Core::ByteArray font;
         std::vector<int> newIds;
+
+        // The old id's new one; NoGlyph for a glyph left out.
+        int newIdOf(int glyph) const noexcept
+        {
+            return glyph >= 0 && static_cast<size_t>(glyph) < newIds.size() ? newIds[static_cast<size_t>(glyph)]
+                                                                            : NoGlyph;
+        }
     };
     virtual RenumberedSubset subsetRenumbered(const std::vector<int>& glyphs) const;
 

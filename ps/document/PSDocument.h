@@ -247,6 +247,9 @@ protected:
     // `resource` (a resident, Type 1 or one-byte CFF font, whose Encoding takes unused codes),
     // given its codes from the printable range first in compact output.
     SmartPtr<PSFontResource> withPrintableCodes(PSFontResource* resource) const;
+    // `resource` (one whose two-byte writer maps codes to glyphs), given its two-byte codes in
+    // order of first use in compact output.
+    SmartPtr<PSFontResource> withDenseTwoByteCodes(SmartPtr<PSFontResource> resource) const;
     // "<size> /F<id> Tf"
     void writeFontSelection(const PSFontResource& resource);
     // A run, or the part of one, with the resource that codes it.

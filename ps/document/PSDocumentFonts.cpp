@@ -103,6 +103,13 @@ SmartPtr<PSFontResource> PSDocument::withPrintableCodes(PSFontResource* resource
     return made;
 }
 
+SmartPtr<PSFontResource> PSDocument::withDenseTwoByteCodes(SmartPtr<PSFontResource> resource) const
+{
+    if (settings.compact && resource->is16Bit())
+        resource->giveDenseTwoByteCodes();
+    return resource;
+}
+
 SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProgram> program)
 {
     const SmartPtr<Font> font = graphicsState->getFont();
@@ -116,13 +123,9 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
             return substituteResource(*program);
         return withPrintableCodes(new PSType1FontResource(font, program, family, kerning));
     case Fonts::FontType::TrueType:
-        if (program->isEmbeddedProgram()) {
-            SmartPtr<PSFontResource> resource(
-                new PSPDFTTFEmbeddedFontResource(font, program, family, kerning, settings.languageLevel == 2));
-            if (settings.compact)
-                resource->giveDenseTwoByteCodes();
-            return resource;
-        }
+        if (program->isEmbeddedProgram())
+            return withDenseTwoByteCodes(SmartPtr<PSFontResource>(
+                new PSPDFTTFEmbeddedFontResource(font, program, family, kerning, settings.languageLevel == 2)));
         if (program->canEmbed() && TTFToType42(program->getFontData()).parsedOk()) {
             // Compact output spends a byte a glyph and only the outlines shown.
             if (settings.compact)
@@ -133,8 +136,8 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     case Fonts::FontType::CFF:
         if (!program->canEmbed())
             return substituteResource(*program);
-        return withPrintableCodes(
-            new PSCFFFontResource(font, program, family, kerning, settings.languageLevel, settings.compact));
+        return withDenseTwoByteCodes(withPrintableCodes(
+            new PSCFFFontResource(font, program, family, kerning, settings.languageLevel, settings.compact)));
     default:
         CodeLocations::raiseAt(Core::UnreacheableCodeException("the font program is of no known type"),
                                CodeLocations::unknownFontType);

@@ -8,6 +8,7 @@
 #include "fonts/SfntDirectory.h"
 
 #include <climits>
+#include <functional>
 #include <numeric>
 
 namespace Drawing::PS {
@@ -80,31 +81,43 @@ std::string glyphNameOf(const FoFiType1C& font, int glyph)
     return name ? std::string(name->c_str()) : std::string();
 }
 
-// Whether the cut-down font holds every glyph under its old id with its old name or CID, so that
-// the codes already written and the Encoding still find them.
-bool keepsGlyphs(const FoFiType1C& whole, const FoFiType1C& cut, const std::vector<int>& glyphs)
-{
-    const std::vector<int> wholeCids = cidsByGlyph(whole);
-    const std::vector<int> cutCids = cidsByGlyph(cut);
-    if (wholeCids.empty() != cutCids.empty())
-        return false;
-    for (const int glyph : glyphs) {
-        if (glyph < 0 || glyph >= whole.getNumGlyphs() || glyph >= cut.getNumGlyphs())
-            return false;
-        const auto at = static_cast<size_t>(glyph);
-        if (wholeCids.empty() ? glyphNameOf(whole, glyph) != glyphNameOf(cut, glyph) : wholeCids[at] != cutCids[at])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // A cut-down program with its converter, which reads the data in place; none for the whole font.
 struct PSCFFFontResource::Program {
     Core::ByteArray data;
     std::unique_ptr<FoFiType1C> converter;
+    // The new ids where the cut renumbers the glyphs (its font is not kept: `data` holds its CFF
+    // table); none where it keeps their ids.
+    Fonts::FontProgram::RenumberedSubset renumbering;
+
+    // The id a glyph of the whole program has in what is written; NoGlyph for one left out.
+    int writtenId(int glyph) const { return renumbering.newIds.empty() ? glyph : renumbering.newIdOf(glyph); }
 };
+
+namespace {
+
+// Whether the cut-down font holds every glyph under its written id with its old name or CID, so
+// that the codes already written and the Encoding still find them.
+bool keepsGlyphs(const FoFiType1C& whole, const FoFiType1C& cut, const std::vector<int>& glyphs,
+                 const std::function<int(int)>& writtenId)
+{
+    const std::vector<int> wholeCids = cidsByGlyph(whole);
+    const std::vector<int> cutCids = cidsByGlyph(cut);
+    if (wholeCids.empty() != cutCids.empty())
+        return false;
+    for (const int glyph : glyphs) {
+        const int written = writtenId(glyph);
+        if (glyph < 0 || glyph >= whole.getNumGlyphs() || written < 0 || written >= cut.getNumGlyphs())
+            return false;
+        if (wholeCids.empty() ? glyphNameOf(whole, glyph) != glyphNameOf(cut, written)
+                              : wholeCids[static_cast<size_t>(glyph)] != cutCids[static_cast<size_t>(written)])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 PSCFFFontResource::PSCFFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program, Core::String familyName,
                                      bool kerning, int languageLevel, bool byteCodedCIDFont)
@@ -139,15 +152,23 @@ PSCFFFontResource::Program PSCFFFontResource::writtenProgram(const std::vector<i
     Program program;
     if (!openType || glyphs.size() >= static_cast<size_t>(converter->getNumGlyphs()))
         return program;
-    const Core::ByteArray cutFont = getFontProgram()->subset(glyphs);
-    const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(cutFont.view());
+    // Dense codes reach their glyphs through the code map in any case: the cut renumbers, and
+    // spends no index entry or charset entry on an id between the glyphs shown.
+    Fonts::FontProgram::RenumberedSubset subset;
+    if (twoByte && hasDenseTwoByteCodes())
+        subset = getFontProgram()->subsetRenumbered(glyphs);
+    else
+        subset.font = getFontProgram()->subset(glyphs);
+    const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(subset.font.view());
     const Fonts::SfntTable* table = directory ? directory->findIgnoringCase("CFF ") : nullptr;
     if (table != nullptr) {
-        program.data = Core::ByteArray(cutFont.ptr() + table->offset, table->length);
+        program.data = Core::ByteArray(subset.font.ptr() + table->offset, table->length);
         program.converter = converterOver(program.data);
+        program.renumbering.newIds = std::move(subset.newIds);
     }
     if (program.converter && program.data.size() < cffData.size()
-        && keepsGlyphs(*converter, *program.converter, glyphs))
+        && keepsGlyphs(*converter, *program.converter, glyphs,
+                       [&program](int glyph) { return program.writtenId(glyph); }))
         return program;
     Core::VariantArray arguments;
     arguments.add(Core::String(programName()));
@@ -166,7 +187,7 @@ std::string PSCFFFontResource::resourceText() const
     std::erase(glyphs, Fonts::NoGlyph);
     const Program cut = writtenProgram(glyphs);
     FoFiType1C& written = cut.converter ? *cut.converter : *converter;
-    return twoByte ? twoByteText(written) : oneByteText(written);
+    return twoByte ? twoByteText(written, cut) : oneByteText(written);
 }
 
 // The CFF font as a Type 1 font under programName(), then the font key over it with the
@@ -196,16 +217,19 @@ std::string PSCFFFontResource::oneByteText(FoFiType1C& written) const
     return text;
 }
 
-// Codes are the program's glyph ids. In an OpenType font those are glyph indices: an identity map
-// over every glyph, also for a CID-keyed font, whose CIDs need not be its indices. The font library
-// reads a bare CID-keyed font by CID, so there the ids are CIDs: the font's own CID map, cut to the
-// CIDs the document shows (such a program is not cut down otherwise, and every CID the map sends to
-// a glyph would carry an outline, most of them .notdef's).
-std::string PSCFFFontResource::twoByteText(FoFiType1C& written) const
+// Codes are the program's glyph ids, or dense codes. In an OpenType font the ids are glyph indices:
+// an identity map over every glyph, also for a CID-keyed font, whose CIDs need not be its indices.
+// The font library reads a bare CID-keyed font by CID, so there the ids are CIDs: the font's own CID
+// map, cut to the CIDs the document shows (such a program is not cut down otherwise, and every CID
+// the map sends to a glyph would carry an outline, most of them .notdef's). Dense codes map each
+// code to its glyph in what is written, so that the CIDs count the glyphs shown.
+std::string PSCFFFontResource::twoByteText(FoFiType1C& written, const Program& cut) const
 {
     const std::string name = PSConvertedFont::programName(getFamilyName(), getFontKey());
     std::vector<int> codeMap;
-    if (cidKeyed && !openType) {
+    if (hasDenseTwoByteCodes()) {
+        codeMap = denseCodeMap(written, cut);
+    } else if (cidKeyed && !openType) {
         int cidCount = 0;
         const CIDMap cidMap(written.getCIDToGIDMap(&cidCount));
         const int shownCount = getTwoByteGlyphs().empty() ? 1 : std::min(cidCount, *getTwoByteGlyphs().rbegin() + 1);
@@ -228,6 +252,26 @@ std::string PSCFFFontResource::twoByteText(FoFiType1C& written) const
     text += "%%EndResource\n";
     text += PSConvertedFont::twoByteDefinition(getFontKey().toUTF8(), name, level2);
     return text;
+}
+
+// Code c + 1 shows the glyph given code c, code 0 .notdef; a glyph the written program lacks
+// shows .notdef, as a code past the default form's map does.
+std::vector<int> PSCFFFontResource::denseCodeMap(const FoFiType1C& written, const Program& cut) const
+{
+    int cidCount = 0;
+    const CIDMap cidMap(cidKeyed && !openType ? written.getCIDToGIDMap(&cidCount) : nullptr);
+    const auto writtenGlyph = [&](int glyph) {
+        if (cidMap)
+            return glyph >= 0 && glyph < cidCount ? cidMap.get()[glyph] : Fonts::NoGlyph;
+        const int id = cut.writtenId(glyph);
+        return id < written.getNumGlyphs() ? id : Fonts::NoGlyph;
+    };
+    std::vector<int> codeMap{writtenGlyph(0)};
+    for (const int glyph : getGlyphsByCode()) {
+        const int id = writtenGlyph(glyph);
+        codeMap.push_back(id >= 0 ? id : codeMap.front());
+    }
+    return codeMap;
 }
 
 void PSCFFFontResource::writeResource(SmartPtr<Core::IO::Stream> stream)

@@ -14,10 +14,10 @@ namespace Drawing::PS {
 // A CFF font program: an OpenType font's "CFF " table or a bare CFF font. One-byte text takes it
 // as a Type 1 font re-encoded to the resource's codes (or a CIDFont of those codes); two-byte text (asked for by the
 // program, or any CID-keyed font) as a Type 0 font at level 2 and a CIDFontType 0 font at level 3, both addressed by
-// glyph id. A CID-keyed font is a CIDFontType 0 font at level 2 too: the converter's Type 0 form gives each block of
-// 256 glyphs the private dictionary of its first glyph, which garbles the glyphs of a font with several (Noto Sans
-// CJK). Of an OpenType font only the glyphs used are written, under their own ids, when the cut-down program keeps
-// every one of them as it was.
+// glyph id, or by dense codes (giveDenseTwoByteCodes). A CID-keyed font is a CIDFontType 0 font at level 2 too: the
+// converter's Type 0 form gives each block of 256 glyphs the private dictionary of its first glyph, which garbles the
+// glyphs of a font with several (Noto Sans CJK). Of an OpenType font only the glyphs used are written, under their own
+// ids (renumbered under dense codes), when the cut-down program keeps every one of them as it was.
 class PSCFFFontResource : public PSFontResource {
 public:
     // Reads the program at once: data without a readable CFF program (no "CFF " table, a table
@@ -44,7 +44,9 @@ private:
     struct Program;
     Program writtenProgram(const std::vector<int>& glyphs) const;
     std::string oneByteText(FoFiType1C& written) const;
-    std::string twoByteText(FoFiType1C& written) const;
+    std::string twoByteText(FoFiType1C& written, const Program& cut) const;
+    // The CID to glyph map of dense codes over `written`, which `cut` made.
+    std::vector<int> denseCodeMap(const FoFiType1C& written, const Program& cut) const;
 
     Core::ByteArray cffData;
     std::unique_ptr<FoFiType1C> converter;

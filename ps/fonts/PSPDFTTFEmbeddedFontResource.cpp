@@ -26,18 +26,16 @@ std::unique_ptr<FoFiTrueType> converterOver(const Core::ByteArray& data)
 } // namespace
 
 struct PSPDFTTFEmbeddedFontResource::Cut {
-    Core::ByteArray data;
     std::unique_ptr<FoFiTrueType> converter;
-    std::vector<int> newIds;
+    // The cut program, which the converter reads in place, and the ids of its glyphs.
+    Fonts::FontProgram::RenumberedSubset subset;
 
     // The id a glyph has in what is written: .notdef for one the cut left out.
     int writtenId(int glyph) const
     {
         if (!converter)
             return glyph;
-        return glyph >= 0 && static_cast<size_t>(glyph) < newIds.size() && newIds[static_cast<size_t>(glyph)] >= 0
-                   ? newIds[static_cast<size_t>(glyph)]
-                   : 0;
+        return std::max(subset.newIdOf(glyph), 0);
     }
 };
 
@@ -51,10 +49,8 @@ PSPDFTTFEmbeddedFontResource::Cut PSPDFTTFEmbeddedFontResource::cutFor(const std
     if (subset.font.size() == 0 || subset.font.size() + mapBytes >= fontData.size())
         return cut;
     cut.converter = converterOver(subset.font);
-    if (!cut.converter)
-        return cut;
-    cut.data = std::move(subset.font);
-    cut.newIds = std::move(subset.newIds);
+    if (cut.converter)
+        cut.subset = std::move(subset);
     return cut;
 }
 
@@ -128,7 +124,7 @@ std::string PSPDFTTFEmbeddedFontResource::resourceText() const
         for (const auto& [glyph, code] : getCodes())
             idMap[static_cast<size_t>(code) + 1] = cut.writtenId(glyph);
     } else if (cut.converter) {
-        idMap.assign(cut.newIds.size(), 0);
+        idMap.assign(cut.subset.newIds.size(), 0);
         for (const int glyph : shown)
             idMap[static_cast<size_t>(glyph)] = cut.writtenId(glyph);
     }

@@ -1,4 +1,5 @@
 #include "document/VectorDrawing.h"
+#include "fonts/ConvertedFontFixtures.h"
 #include "support/RandomDrawing.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,82 @@ struct DrawingCase {
     const char* name;
     Draw draw;
 };
+
+// The glyph ids of `text` in the font, and origins along a line at y.
+struct PlacedGlyphs {
+    std::vector<uint32_t> ids;
+    std::vector<PointF> origins;
+};
+
+PlacedGlyphs placedGlyphs(PSDocument& document, const SmartPtr<Font>& font, const std::u16string& text, float y)
+{
+    PlacedGlyphs placed;
+    const SmartPtr<Core::RefVector<int>> ids =
+        document.getResourceManager()->getFont(font)->getGlyphIds(Core::String(text), false);
+    for (const int id : *ids) {
+        placed.ids.push_back(static_cast<uint32_t>(id));
+        placed.origins.push_back(PointF(5 + 17 * static_cast<float>(placed.origins.size()), y));
+    }
+    return placed;
+}
+
+// Japanese in a face of a CFF collection from the system, CID-keyed, whose glyph ids run past
+// 60,000: text, a glyph run in the same resource (repeats, and glyphs the text had not shown), a
+// stroke and a gradient.
+void cjkTextInASystemCollectionFace(PSDocument& document)
+{
+    const SmartPtr<Font> font = systemFont("Noto Serif CJK JP", 15);
+    document.setFont(font);
+    document.setFill(rgb(0, 0, 0));
+    document.setStroke(nullptr);
+    const Core::String text(u"\u65e5\u672c\u8a9e\u306e\u6587\u5b57\u3001\u6f22\u5b57 AV");
+    document.drawText(text, text.length(), 5, 30, 0, false);
+    const PlacedGlyphs run = placedGlyphs(document, font, u"\u5b57\u9f8d\u65e5\u9f8d\u3042", 60);
+    document.drawGlyphs(run.ids, run.origins);
+    document.setStroke(strokeOf(0.5f, {}, 0, rgb(200, 0, 0)));
+    document.drawText(text, text.length(), 5, 90, 0, false);
+    document.setStroke(nullptr);
+    document.setFill(gradient());
+    document.drawText(text, text.length(), 5, 120, 0, false);
+}
+
+// Two-byte CFF programs handed over: OpenType name-keyed (level 2: a Type 0 font of the converted
+// program), a bare name-keyed one, a bare CID-keyed one whose ids are CIDs (one of them past its
+// largest CID), and the smallest CID-keyed one, whose only CID is 300.
+void twoByteCffProgramsHandedOver(PSDocument& document)
+{
+    const std::u16string cjk = u"\u4e2d\u6587\u5b57\u6f22\u3042";
+    const SmartPtr<Fonts::FontProgram> noto =
+        document.getResourceManager()->getFont(systemFont("Noto Sans CJK SC", 12));
+    const SmartPtr<Core::RefVector<int>> cjkIds = noto->getGlyphIds(Core::String(cjk), false);
+    kvpsTest::handOver(document, kvpsTest::fileBytes(kvpsTest::nimbusSansFile), "Handed Nimbus", true);
+    const Core::ByteArray bareNameKeyed = kvpsTest::bareNameKeyedCff();
+    kvpsTest::handOver(document, std::string(bareNameKeyed.view()), "Handed Bare", true);
+    const Core::ByteArray bareCidKeyed = kvpsTest::bareCidKeyedCff(cjk);
+    kvpsTest::handOver(document, std::string(bareCidKeyed.view()), "Handed CJK", true);
+    const Core::ByteArray smallest = kvpsTest::cidKeyedCff(300);
+    kvpsTest::handOver(document, std::string(smallest.view()), "Handed Square", true);
+    document.setFill(rgb(0, 0, 0));
+    document.setStroke(nullptr);
+    const SmartPtr<Font> nimbus = systemFont("Handed Nimbus", 14);
+    document.setFont(nimbus);
+    const Core::String latin(u"AVfiWg \u00e9 \u0416 (x)");
+    document.drawText(latin, latin.length(), 5, 30, 0, false);
+    const PlacedGlyphs nimbusRun = placedGlyphs(document, nimbus, u"\u0416gWA", 50);
+    document.drawGlyphs(nimbusRun.ids, nimbusRun.origins);
+    document.setFont(systemFont("Handed Bare", 14));
+    document.drawGlyphs({300, 36, 300, 92}, {PointF(5, 75), PointF(25, 75), PointF(45, 75), PointF(65, 75)});
+    document.setFont(systemFont("Handed CJK", 14));
+    std::vector<uint32_t> ids(cjkIds->rbegin(), cjkIds->rend());
+    ids.push_back(static_cast<uint32_t>(cjkIds->at(0)));
+    ids.push_back(65000);
+    std::vector<PointF> origins;
+    for (size_t i = 0; i < ids.size(); ++i)
+        origins.push_back(PointF(5 + 17 * static_cast<float>(i), 100));
+    document.drawGlyphs(ids, origins);
+    document.setFont(systemFont("Handed Square", 14));
+    document.drawGlyphs({300, 1, 300}, {PointF(5, 130), PointF(25, 130), PointF(45, 130)});
+}
 
 std::vector<DrawingCase> drawings()
 {
@@ -385,6 +462,8 @@ std::vector<DrawingCase> drawings()
              document.drawText(text, text.length(), 5, 130, 0, false);
              document.drawGlyphs(ids, origins);
          }},
+        {"CjkTextInASystemCollectionFace", cjkTextInASystemCollectionFace},
+        {"TwoByteCffProgramsHandedOver", twoByteCffProgramsHandedOver},
         {"OneByteCffProgramsHandedOverAndOfTheSystem",
          [](PSDocument& document) {
              // Codes from the printable range first, written as themselves; a CIDFont of one-byte
@@ -498,15 +577,27 @@ class CompactDrawing : public testing::TestWithParam<DrawingCase> {};
 } // namespace
 
 // The compact form of each drawing renders as the default form does, pixel for pixel, at both
-// language levels, kerning on and off, and at a resolution that shows quarter points.
-TEST_P(CompactDrawing, RendersAsTheDefaultForm)
+// language levels, kerning on and off, and at a resolution that shows quarter points; each page
+// taken out of the compact file by a print tool renders as it does in the whole file.
+TEST_P(CompactDrawing, RendersAsTheDefaultFormAndPagesStandAlone)
 {
     for (const int level : {2, 3}) {
         for (const bool kerning : {false, true}) {
             SCOPED_TRACE("level " + std::to_string(level) + (kerning ? ", kerning" : ""));
+            const int dpi = kerning ? 72 : 288;
             const std::string framed = twoPages(settingsOf(level, kerning, false), GetParam().draw);
             const std::string compact = twoPages(settingsOf(level, kerning, true), GetParam().draw);
-            expectSamePixels(framed, compact, kerning ? 72 : 288);
+            expectSamePixels(framed, compact, dpi);
+            if (kerning)
+                continue;
+            const std::vector<kvpsTest::Raster> whole = kvpsTest::renderOrFail(compact, dpi);
+            for (size_t page = 0; page < whole.size(); ++page) {
+                const std::vector<kvpsTest::Raster> alone =
+                    kvpsTest::renderOrFail(kvpsTest::extractedPage(compact, static_cast<int>(page) + 1), dpi);
+                ASSERT_EQ(alone.size(), 1u);
+                EXPECT_TRUE(alone[0].rgb == whole[page].rgb)
+                    << "page " << page + 1 << " draws differently when taken out";
+            }
         }
     }
 }
@@ -798,5 +889,69 @@ TEST(PSCompactOutput, LongGlyphRunsAreOneStringBrokenInside)
         expectSamePixels(
             kvpsTest::pageBytes(settingsOf(level, false, false), SizeF(100, 100), kvpsTest::inPageSpace(draw)), compact,
             144);
+    }
+}
+
+// A compact two-byte CIDFont spans the glyphs shown: N of them, however often and by whichever
+// call shown, give CIDCount N + 1 (.notdef first), where the default form counts every id up to
+// the largest shown.
+TEST(PSCompactOutput, TwoByteCidFontsCountTheGlyphsShown)
+{
+    struct Case {
+        const char* name;
+        int level;
+        Draw draw;
+        int shown;
+    };
+    const auto systemCjk = [](PSDocument& document) {
+        const SmartPtr<Font> font = systemFont("Noto Serif CJK JP", 14);
+        document.setFont(font);
+        document.setFill(rgb(0, 0, 0));
+        const Core::String text(u"\u65e5\u672c\u65e5\u672c\u8a9e");
+        document.drawText(text, text.length(), 5, 30, 0, false);
+        const PlacedGlyphs run = placedGlyphs(document, font, u"\u8a9e\u6f22\u672c", 60);
+        document.drawGlyphs(run.ids, run.origins);
+    };
+    const auto handedOverOpenType = [](PSDocument& document) {
+        kvpsTest::handOver(document, kvpsTest::fileBytes(kvpsTest::nimbusSansFile), "Handed Nimbus", true);
+        document.setFont(systemFont("Handed Nimbus", 14));
+        document.setFill(rgb(0, 0, 0));
+        document.drawGlyphs({300, 36, 300, 92}, {PointF(5, 40), PointF(25, 40), PointF(45, 40), PointF(65, 40)});
+    };
+    const auto bareCidKeyed = [](PSDocument& document) {
+        const std::u16string cjk = u"\u4e2d\u6587\u5b57\u6f22\u3042";
+        const SmartPtr<Core::RefVector<int>> ids = document.getResourceManager()
+                                                       ->getFont(systemFont("Noto Sans CJK SC", 12))
+                                                       ->getGlyphIds(Core::String(cjk), false);
+        const Core::ByteArray program = kvpsTest::bareCidKeyedCff(cjk);
+        kvpsTest::handOver(document, std::string(program.view()), "Handed CJK", true);
+        document.setFont(systemFont("Handed CJK", 14));
+        document.setFill(rgb(0, 0, 0));
+        std::vector<uint32_t> glyphs(ids->rbegin(), ids->rend());
+        glyphs.push_back(static_cast<uint32_t>(ids->at(2)));
+        std::vector<PointF> origins;
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            origins.push_back(PointF(5 + 15 * static_cast<float>(i), 40));
+        document.drawGlyphs(glyphs, origins);
+    };
+    const Case cases[] = {
+        {"system CJK face, level 2", 2, systemCjk, 4},
+        {"system CJK face, level 3", 3, systemCjk, 4},
+        {"handed-over OpenType CFF", 3, handedOverOpenType, 3},
+        {"bare CID-keyed CFF", 2, bareCidKeyed, 5},
+    };
+    const std::string count = "/CIDCount ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string compact =
+            kvpsTest::pageBytes(settingsOf(c.level, false, true), SizeF(300, 100), kvpsTest::inPageSpace(c.draw));
+        EXPECT_EQ(kvpsTest::occurrences(compact, count), 1u);
+        EXPECT_NE(compact.find(count + std::to_string(c.shown + 1) + " def"), std::string::npos);
+        const std::string framed =
+            kvpsTest::pageBytes(settingsOf(c.level, false, false), SizeF(300, 100), kvpsTest::inPageSpace(c.draw));
+        const size_t at = framed.find(count);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(std::stoi(framed.substr(at + count.size())), c.shown + 1) << "the default form counts by id";
+        expectSamePixels(framed, compact, 144);
     }
 }
