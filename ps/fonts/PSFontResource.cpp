@@ -66,7 +66,7 @@ PSFontResource::AddTextResult PSFontResource::addText(const Core::String& text)
             // Every occurrence counts, as the limit is checked before the glyphs are coded.
             if (glyph == Fonts::NoGlyph)
                 reportMissingGlyph(characters, static_cast<int>(i));
-            else if (!codes.contains(glyph))
+            else if (!hasCode(glyph))
                 newGlyphs.push_back(
                     {glyph, static_cast<int>(i) < characters.length() ? characters[static_cast<int>(i)] : u'\0'});
         }
@@ -78,7 +78,7 @@ PSFontResource::AddTextResult PSFontResource::addGlyphs(const std::vector<int>& 
 {
     std::vector<NewGlyph> newGlyphs;
     for (const int glyph : glyphs) {
-        if (glyph != Fonts::NoGlyph && !codes.contains(glyph))
+        if (glyph != Fonts::NoGlyph && !hasCode(glyph))
             newGlyphs.push_back({glyph, 0});
     }
     return giveCodes(newGlyphs);
@@ -102,10 +102,16 @@ void PSFontResource::addGlyph(int glyph)
 
 void PSFontResource::giveCode(int glyph, char16_t character)
 {
-    if (codes.contains(glyph))
+    if (hasCode(glyph))
         return;
     const int code = nextCode(character);
     codes.emplace(glyph, code);
+    const auto index = static_cast<size_t>(glyph);
+    if (index < CodeText::glyphLimit) {
+        if (index >= codedGlyphs.size())
+            codedGlyphs.resize(index + 1, 0);
+        codedGlyphs[index] = 1;
+    }
     if (static_cast<size_t>(code) >= glyphsByCode.size())
         glyphsByCode.resize(static_cast<size_t>(code) + 1, Fonts::NoGlyph);
     glyphsByCode[static_cast<size_t>(code)] = glyph;
@@ -158,10 +164,16 @@ size_t PSFontResource::getCodedGlyphCount(const std::vector<int>& glyphs) const
     if (is16Bit())
         return glyphs.size();
     const size_t room = static_cast<size_t>(maxCodes) - codes.size();
+    // Counted with repeats, the glyphs without a code nearly always fit: only a resource close to
+    // full needs them told apart.
+    const auto uncoded = std::count_if(glyphs.begin(), glyphs.end(),
+                                       [this](int glyph) { return glyph != Fonts::NoGlyph && !hasCode(glyph); });
+    if (static_cast<size_t>(uncoded) <= room)
+        return glyphs.size();
     std::set<int> coming;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const int glyph = glyphs[i];
-        if (glyph == Fonts::NoGlyph || codes.contains(glyph) || coming.contains(glyph))
+        if (glyph == Fonts::NoGlyph || hasCode(glyph) || coming.contains(glyph))
             continue;
         if (coming.size() == room)
             return i;
@@ -196,7 +208,7 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
         const int glyph = glyphs[i];
         const int at = static_cast<int>(i);
         // A glyph coded here for the first time gets its character's code where it can.
-        if (printableFirst && glyph != Fonts::NoGlyph && at < characters.length())
+        if (printableFirst && glyph != Fonts::NoGlyph && at < characters.length() && !hasCode(glyph))
             giveCode(glyph, characters[at]);
 
         char number[Core::NumberFormat::maxChars];

@@ -149,6 +149,15 @@ private:
         int glyph;
         char16_t character;
     };
+    // Whether the glyph has a code. Text asks for every character, so a glyph id below
+    // CodeText::glyphLimit is answered from a flag by id; only another id asks the map.
+    bool hasCode(int glyph) const noexcept
+    {
+        const auto index = static_cast<size_t>(glyph);
+        if (index < codedGlyphs.size())
+            return codedGlyphs[index] != 0;
+        return index >= CodeText::glyphLimit && codes.contains(glyph);
+    }
     // Gives every glyph of `newGlyphs` (none coded yet; repeats count) a code, if all fit.
     AddTextResult giveCodes(const std::vector<NewGlyph>& newGlyphs);
     void giveCode(int glyph, char16_t character);
@@ -159,6 +168,8 @@ private:
     bool isFree(int code) const;
 
     std::map<int, int> codes;
+    // By glyph id below CodeText::glyphLimit, up to the highest coded: 1 where `codes` has the glyph.
+    std::vector<uint8_t> codedGlyphs;
     std::vector<int> glyphsByCode;
     std::set<int> twoByteGlyphs;
     // By glyph id, up to the highest written (length 0: not written yet).
