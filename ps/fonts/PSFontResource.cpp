@@ -54,12 +54,11 @@ Core::String PSFontResource::getFontName() const
 
 PSFontResource::AddTextResult PSFontResource::addText(const Core::String& text)
 {
-    const Fonts::FontProgram& program = *fontProgram;
     std::vector<NewGlyph> newGlyphs;
     for (Fonts::FontScriptIterator runs(text, false); runs.hasMore();) {
         const Fonts::FontScript run = runs.next();
         const Core::String& characters = run.getText();
-        const SmartPtr<Core::RefVector<int>> glyphIds = program.getGlyphIds(characters, false);
+        const SmartPtr<Core::RefVector<int>> glyphIds = glyphIdsOf(characters);
         const Core::RefVector<int>& glyphs = *glyphIds;
         for (size_t i = 0; i < glyphs.size(); ++i) {
             const int glyph = glyphs[i];
@@ -154,7 +153,7 @@ int PSFontResource::getCodedLength(const Fonts::FontScript& run) const
     const Core::String& characters = run.getText();
     if (is16Bit())
         return characters.length();
-    const SmartPtr<Core::RefVector<int>> glyphIds = fontProgram->getGlyphIds(characters, false);
+    const SmartPtr<Core::RefVector<int>> glyphIds = glyphIdsOf(characters);
     // One glyph id per UTF-16 unit: the count of glyphs is the count of characters.
     return static_cast<int>(getCodedGlyphCount(*glyphIds));
 }
@@ -197,7 +196,7 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     SmartPtr<PSTextContent> content(new PSTextContent);
     const Fonts::FontProgram& program = *fontProgram;
     const Core::String& characters = run.getText();
-    const SmartPtr<Core::RefVector<int>> glyphIds = program.getGlyphIds(characters, false);
+    const SmartPtr<Core::RefVector<int>> glyphIds = glyphIdsOf(characters);
     const Core::RefVector<int>& glyphs = *glyphIds;
     const bool twoByte = is16Bit();
     const int unitsPerEm = program.getMetrics().unitsPerEm > 0 ? program.getMetrics().unitsPerEm : 1000;
@@ -261,6 +260,15 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
         content->reversePieces();
     content->advance = static_cast<float>(advance);
     return content;
+}
+
+SmartPtr<Core::RefVector<int>> PSFontResource::glyphIdsOf(const Core::String& run) const
+{
+    if (!lastRunGlyphIds || lastRun != run) {
+        lastRunGlyphIds = fontProgram->getGlyphIds(run, false);
+        lastRun = run;
+    }
+    return lastRunGlyphIds;
 }
 
 Fonts::KerningValue PSFontResource::askKerning(int first, int second, bool secondIsMark)

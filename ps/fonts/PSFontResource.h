@@ -144,6 +144,10 @@ private:
     // kerningOf from the program, kept unless the second glyph is a mark.
     Fonts::KerningValue askKerning(int first, int second, bool secondIsMark);
 
+    // The program's glyph ids of the run, one per UTF-16 unit. Those of the run last asked are
+    // kept: drawing a text asks for the same run's to give its codes, to count them and to write them.
+    SmartPtr<Core::RefVector<int>> glyphIdsOf(const Core::String& run) const;
+
     // A glyph not coded yet and the character it was drawn for (0: none known).
     struct NewGlyph {
         int glyph;
@@ -177,6 +181,9 @@ private:
     // The code text of a glyph id past glyphLimit, written anew every time.
     CodeText uncachedCode;
     Fonts::KerningPairCache kerningPairs;
+    // What glyphIdsOf keeps: a resource serves one document, on one thread.
+    mutable Core::String lastRun;
+    mutable SmartPtr<Core::RefVector<int>> lastRunGlyphIds;
     bool printableFirst = false;
     bool denseTwoByte = false;
     SmartPtr<Fonts::FontProgram> fontProgram;
