@@ -76,6 +76,17 @@ TEST(PSFontResourceCodes, PiecesFollowFirstUseKerningSpacingAndDirection)
     }
 }
 
+// A resource keeps the glyph ids of the run it was last asked about: each run still gets its own.
+TEST(PSFontResourceCodes, RunsInTurnEachShowTheirOwnGlyphs)
+{
+    SmartPtr<PSFontResource> resource = oneByte(new FakeFontProgram, false);
+    EXPECT_EQ(resource->addText("ab"), PSFontResource::AddTextResult::CodesGiven);
+    EXPECT_EQ(resource->getCodedLength(Fonts::FontScript("abc", false)), 3);
+    EXPECT_EQ(pieces(*resource, u"ba", 10, 0), (std::vector<std::string>{"\\01", "\\00"}));
+    EXPECT_EQ(pieces(*resource, u"abc", 10, 0), (std::vector<std::string>{"\\00", "\\01", "\\02"}));
+    EXPECT_EQ(pieces(*resource, u"ba", 10, 0), (std::vector<std::string>{"\\01", "\\00"}));
+}
+
 TEST(PSFontResourceCodes, OneByteEscapesDropOnlyALeadingZero)
 {
     SmartPtr<PSFontResource> resource = oneByte(new FakeFontProgram, false);
