@@ -163,8 +163,10 @@ size_t PSFontResource::getCodedGlyphCount(const std::vector<int>& glyphs) const
     if (is16Bit())
         return glyphs.size();
     const size_t room = static_cast<size_t>(maxCodes) - codes.size();
-    // Counted with repeats, the glyphs without a code nearly always fit: only a resource close to
-    // full needs them told apart.
+    // Counted with repeats, the glyphs without a code nearly always fit (a text shorter than the
+    // room left always does): only a resource close to full needs them told apart.
+    if (glyphs.size() <= room)
+        return glyphs.size();
     const auto uncoded = std::count_if(glyphs.begin(), glyphs.end(),
                                        [this](int glyph) { return glyph != Fonts::NoGlyph && !hasCode(glyph); });
     if (static_cast<size_t>(uncoded) <= room)
