@@ -54,19 +54,18 @@ Core::String PSFontResource::getFontName() const
 
 PSFontResource::AddTextResult PSFontResource::addText(const Core::String& text)
 {
-    const Fonts::FontProgram& program = *fontProgram;
     std::vector<NewGlyph> newGlyphs;
     for (Fonts::FontScriptIterator runs(text, false); runs.hasMore();) {
         const Fonts::FontScript run = runs.next();
         const Core::String& characters = run.getText();
-        const SmartPtr<Core::RefVector<int>> glyphIds = program.getGlyphIds(characters, false);
+        const SmartPtr<Core::RefVector<int>> glyphIds = glyphIdsOf(characters);
         const Core::RefVector<int>& glyphs = *glyphIds;
         for (size_t i = 0; i < glyphs.size(); ++i) {
             const int glyph = glyphs[i];
             // Every occurrence counts, as the limit is checked before the glyphs are coded.
             if (glyph == Fonts::NoGlyph)
                 reportMissingGlyph(characters, static_cast<int>(i));
-            else if (!codes.contains(glyph))
+            else if (!hasCode(glyph))
                 newGlyphs.push_back(
                     {glyph, static_cast<int>(i) < characters.length() ? characters[static_cast<int>(i)] : u'\0'});
         }
@@ -78,7 +77,7 @@ PSFontResource::AddTextResult PSFontResource::addGlyphs(const std::vector<int>& 
 {
     std::vector<NewGlyph> newGlyphs;
     for (const int glyph : glyphs) {
-        if (glyph != Fonts::NoGlyph && !codes.contains(glyph))
+        if (glyph != Fonts::NoGlyph && !hasCode(glyph))
             newGlyphs.push_back({glyph, 0});
     }
     return giveCodes(newGlyphs);
@@ -102,10 +101,16 @@ void PSFontResource::addGlyph(int glyph)
 
 void PSFontResource::giveCode(int glyph, char16_t character)
 {
-    if (codes.contains(glyph))
+    if (hasCode(glyph))
         return;
     const int code = nextCode(character);
     codes.emplace(glyph, code);
+    const auto index = static_cast<size_t>(glyph);
+    if (index < CodeText::glyphLimit) {
+        if (index >= codedGlyphs.size())
+            codedGlyphs.resize(index + 1, 0);
+        codedGlyphs[index] = 1;
+    }
     if (static_cast<size_t>(code) >= glyphsByCode.size())
         glyphsByCode.resize(static_cast<size_t>(code) + 1, Fonts::NoGlyph);
     glyphsByCode[static_cast<size_t>(code)] = glyph;
@@ -148,7 +153,7 @@ int PSFontResource::getCodedLength(const Fonts::FontScript& run) const
     const Core::String& characters = run.getText();
     if (is16Bit())
         return characters.length();
-    const SmartPtr<Core::RefVector<int>> glyphIds = fontProgram->getGlyphIds(characters, false);
+    const SmartPtr<Core::RefVector<int>> glyphIds = glyphIdsOf(characters);
     // One glyph id per UTF-16 unit: the count of glyphs is the count of characters.
     return static_cast<int>(getCodedGlyphCount(*glyphIds));
 }
@@ -158,10 +163,18 @@ size_t PSFontResource::getCodedGlyphCount(const std::vector<int>& glyphs) const
     if (is16Bit())
         return glyphs.size();
     const size_t room = static_cast<size_t>(maxCodes) - codes.size();
+    // Counted with repeats, the glyphs without a code nearly always fit (a text shorter than the
+    // room left always does): only a resource close to full needs them told apart.
+    if (glyphs.size() <= room)
+        return glyphs.size();
+    const auto uncoded = std::count_if(glyphs.begin(), glyphs.end(),
+                                       [this](int glyph) { return glyph != Fonts::NoGlyph && !hasCode(glyph); });
+    if (static_cast<size_t>(uncoded) <= room)
+        return glyphs.size();
     std::set<int> coming;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const int glyph = glyphs[i];
-        if (glyph == Fonts::NoGlyph || codes.contains(glyph) || coming.contains(glyph))
+        if (glyph == Fonts::NoGlyph || hasCode(glyph) || coming.contains(glyph))
             continue;
         if (coming.size() == room)
             return i;
@@ -185,7 +198,7 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     SmartPtr<PSTextContent> content(new PSTextContent);
     const Fonts::FontProgram& program = *fontProgram;
     const Core::String& characters = run.getText();
-    const SmartPtr<Core::RefVector<int>> glyphIds = program.getGlyphIds(characters, false);
+    const SmartPtr<Core::RefVector<int>> glyphIds = glyphIdsOf(characters);
     const Core::RefVector<int>& glyphs = *glyphIds;
     const bool twoByte = is16Bit();
     const int unitsPerEm = program.getMetrics().unitsPerEm > 0 ? program.getMetrics().unitsPerEm : 1000;
@@ -196,7 +209,7 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
         const int glyph = glyphs[i];
         const int at = static_cast<int>(i);
         // A glyph coded here for the first time gets its character's code where it can.
-        if (printableFirst && glyph != Fonts::NoGlyph && at < characters.length())
+        if (printableFirst && glyph != Fonts::NoGlyph && at < characters.length() && !hasCode(glyph))
             giveCode(glyph, characters[at]);
 
         char number[Core::NumberFormat::maxChars];
@@ -249,6 +262,15 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
         content->reversePieces();
     content->advance = static_cast<float>(advance);
     return content;
+}
+
+SmartPtr<Core::RefVector<int>> PSFontResource::glyphIdsOf(const Core::String& run) const
+{
+    if (!lastRunGlyphIds || lastRun != run) {
+        lastRunGlyphIds = fontProgram->getGlyphIds(run, false);
+        lastRun = run;
+    }
+    return lastRunGlyphIds;
 }
 
 Fonts::KerningValue PSFontResource::askKerning(int first, int second, bool secondIsMark)

@@ -144,11 +144,24 @@ private:
     // kerningOf from the program, kept unless the second glyph is a mark.
     Fonts::KerningValue askKerning(int first, int second, bool secondIsMark);
 
+    // The program's glyph ids of the run, one per UTF-16 unit. Those of the run last asked are
+    // kept: drawing a text asks for the same run's to give its codes, to count them and to write them.
+    SmartPtr<Core::RefVector<int>> glyphIdsOf(const Core::String& run) const;
+
     // A glyph not coded yet and the character it was drawn for (0: none known).
     struct NewGlyph {
         int glyph;
         char16_t character;
     };
+    // Whether the glyph has a code. Text asks for every character, so a glyph id below
+    // CodeText::glyphLimit is answered from a flag by id; only another id asks the map.
+    bool hasCode(int glyph) const noexcept
+    {
+        const auto index = static_cast<size_t>(glyph);
+        if (index < codedGlyphs.size())
+            return codedGlyphs[index] != 0;
+        return index >= CodeText::glyphLimit && codes.contains(glyph);
+    }
     // Gives every glyph of `newGlyphs` (none coded yet; repeats count) a code, if all fit.
     AddTextResult giveCodes(const std::vector<NewGlyph>& newGlyphs);
     void giveCode(int glyph, char16_t character);
@@ -159,6 +172,8 @@ private:
     bool isFree(int code) const;
 
     std::map<int, int> codes;
+    // By glyph id below CodeText::glyphLimit, up to the highest coded: 1 where `codes` has the glyph.
+    std::vector<uint8_t> codedGlyphs;
     std::vector<int> glyphsByCode;
     std::set<int> twoByteGlyphs;
     // By glyph id, up to the highest written (length 0: not written yet).
@@ -166,6 +181,9 @@ private:
     // The code text of a glyph id past glyphLimit, written anew every time.
     CodeText uncachedCode;
     Fonts::KerningPairCache kerningPairs;
+    // What glyphIdsOf keeps: a resource serves one document, on one thread.
+    mutable Core::String lastRun;
+    mutable SmartPtr<Core::RefVector<int>> lastRunGlyphIds;
     bool printableFirst = false;
     bool denseTwoByte = false;
     SmartPtr<Fonts::FontProgram> fontProgram;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <thread>
 
 using namespace Drawing;
@@ -73,6 +74,17 @@ TEST(PSFontResourceCodes, PiecesFollowFirstUseKerningSpacingAndDirection)
         SmartPtr<PSFontResource> resource = oneByte(program, c.kerning);
         EXPECT_EQ(pieces(*resource, c.text, 10, c.spacing, c.rightToLeft), c.pieces) << c.name;
     }
+}
+
+// A resource keeps the glyph ids of the run it was last asked about: each run still gets its own.
+TEST(PSFontResourceCodes, RunsInTurnEachShowTheirOwnGlyphs)
+{
+    SmartPtr<PSFontResource> resource = oneByte(new FakeFontProgram, false);
+    EXPECT_EQ(resource->addText("ab"), PSFontResource::AddTextResult::CodesGiven);
+    EXPECT_EQ(resource->getCodedLength(Fonts::FontScript("abc", false)), 3);
+    EXPECT_EQ(pieces(*resource, u"ba", 10, 0), (std::vector<std::string>{"\\01", "\\00"}));
+    EXPECT_EQ(pieces(*resource, u"abc", 10, 0), (std::vector<std::string>{"\\00", "\\01", "\\02"}));
+    EXPECT_EQ(pieces(*resource, u"ba", 10, 0), (std::vector<std::string>{"\\01", "\\00"}));
 }
 
 TEST(PSFontResourceCodes, OneByteEscapesDropOnlyALeadingZero)
@@ -178,6 +190,25 @@ TEST(PSFontResourceAddText, CodedLengthStopsBeforeTheFirstGlyphPastTheLimit)
     EXPECT_EQ(resource->getCodedLength(Fonts::FontScript("abcabcdefgh", false)), 9) << "a to f fit, g does not";
     EXPECT_EQ(resource->getCodedLength(Fonts::FontScript(distinctGlyphs(250), false)), 250) << "coded glyphs";
     EXPECT_EQ(resource->getCodedLength(Fonts::FontScript("abcdef", false)), 6);
+}
+
+// Ids below 65,536 are looked up by id, any other in the map of codes: both answer alike.
+TEST(PSFontResourceAddText, GlyphIdsOnBothSidesOfTheLookUpByIdCodeOnce)
+{
+    using enum PSFontResource::AddTextResult;
+    for (const int glyph : {0, 65535, 65536, 70000, -5}) {
+        SmartPtr<PSFontResource> resource = oneByte(new FakeFontProgram, false);
+        std::vector<int> given(250);
+        std::iota(given.begin(), given.end(), 1000);
+        resource->addGlyphs(given);
+        EXPECT_EQ(resource->addGlyphs({glyph, glyph}), CodesGiven) << glyph;
+        EXPECT_EQ(resource->addGlyphs({glyph}), NothingNew) << glyph << " is coded";
+        EXPECT_EQ(resource->getCodes().size(), 251u) << glyph;
+        EXPECT_EQ(resource->getCodes().at(glyph), 250) << glyph;
+        const std::vector<int> text{glyph, 2, 3, glyph, 4, 5, 6, 7, 8};
+        EXPECT_EQ(resource->getCodedGlyphCount(text), 7u) << glyph << ": five codes are left for 2 to 8";
+        EXPECT_EQ(resource->getGlyphCodes({glyph}), std::vector<std::string>{"\\372"}) << glyph;
+    }
 }
 
 TEST(PSFontResourceIdentity, KeysAndNamesFollowTheProcessCounter)
