@@ -158,10 +158,13 @@ protected:
     // fill writes (the colour is in force at page level), so it can join another write; else empty.
     std::string_view plainFillLine() const;
     void writeStroke();
+    // The same after the path lines that `path` holds, in one write with them when the stroke's
+    // paint is a solid colour.
+    void writeStroke(PSLine& path);
     // Fills the current path (keeping it in a save level when a stroke follows), then strokes it.
     void writeFillThenStroke();
     // The same for the path whose lines `path` holds, written first: a plain solid fill with no
-    // stroke after it joins their write.
+    // stroke after it, or a stroke with no fill before it, joins their write.
     void writeFillThenStroke(PSLine& path);
     // Checks a filled or stroked shape and writes its pending page-level state; false when there
     // is nothing to paint (pending state then stays pending).

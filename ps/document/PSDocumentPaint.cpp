@@ -134,10 +134,17 @@ void PSDocument::writeFillKeepingPath()
 
 void PSDocument::writeStroke()
 {
+    PSLine nothing;
+    writeStroke(nothing);
+}
+
+void PSDocument::writeStroke(PSLine& line)
+{
     const SmartPtr<Stroke>& stroke = graphicsState->getStroke();
-    if (!stroke)
+    if (!stroke) {
+        line.writeTo(*scriptStream);
         return;
-    PSLine line;
+    }
     line.text(content.strokeParametersFor(*stroke));
 
     // The stroke colour is compared with the colour the page really holds, not with the last

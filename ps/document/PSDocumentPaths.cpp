@@ -217,8 +217,7 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
         point(line, x1, y1).text(" m\r\n");
         point(line, x2, y2).text(" l\r\n");
     }
-    line.writeTo(*scriptStream);
-    writeStroke();
+    writeStroke(line);
 }
 
 void PSDocument::drawRectangle(float x, float y, float width, float height, float radiusX, float radiusY)
@@ -336,18 +335,21 @@ void PSDocument::writeFillThenStroke()
 void PSDocument::writeFillThenStroke(PSLine& path)
 {
     const PSGraphicsState& state = *graphicsState;
-    const std::string_view fillAlone = state.hasStroke() ? std::string_view() : plainFillLine();
-    path.text(fillAlone).writeTo(*scriptStream);
-    if (!fillAlone.empty())
+    if (!state.hasStroke()) {
+        const std::string_view plainFill = plainFillLine();
+        path.text(plainFill).writeTo(*scriptStream);
+        if (plainFill.empty() && state.hasFill())
+            writeFill();
         return;
-    // With a stroke to follow, the fill runs in its own level so that the path survives.
-    if (state.hasFill() && state.hasStroke()) {
-        writeFillKeepingPath();
-    } else if (state.hasFill()) {
-        writeFill();
     }
-    if (state.hasStroke())
-        writeStroke();
+    if (!state.hasFill()) {
+        writeStroke(path);
+        return;
+    }
+    path.writeTo(*scriptStream);
+    // With a stroke to follow, the fill runs in its own level so that the path survives.
+    writeFillKeepingPath();
+    writeStroke();
 }
 
 bool PSDocument::prepareShape()
