@@ -10,22 +10,29 @@ namespace {
 using Wide = unsigned __int128;
 
 constexpr int mantissaBits = 23;
-// The value is c * 2^q with q = ieeeExponent - exponentOffset (1 - exponentOffset below normal).
-constexpr int exponentOffset = 127 + mantissaBits;
-// The decimal scales 10^k the search meets: k = floor(log10(2^q)) for q from -149 to 104.
-constexpr int smallestScale = -45;
-constexpr int largestScale = 31;
+constexpr int exponentBias = 127;
+// Precision of the tables of powers of five and of their inverses, in bits: enough for every
+// product below to be exact in the digits that matter (the bounds of the algorithm's proof).
+constexpr int powerBits = 61;
+constexpr int inverseBits = 59;
+// Binary exponents run from -151 to 102: the largest decimal exponents the tables meet.
+constexpr int inverseCount = 31;
+constexpr int powerCount = 48;
 
-// floor(log10(2^q)), and floor(log10(3/4 * 2^q)) for the interval below a power of two, which
-// is half as wide; exact for |q| <= 1700.
-constexpr int floorLog10Pow2(int q, bool narrowBelow)
+// The bit length of 5^e, ceil(log2(5^e)), and 1 for e = 0; exact for 0 <= e <= 3528.
+constexpr int pow5Bits(int e)
 {
-    return (q * 1262611 - (narrowBelow ? 524031 : 0)) >> 22;
+    return static_cast<int>((static_cast<uint32_t>(e) * 1217359u) >> 19) + 1;
 }
-// floor(log2(10^e)), exact for |e| <= 1233.
-constexpr int floorLog2Pow10(int e)
+// floor(log10(2^e)), exact for 0 <= e <= 1650.
+constexpr int log10Pow2(int e)
 {
-    return (e * 1741647) >> 19;
+    return static_cast<int>((static_cast<uint32_t>(e) * 78913u) >> 18);
+}
+// floor(log10(5^e)), exact for 0 <= e <= 2620.
+constexpr int log10Pow5(int e)
+{
+    return static_cast<int>((static_cast<uint32_t>(e) * 732923u) >> 20);
 }
 
 constexpr Wide pow5(int e)
@@ -36,58 +43,54 @@ constexpr Wide pow5(int e)
     return power;
 }
 
-constexpr int bitLength(Wide value)
-{
-    int length = 0;
-    for (; value != 0; value >>= 1)
-        ++length;
-    return length;
-}
-
-// 10^e scaled into [2^63, 2^64) and rounded up: floor(10^e * 2^(63 - floorLog2Pow10(e))) + 1.
-// For e >= 0 these are the top bits of 5^e; for e < 0, 2^(63 + bitLength(5^-e)) / 5^-e, a
-// dividend past 128 bits taken in two steps of long division.
-constexpr uint64_t scaledPow10(int e)
-{
-    if (e >= 0) {
-        const Wide power = pow5(e);
-        const int excess = bitLength(power) - 64;
-        return static_cast<uint64_t>(excess >= 0 ? power >> excess : power << -excess) + 1;
+// floor(2^(pow5Bits(q) - 1 + inverseBits) / 5^q) + 1. The dividend reaches 2^128, one past the
+// wide type: floor((2^128 - 1) / 5^q) has the same top bits whenever 5^q does not divide 2^128.
+constexpr auto inversePowers = [] {
+    std::array<uint64_t, inverseCount> table{};
+    for (int q = 0; q < inverseCount; ++q) {
+        const int shift = pow5Bits(q) - 1 + inverseBits;
+        const Wide quotient = q == 0 ? Wide{1} << shift : (~Wide{0} / pow5(q)) >> (128 - shift);
+        table[static_cast<size_t>(q)] = static_cast<uint64_t>(quotient) + 1;
     }
-    const Wide divisor = pow5(-e);
-    const int shift = 63 + bitLength(divisor);
-    if (shift <= 127)
-        return static_cast<uint64_t>((Wide{1} << shift) / divisor) + 1;
-    const Wide head = Wide{1} << 127;
-    const int rest = shift - 127;
-    const Wide quotient = (head / divisor) << rest | ((head % divisor) << rest) / divisor;
-    return static_cast<uint64_t>(quotient) + 1;
-}
-
-constexpr auto scaledPowers = [] {
-    std::array<uint64_t, largestScale - smallestScale + 1> table{};
-    for (int k = smallestScale; k <= largestScale; ++k)
-        table[static_cast<size_t>(k - smallestScale)] = scaledPow10(-k);
     return table;
 }();
 
-// floor(g * x / 2^64), made odd when the part cut off is more than the error of g allows for:
-// odd marks "not exact", so that comparisons with the interval's ends stay right.
-uint32_t roundToOdd(uint64_t g, uint32_t x)
+// The top powerBits bits of 5^i.
+constexpr auto powers = [] {
+    std::array<uint64_t, powerCount> table{};
+    for (int i = 0; i < powerCount; ++i) {
+        const int excess = pow5Bits(i) - powerBits;
+        const Wide power = pow5(i);
+        table[static_cast<size_t>(i)] = static_cast<uint64_t>(excess >= 0 ? power >> excess : power << -excess);
+    }
+    return table;
+}();
+
+uint32_t mulShift(uint32_t m, uint64_t factor, int shift)
 {
-    const Wide product = Wide{g} * x;
-    const auto whole = static_cast<uint32_t>(product >> 64);
-    const auto cutOff = static_cast<uint32_t>(product >> 32);
-    return whole | (cutOff > 1 ? 1 : 0);
+    return static_cast<uint32_t>((Wide{m} * factor) >> shift);
 }
 
-Decimal withoutTrailingZeros(uint32_t digits, int exponent)
+// m * 2^-j / 5^q and m * 5^i * 2^-j, truncated.
+uint32_t divideByPow5(uint32_t m, int q, int j)
 {
-    while (digits % 10 == 0) {
-        digits /= 10;
-        ++exponent;
-    }
-    return {digits, exponent};
+    return mulShift(m, inversePowers[static_cast<size_t>(q)], j);
+}
+uint32_t multiplyByPow5(uint32_t m, int i, int j)
+{
+    return mulShift(m, powers[static_cast<size_t>(i)], j);
+}
+
+bool multipleOfPow5(uint32_t value, int p)
+{
+    int count = 0;
+    for (; value % 5 == 0; value /= 5)
+        ++count;
+    return count >= p;
+}
+bool multipleOfPow2(uint32_t value, int p)
+{
+    return (value & ((1u << p) - 1)) == 0;
 }
 
 } // namespace
@@ -96,45 +99,114 @@ Decimal shortestDecimal(uint32_t bits)
 {
     const uint32_t ieeeMantissa = bits & ((1u << mantissaBits) - 1);
     const auto ieeeExponent = static_cast<int>((bits >> mantissaBits) & 0xFF);
-    const uint32_t c = ieeeExponent == 0 ? ieeeMantissa : (1u << mantissaBits) | ieeeMantissa;
-    const int q = (ieeeExponent == 0 ? 1 : ieeeExponent) - exponentOffset;
+    // The value is m2 * 2^e2 / 4: two more bits below the mantissa give room for the interval's
+    // ends, halfway to the neighbours.
+    const int e2 = (ieeeExponent == 0 ? 1 : ieeeExponent) - exponentBias - mantissaBits - 2;
+    const uint32_t m2 = ieeeExponent == 0 ? ieeeMantissa : (1u << mantissaBits) | ieeeMantissa;
     // Round to even: an even mantissa owns the ends of its interval.
-    const bool acceptBounds = (c & 1) == 0;
+    const bool acceptBounds = (m2 & 1) == 0;
+    const uint32_t mv = 4 * m2;
+    const uint32_t mp = 4 * m2 + 2;
     // At a power of two the neighbour below is half as far away.
-    const bool narrowBelow = ieeeMantissa == 0 && ieeeExponent > 1;
+    const uint32_t mmShift = ieeeMantissa != 0 || ieeeExponent <= 1 ? 1 : 0;
+    const uint32_t mm = 4 * m2 - 1 - mmShift;
 
-    // The value and the interval's ends, halfway to the neighbours, in quarters of 2^q.
-    const uint32_t value4 = 4 * c;
-    const uint32_t lower4 = 4 * c - (narrowBelow ? 1 : 2);
-    const uint32_t upper4 = 4 * c + 2;
-
-    // Scaled by 10^-k, the interval is at least one unit and less than ten wide: it holds one
-    // or two numbers of the scale 10^k and at most one of the scale 10^(k + 1).
-    const int k = floorLog10Pow2(q, narrowBelow);
-    const uint64_t g = scaledPowers[static_cast<size_t>(k - smallestScale)];
-    const int h = q + floorLog2Pow10(-k) + 1;
-    const uint32_t scaledValue = roundToOdd(g, value4 << h);
-    const uint32_t lower = roundToOdd(g, lower4 << h) + (acceptBounds ? 0 : 1);
-    const uint32_t upper = roundToOdd(g, upper4 << h) - (acceptBounds ? 0 : 1);
-
-    // The value's digits at the scale 10^k, truncated; still four times too large.
-    const uint32_t s = scaledValue / 4;
-    if (s >= 10) {
-        // One digit fewer: the multiples of ten below and above, when exactly one is inside.
-        const uint32_t tens = s / 10;
-        const bool belowInside = lower <= 40 * tens;
-        const bool aboveInside = 40 * tens + 40 <= upper;
-        if (belowInside != aboveInside)
-            return withoutTrailingZeros(tens + (aboveInside ? 1 : 0), k + 1);
+    // The value and the interval's ends in a decimal power base: vr, vp, vm times 10^e10.
+    uint32_t vr = 0;
+    uint32_t vp = 0;
+    uint32_t vm = 0;
+    int e10 = 0;
+    bool vmIsTrailingZeros = false;
+    bool vrIsTrailingZeros = false;
+    uint32_t lastRemovedDigit = 0;
+    if (e2 >= 0) {
+        const int q = log10Pow2(e2);
+        e10 = q;
+        const int k = inverseBits + pow5Bits(q) - 1;
+        const int i = -e2 + q + k;
+        vr = divideByPow5(mv, q, i);
+        vp = divideByPow5(mp, q, i);
+        vm = divideByPow5(mm, q, i);
+        // The loop below may remove no digit, yet the rounding needs the first one removed.
+        if (q != 0 && (vp - 1) / 10 <= vm / 10) {
+            const int l = inverseBits + pow5Bits(q - 1) - 1;
+            lastRemovedDigit = divideByPow5(mv, q - 1, -e2 + q - 1 + l) % 10;
+        }
+        // Only one of mp, mv and mm can be a multiple of 5, if any.
+        if (q <= 9) {
+            if (mv % 5 == 0)
+                vrIsTrailingZeros = multipleOfPow5(mv, q);
+            else if (acceptBounds)
+                vmIsTrailingZeros = multipleOfPow5(mm, q);
+            else if (multipleOfPow5(mp, q))
+                --vp;
+        }
+    } else {
+        const int q = log10Pow5(-e2);
+        e10 = q + e2;
+        const int i = -e2 - q;
+        const int k = pow5Bits(i) - powerBits;
+        const int j = q - k;
+        vr = multiplyByPow5(mv, i, j);
+        vp = multiplyByPow5(mp, i, j);
+        vm = multiplyByPow5(mm, i, j);
+        if (q != 0 && (vp - 1) / 10 <= vm / 10) {
+            const int l = q - 1 - (pow5Bits(i + 1) - powerBits);
+            lastRemovedDigit = multiplyByPow5(mv, i + 1, l) % 10;
+        }
+        if (q <= 1) {
+            // mv = 4 * m2 has at least two trailing zero bits, mp = mv + 2 one, mm one only when
+            // mmShift is 1.
+            vrIsTrailingZeros = true;
+            if (acceptBounds)
+                vmIsTrailingZeros = mmShift == 1;
+            else
+                --vp;
+        } else if (q < 31) {
+            vrIsTrailingZeros = multipleOfPow2(mv, q - 1);
+        }
     }
-    const bool belowInside = lower <= 4 * s;
-    const bool aboveInside = 4 * s + 4 <= upper;
-    if (belowInside != aboveInside)
-        return withoutTrailingZeros(s + (aboveInside ? 1 : 0), k);
-    // Both inside: the nearer, ties to the even one.
-    const uint32_t middle = 4 * s + 2;
-    const bool roundUp = scaledValue > middle || (scaledValue == middle && (s & 1) != 0);
-    return withoutTrailingZeros(s + (roundUp ? 1 : 0), k);
+
+    // Remove digits while the interval still holds a shorter decimal.
+    int removed = 0;
+    uint32_t output = 0;
+    if (vmIsTrailingZeros || vrIsTrailingZeros) {
+        // Rare: an end is exactly a decimal, or the value is exactly halfway.
+        while (vp / 10 > vm / 10) {
+            vmIsTrailingZeros &= vm % 10 == 0;
+            vrIsTrailingZeros &= lastRemovedDigit == 0;
+            lastRemovedDigit = vr % 10;
+            vr /= 10;
+            vp /= 10;
+            vm /= 10;
+            ++removed;
+        }
+        if (vmIsTrailingZeros) {
+            while (vm % 10 == 0) {
+                vrIsTrailingZeros &= lastRemovedDigit == 0;
+                lastRemovedDigit = vr % 10;
+                vr /= 10;
+                vp /= 10;
+                vm /= 10;
+                ++removed;
+            }
+        }
+        // Exactly ...50...0 rounds to even.
+        if (vrIsTrailingZeros && lastRemovedDigit == 5 && vr % 2 == 0)
+            lastRemovedDigit = 4;
+        output = vr + ((vr == vm && (!acceptBounds || !vmIsTrailingZeros)) || lastRemovedDigit >= 5 ? 1 : 0);
+    } else {
+        while (vp / 10 > vm / 10) {
+            lastRemovedDigit = vr % 10;
+            vr /= 10;
+            vp /= 10;
+            vm /= 10;
+            ++removed;
+        }
+        // vr + 1 when vr is outside the interval or the removed digits round up.
+        output = vr + (vr == vm || lastRemovedDigit >= 5 ? 1 : 0);
+    }
+    return {output, e10 + removed};
 }
 
 } // namespace Core::NumberFormat
