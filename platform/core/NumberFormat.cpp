@@ -123,24 +123,29 @@ char* trimFraction(char* begin, char* end)
     return end;
 }
 
+// The three digits of a table entry, first digit first, in four bytes at `at`: the fourth is
+// spare, for the next store to overwrite.
+void storeThreeDigits(char* at, uint32_t entry)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        entry = __builtin_bswap32(entry);
+    std::memcpy(at, &entry, 4);
+}
+
 // The `length` digits (at most 9) of `value` with a point after the first `integerDigits` (1 to
-// length - 1) of them: three groups of three from the table in one 128-bit word, its leading
-// zeros shifted away and the digits after the point moved one byte up to make room for it, then
-// stored at once. No loop, no branch on the digits.
+// length - 1) of them: all nine digits, leading zeros included, in three stores, then two copies
+// of eight bytes, the second one byte on to open the gap for the point. No loop, no branch on
+// the digits; the copies reach at most 18 bytes past `out`.
 char* writeWithPoint(char* out, uint32_t value, int length, int integerDigits)
 {
-    using Word = unsigned __int128;
-    constexpr uint32_t digitsOnly = 0xFFFFFF;
-    const Word groups = Word{threeDigitTable[value / 1000000] & digitsOnly}
-                        | Word{threeDigitTable[value / 1000 % 1000] & digitsOnly} << 24
-                        | Word{threeDigitTable[value % 1000] & digitsOnly} << 48;
-    // The first digit in the lowest byte.
-    const Word digits = groups >> (8 * (9 - length));
-    const Word beforePoint = (Word{1} << (8 * integerDigits)) - 1;
-    Word text = (digits & beforePoint) | Word{'.'} << (8 * integerDigits) | (digits & ~beforePoint) << 8;
-    if constexpr (std::endian::native == std::endian::big)
-        text = __builtin_bswap128(text);
-    std::memcpy(out, &text, sizeof text);
+    char nine[16]{};
+    storeThreeDigits(nine, threeDigitTable[value / 1000000]);
+    storeThreeDigits(nine + 3, threeDigitTable[value / 1000 % 1000]);
+    storeThreeDigits(nine + 6, threeDigitTable[value % 1000]);
+    const char* const digits = nine + 9 - length;
+    std::memcpy(out, digits, 8);
+    std::memcpy(out + integerDigits + 1, digits + integerDigits, 8);
+    out[integerDigits] = '.';
     return out + length + 1;
 }
 

@@ -211,9 +211,14 @@ std::string PSContentState::closingText() const
     return text;
 }
 
-void PSContentState::save()
+void PSContentState::save(std::string_view following)
 {
-    writeLine(*scriptStream, saveLine);
+    if (following.empty()) {
+        writeLine(*scriptStream, saveLine);
+    } else {
+        PSLine line;
+        line.text(saveLine).text(following).writeTo(*scriptStream);
+    }
     ++saveDepth;
     // Only compact output records what its levels hold.
     if (compact)
@@ -234,6 +239,12 @@ PSSaveLevel::PSSaveLevel(PSContentState& content, Closing closing)
     : content(content), closing(closing), exceptionsAtOpen(std::uncaught_exceptions())
 {
     content.save();
+}
+
+PSSaveLevel::PSSaveLevel(PSContentState& content, std::string_view opening)
+    : content(content), closing(Closing::Line), exceptionsAtOpen(std::uncaught_exceptions())
+{
+    content.save(opening);
 }
 
 PSSaveLevel::~PSSaveLevel() noexcept(false)

@@ -32,6 +32,9 @@ public:
     };
 
     explicit PSSaveLevel(PSContentState& content, Closing closing = Closing::Line);
+    // A level whose first lines (line ends included) are `opening`: they go out in one write
+    // with its "q", as a primitive's transform does.
+    PSSaveLevel(PSContentState& content, std::string_view opening);
     PSSaveLevel(const PSSaveLevel&) = delete;
     PSSaveLevel& operator=(const PSSaveLevel&) = delete;
     ~PSSaveLevel() noexcept(false);
@@ -149,7 +152,8 @@ public:
 
 private:
     friend class PSSaveLevel;
-    void save();
+    // "q", then `following` as it is, in one write.
+    void save(std::string_view following = {});
     void restore(PSSaveLevel::Closing closing);
 
     SmartPtr<Core::IO::Stream> scriptStream;

@@ -129,10 +129,4 @@ void PSDocument::writeLn(const SmartPtr<Core::IO::Stream>& stream, std::string_v
     line.writeLineTo(*stream);
 }
 
-void PSDocument::write(const SmartPtr<Core::IO::Stream>& stream, std::string_view text)
-{
-    if (!text.empty())
-        stream->writeBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
 } // namespace Drawing::PS

@@ -120,10 +120,8 @@ protected:
     // The fast forms of the two above, for text built with PSLine or given as literal bytes.
     static void writeLn(const SmartPtr<Core::IO::Stream>& stream, PSLine& line);
     static void writeLn(const SmartPtr<Core::IO::Stream>& stream, std::string_view text);
-    static void write(const SmartPtr<Core::IO::Stream>& stream, std::string_view text);
 
     // Graphics state.
-    void writeTransform();
     // Opens the primitive's save level in `level` and writes its transform. In compact output a
     // primary page draws under the caller's identity transform inside the flip level instead,
     // without a transform; a line or shape whose paint is the page's colour (or none) needs no
@@ -149,7 +147,8 @@ protected:
     void selectTextFont(const SmartPtr<PSFontResource>& resource);
 
     // -- vector: paths, paint, clip --
-    void writePath(SmartPtr<Path> path);
+    // The path's lines ("m", "l", "c", "cp"), added to `line`.
+    void appendPath(PSLine& line, const Path& path);
     // The frame of a shape given as a path: pending state, "q", transform, path, fill, stroke, "Q".
     void drawShapePath(const SmartPtr<Path>& path);
     void writeFill();
@@ -159,9 +158,18 @@ protected:
     // A solid fill that paints, by the non-zero or the even-odd rule: what the compact prolog's
     // fill procedures take.
     bool fillIsPlainSolid() const;
+    // For a plain solid fill, its operator's line ("f" or "f*", line end included), all that the
+    // fill writes (the colour is in force at page level), so it can join another write; else empty.
+    std::string_view plainFillLine() const;
     void writeStroke();
+    // The same after the path lines that `path` holds, in one write with them when the stroke's
+    // paint is a solid colour.
+    void writeStroke(PSLine& path);
     // Fills the current path (keeping it in a save level when a stroke follows), then strokes it.
     void writeFillThenStroke();
+    // The same for the path whose lines `path` holds, written first: a plain solid fill with no
+    // stroke after it, or a stroke with no fill before it, joins their write.
+    void writeFillThenStroke(PSLine& path);
     // Checks a filled or stroked shape and writes its pending page-level state; false when there
     // is nothing to paint (pending state then stays pending).
     bool prepareShape();

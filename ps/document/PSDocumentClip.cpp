@@ -51,7 +51,9 @@ void PSDocument::writeClipShape(const SmartPtr<Path>& path, ClipStep step)
         line.fixed3(rect.width).character(' ').fixed3(rect.height).text(" rect");
         writeLn(scriptStream, line);
     } else {
-        writePath(path);
+        PSLine line;
+        appendPath(line, *path);
+        line.writeTo(*scriptStream);
     }
     // The prolog's "h" (- -> -: initclip clip) and "h2" (- -> -: clip) serve the non-zero rule.
     // The even-odd rule, rare in comparison, writes the operators themselves: procedures of its

@@ -110,10 +110,22 @@ bool PSDocument::fillIsPlainSolid() const
     return fill && isSolid(*fill) && fill->getOpacity() != 0 && !fillOperator(fill->getFillMode(), false).empty();
 }
 
+std::string_view PSDocument::plainFillLine() const
+{
+    if (!fillIsPlainSolid())
+        return {};
+    return graphicsState->getFill()->getFillMode() == FillModeEvenOdd ? "f*\r\n" : "f\r\n";
+}
+
 void PSDocument::writeFillKeepingPath()
 {
     if (settings.compact && fillIsPlainSolid()) {
         writeLn(scriptStream, fillOperator(graphicsState->getFill()->getFillMode(), true));
+        return;
+    }
+    // A plain solid fill goes out in one write with the level's "q".
+    if (const std::string_view fill = plainFillLine(); !fill.empty()) {
+        const PSSaveLevel level(content, fill);
         return;
     }
     const PSSaveLevel level(content);
@@ -122,10 +134,17 @@ void PSDocument::writeFillKeepingPath()
 
 void PSDocument::writeStroke()
 {
+    PSLine nothing;
+    writeStroke(nothing);
+}
+
+void PSDocument::writeStroke(PSLine& line)
+{
     const SmartPtr<Stroke>& stroke = graphicsState->getStroke();
-    if (!stroke)
+    if (!stroke) {
+        line.writeTo(*scriptStream);
         return;
-    PSLine line;
+    }
     line.text(content.strokeParametersFor(*stroke));
 
     // The stroke colour is compared with the colour the page really holds, not with the last

@@ -29,7 +29,7 @@ double square(double value)
 // "{N:0.###}" coordinates, as paths, lines and rectangles write them.
 PSLine& point(PSLine& line, float x, float y)
 {
-    return line.fixed3(x).character(' ').fixed3(y);
+    return line.fixed3Pair(x, y);
 }
 
 // The points of an ellipse's four curves as bezierArc makes them: five x and five y values, each
@@ -68,16 +68,32 @@ public:
     float y(int index) const { return values[5 + index]; }
     PSLine& writeX(PSLine& line, int index) { return write(line, index); }
     PSLine& writeY(PSLine& line, int index) { return write(line, 5 + index); }
-    // Point `index` of the ellipse.
+    // Point `index` of the ellipse, with one check of the line's room for both numbers.
     PSLine& writePoint(PSLine& line, size_t index)
     {
-        return writeY(writeX(line, ellipseLayout[index][0]).character(' '), ellipseLayout[index][1]);
+        const Text& x = textOf(ellipseLayout[index][0]);
+        const Text& y = textOf(5 + ellipseLayout[index][1]);
+        return line.direct<2 * blockSize + 1>([&x, &y](char* at) {
+            at = x.copyTo(at);
+            *at++ = ' ';
+            return y.copyTo(at);
+        });
     }
 
 private:
+    // A float's shortest text has at most 15 characters ("-1.17549435e-38"): each is copied as a
+    // block of this fixed size, a few register moves where a copy of its own length is a call.
+    static constexpr size_t blockSize = 16;
+
     struct Text {
         size_t length = 0;
         char text[Core::NumberFormat::maxChars];
+
+        char* copyTo(char* at) const
+        {
+            std::memcpy(at, text, blockSize);
+            return at + length;
+        }
     };
 
     EllipseNumbers(const std::array<float, 5>& x, const std::array<float, 5>& y)
@@ -86,13 +102,18 @@ private:
         std::copy(y.begin(), y.end(), values + 5);
     }
 
-    PSLine& write(PSLine& line, int index)
+    // The text of value `index`, formatted when first asked for.
+    const Text& textOf(int index)
     {
         Text& text = texts[index];
         if (text.length == 0)
             text.length = static_cast<size_t>(Core::NumberFormat::shortest(text.text, values[index]) - text.text);
-        // A float's shortest text has at most 15 characters ("-1.17549435e-38").
-        return line.block<16>(text.text, text.length);
+        return text;
+    }
+    PSLine& write(PSLine& line, int index)
+    {
+        const Text& text = textOf(index);
+        return line.direct<blockSize>([&text](char* at) { return text.copyTo(at); });
     }
 
     float values[10];
@@ -140,10 +161,8 @@ bool writeEllipseCall(PSLine& line, EllipseNumbers& numbers)
 
 } // namespace
 
-void PSDocument::writePath(SmartPtr<Path> path)
+void PSDocument::appendPath(PSLine& line, const Path& commands)
 {
-    const Path& commands = *path;
-    PSLine line;
     for (int i = 0; i < commands.getCommandCount(); ++i) {
         const PathCommand& c = commands.getCommandAt(i);
         // Every path starts with a newpath moveto, whatever its first command is.
@@ -171,7 +190,6 @@ void PSDocument::writePath(SmartPtr<Path> path)
             break;
         }
     }
-    line.writeTo(*scriptStream);
 }
 
 void PSDocument::drawLine(float x1, float y1, float x2, float y2)
@@ -199,8 +217,7 @@ void PSDocument::drawLine(float x1, float y1, float x2, float y2)
         point(line, x1, y1).text(" m\r\n");
         point(line, x2, y2).text(" l\r\n");
     }
-    line.writeTo(*scriptStream);
-    writeStroke();
+    writeStroke(line);
 }
 
 void PSDocument::drawRectangle(float x, float y, float width, float height, float radiusX, float radiusY)
@@ -229,13 +246,12 @@ void PSDocument::drawRectangle(float x, float y, float width, float height, floa
         return;
     }
     rect.text(" rect\r\n");
-    rect.writeTo(*scriptStream);
-
     const bool dashed = state.hasStroke() && !state.getStroke()->getDashArray().empty();
     if (!dashed) {
-        writeFillThenStroke();
+        writeFillThenStroke(rect);
         return;
     }
+    rect.writeTo(*scriptStream);
     if (state.hasFill())
         writeFillKeepingPath();
     // Each side is stroked alone, so that the dash pattern starts afresh at every corner.
@@ -305,21 +321,35 @@ void PSDocument::drawShapePath(const SmartPtr<Path>& path)
         return;
     std::optional<PSSaveLevel> level;
     openFrame(level, PrimitiveShape);
-    writePath(path);
-    writeFillThenStroke();
+    PSLine line;
+    appendPath(line, *path);
+    writeFillThenStroke(line);
 }
 
 void PSDocument::writeFillThenStroke()
 {
+    PSLine nothing;
+    writeFillThenStroke(nothing);
+}
+
+void PSDocument::writeFillThenStroke(PSLine& path)
+{
     const PSGraphicsState& state = *graphicsState;
-    // With a stroke to follow, the fill runs in its own level so that the path survives.
-    if (state.hasFill() && state.hasStroke()) {
-        writeFillKeepingPath();
-    } else if (state.hasFill()) {
-        writeFill();
+    if (!state.hasStroke()) {
+        const std::string_view plainFill = plainFillLine();
+        path.text(plainFill).writeTo(*scriptStream);
+        if (plainFill.empty() && state.hasFill())
+            writeFill();
+        return;
     }
-    if (state.hasStroke())
-        writeStroke();
+    if (!state.hasFill()) {
+        writeStroke(path);
+        return;
+    }
+    path.writeTo(*scriptStream);
+    // With a stroke to follow, the fill runs in its own level so that the path survives.
+    writeFillKeepingPath();
+    writeStroke();
 }
 
 bool PSDocument::prepareShape()

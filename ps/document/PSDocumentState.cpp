@@ -30,11 +30,6 @@ void PSDocument::setTransform(const Matrix& matrix)
     state.setTransform(combined);
 }
 
-void PSDocument::writeTransform()
-{
-    write(scriptStream, content.transformLine(graphicsState->getTransform()));
-}
-
 namespace {
 
 bool isSolid(const SmartPtr<Brush>& brush)
@@ -76,8 +71,7 @@ void PSDocument::openFrame(std::optional<PSSaveLevel>& level, PSPrimitiveType ty
     // Sub-documents draw in the space of the place they are drawn at, which has no flip of theirs.
     const bool underFlip = settings.compact && pageStore && state.getTransform() == state.pageFlip();
     if (!underFlip) {
-        level.emplace(content);
-        writeTransform();
+        level.emplace(content, content.transformLine(state.getTransform()));
         return;
     }
     if (!content.isFlipLevelOpen())

@@ -24,19 +24,6 @@ public:
         std::char_traits<char>::copy(at, piece.data(), piece.size());
         return *this;
     }
-    // The first `length` characters of `storage`. Up to `Block` of them are copied as one block of
-    // that fixed size: a few register moves, where a copy of the piece's own length is a call.
-    template <size_t Block, size_t Storage>
-    PSLine& block(const char (&storage)[Storage], size_t length)
-    {
-        static_assert(Block <= Storage);
-        if (length <= Block && overflow.empty() && size + Block <= capacity) {
-            std::char_traits<char>::copy(buffer + size, storage, Block);
-            size += length;
-            return *this;
-        }
-        return text(std::string_view(storage, length));
-    }
     PSLine& character(char c)
     {
         *reserve(1) = c;
@@ -48,6 +35,15 @@ public:
     PSLine& fixed3(double value)
     {
         return number([value](char* at) { return Core::NumberFormat::fixed3(at, value); });
+    }
+    // "{N:0.###} {N:0.###}", a point: one check of the room for both numbers.
+    PSLine& fixed3Pair(double x, double y)
+    {
+        return direct<2 * Core::NumberFormat::maxChars + 1>([x, y](char* at) {
+            at = Core::NumberFormat::fixed3(at, x);
+            *at++ = ' ';
+            return Core::NumberFormat::fixed3(at, y);
+        });
     }
     // Plain "{N}" of a float or double: the shortest text that reads back as the same value.
     PSLine& shortest(float value)
@@ -61,6 +57,20 @@ public:
     PSLine& integer(int64_t value)
     {
         return number([value](char* at) { return Core::NumberFormat::integer(at, value); });
+    }
+
+    // What `write(char* at)` puts at `at`, up to `Room` characters (it returns the end), written
+    // straight into the line when that much room is left, else aside and then copied. Writers
+    // may store fixed-size blocks that reach past their text, as long as they stay within Room.
+    template <size_t Room, class Write>
+    PSLine& direct(Write write)
+    {
+        if (overflow.empty() && size + Room <= capacity) {
+            size = static_cast<size_t>(write(buffer + size) - buffer);
+            return *this;
+        }
+        char scratch[Room];
+        return text(std::string_view(scratch, static_cast<size_t>(write(scratch) - scratch)));
     }
 
     std::string_view view() const noexcept { return overflow.empty() ? std::string_view(buffer, size) : overflow; }
@@ -87,13 +97,7 @@ private:
     template <class Format>
     PSLine& number(Format format)
     {
-        constexpr size_t room = Core::NumberFormat::maxChars;
-        if (overflow.empty() && size + room <= capacity) {
-            size = static_cast<size_t>(format(buffer + size) - buffer);
-            return *this;
-        }
-        char scratch[room];
-        return text(std::string_view(scratch, static_cast<size_t>(format(scratch) - scratch)));
+        return direct<Core::NumberFormat::maxChars>(format);
     }
 
     // Room for `count` more characters.

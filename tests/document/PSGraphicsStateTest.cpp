@@ -5,6 +5,9 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace Drawing;
 using namespace Drawing::PS;
@@ -172,6 +175,32 @@ TEST(PSContentStateLevels, ScopedLevelsNestAndTheirRestoresMatch)
     const auto& bytes = script->data();
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "q\r\nq\r\nQ\n\r\nQ\r\nq\r\nQ\r\nq\r\nQ\r\n");
     EXPECT_EQ(content.getSaveDepth(), 0);
+}
+
+// A level's opening lines (a primitive's transform) go out with its "q" in one write: each
+// write to the page's buffer is a virtual call, the cost that dominates small primitives.
+TEST(PSContentStateLevels, OpeningLinesShareTheWriteOfTheirSave)
+{
+    struct CountingWrites : Core::IO::MemoryStream {
+        std::vector<std::string> writes;
+        void writeBytes(const uint8_t* data, size_t count) override
+        {
+            writes.emplace_back(reinterpret_cast<const char*>(data), count);
+            MemoryStream::writeBytes(data, count);
+        }
+    };
+    SmartPtr<CountingWrites> script(new CountingWrites);
+    PSContentState content;
+    content.beginPage(script);
+    {
+        const PSSaveLevel level(content, content.transformLine(Matrix(2, 0, 0, 2, 10, 20)));
+        EXPECT_EQ(content.getSaveDepth(), 1);
+        const PSSaveLevel plain(content, std::string_view());
+        EXPECT_EQ(content.getSaveDepth(), 2);
+    }
+    EXPECT_EQ(content.getSaveDepth(), 0);
+    const std::vector<std::string> expected = {"q\r\n[2 0 0 2 10 20] cm\r\n", "q\r\n", "Q\r\n", "Q\r\n"};
+    EXPECT_EQ(script->writes, expected);
 }
 
 TEST(PSGraphicsStateTransform, HundredthsOfAMillimetreFillTheirFullSize)
