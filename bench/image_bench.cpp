@@ -11,6 +11,7 @@
 #include "kvps.h"
 
 #include "CountingStream.h"
+#include "Workloads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,24 +29,12 @@ constexpr int side = 512;
 // A photo-like image: smooth colour fields with a little grain, different for every seed.
 SmartPtr<Drawing::Image> photo(int seed)
 {
-    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 3);
-    uint32_t grain = 2463534242u + static_cast<uint32_t>(seed) * 7919u;
-    const double phase = seed * 0.7;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            grain ^= grain << 13;
-            grain ^= grain >> 17;
-            grain ^= grain << 5;
-            const double u = x / double(side);
-            const double v = y / double(side);
-            const double field[3] = {0.5 + 0.5 * std::sin(6.0 * u + phase), 0.5 + 0.5 * std::cos(5.0 * v - phase),
-                                     0.5 + 0.5 * std::sin(4.0 * (u + v) + 2 * phase)};
-            uint8_t* pixel = &pixels[(static_cast<size_t>(y) * side + x) * 3];
-            for (int k = 0; k < 3; ++k) {
-                const int value = static_cast<int>(field[k] * 235.0) + static_cast<int>(grain >> (8 * k) & 0x0F);
-                pixel[k] = static_cast<uint8_t>(value);
-            }
-        }
+    std::vector<uint8_t> pixels;
+    pixels.reserve(static_cast<size_t>(side) * side * 3);
+    BenchWorkloads::Photo source(seed, side);
+    for (int i = 0; i < side * side; ++i) {
+        const std::array<uint8_t, 3> pixel = source.next();
+        pixels.insert(pixels.end(), pixel.begin(), pixel.end());
     }
     return Core::make<Drawing::RasterImage>(side, side, Drawing::ColorSpace::rgb(), std::move(pixels),
                                             Core::String("bench-" + std::to_string(seed)));

@@ -11,6 +11,8 @@
 // ellipse call: an ellipse is the four Bézier quarters kvps writes for it. Cairo's toy text call
 // does not kern, so its text figures compare with kvps's "kerning off" ones.
 
+#include "Workloads.h"
+
 #include <cairo-ps.h>
 #include <cairo.h>
 
@@ -29,23 +31,10 @@
 
 namespace {
 
+using BenchWorkloads::Generator;
+
 constexpr double pageWidth = 595;
 constexpr double pageHeight = 842;
-
-// The generator of the kvps benchmarks, so that both libraries draw the same pages.
-class Generator {
-public:
-    explicit Generator(uint64_t seed) : state(seed) {}
-    uint32_t next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<uint32_t>(state >> 33);
-    }
-    float between(float low, float high) { return low + (high - low) * static_cast<float>(next() % 1000000) / 1e6f; }
-
-private:
-    uint64_t state;
-};
 
 // Counts what cairo writes and, when asked, keeps it in a file.
 class Output {
@@ -237,24 +226,12 @@ private:
         SurfaceHandle image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side), &cairo_surface_destroy);
         unsigned char* data = cairo_image_surface_get_data(image.get());
         const int stride = cairo_image_surface_get_stride(image.get());
-        uint32_t grain = 2463534242u + static_cast<uint32_t>(seed) * 7919u;
-        const double phase = seed * 0.7;
+        BenchWorkloads::Photo source(seed, side);
         for (int y = 0; y < side; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
             for (int x = 0; x < side; ++x) {
-                grain ^= grain << 13;
-                grain ^= grain >> 17;
-                grain ^= grain << 5;
-                const double u = x / double(side);
-                const double v = y / double(side);
-                const double field[3] = {0.5 + 0.5 * std::sin(6.0 * u + phase), 0.5 + 0.5 * std::cos(5.0 * v - phase),
-                                         0.5 + 0.5 * std::sin(4.0 * (u + v) + 2 * phase)};
-                uint32_t pixel = 0;
-                for (int k = 0; k < 3; ++k) {
-                    const int value = static_cast<int>(field[k] * 235.0) + static_cast<int>(grain >> (8 * k) & 0x0F);
-                    pixel = pixel << 8 | static_cast<uint8_t>(value);
-                }
-                row[x] = pixel;
+                const std::array<uint8_t, 3> pixel = source.next();
+                row[x] = uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
             }
         }
         cairo_surface_mark_dirty(image.get());
@@ -272,7 +249,7 @@ public:
     {
         Generator random(0x74657874);
         for (int i = 0; i < pageCount * linesPerPage; ++i)
-            lines.push_back(makeLine(random));
+            lines.push_back(BenchWorkloads::makeLine(random, lineLength));
     }
 
     void drawPage(cairo_t* cr, int page) const
@@ -291,25 +268,6 @@ private:
     static constexpr int linesPerPage = 70;
     static constexpr size_t lineLength = 80;
     static constexpr double fontSize = 10;
-
-    // The words of text_bench: 1 to 10 lower-case letters, now and then capitalised or followed
-    // by punctuation.
-    static std::string makeLine(Generator& random)
-    {
-        std::string line;
-        while (line.size() < lineLength) {
-            if (!line.empty())
-                line += ' ';
-            const int letters = 1 + static_cast<int>(random.next() % 10);
-            for (int i = 0; i < letters; ++i) {
-                const char c = static_cast<char>('a' + random.next() % 26);
-                line += i == 0 && random.next() % 8 == 0 ? static_cast<char>(c - 'a' + 'A') : c;
-            }
-            if (random.next() % 10 == 0)
-                line += ",.;:!?"[random.next() % 6];
-        }
-        return line;
-    }
 
     static FontHandle face(const char* family)
     {

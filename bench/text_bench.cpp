@@ -11,6 +11,7 @@
 #include "kvps.h"
 
 #include "CountingStream.h"
+#include "Workloads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using BenchWorkloads::Generator;
 
 constexpr int pageCount = 20;
 constexpr int linesPerPage = 70;
@@ -40,37 +43,6 @@ public:
 
     size_t fontBytes = 0;
 };
-
-class Generator {
-public:
-    explicit Generator(uint64_t seed) : state(seed) {}
-    uint32_t next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<uint32_t>(state >> 33);
-    }
-
-private:
-    uint64_t state;
-};
-
-// Words of 1 to 10 lower-case letters, now and then capitalised or followed by punctuation.
-std::string makeLine(Generator& random)
-{
-    std::string line;
-    while (line.size() < lineLength) {
-        if (!line.empty())
-            line += ' ';
-        const int letters = 1 + static_cast<int>(random.next() % 10);
-        for (int i = 0; i < letters; ++i) {
-            const char c = static_cast<char>('a' + random.next() % 26);
-            line += i == 0 && random.next() % 8 == 0 ? static_cast<char>(c - 'a' + 'A') : c;
-        }
-        if (random.next() % 10 == 0)
-            line += ",.;:!?"[random.next() % 6];
-    }
-    return line;
-}
 
 struct Run {
     double seconds;
@@ -120,7 +92,7 @@ int main(int argc, char** argv)
     std::vector<std::string> lines;
     size_t characters = 0;
     for (int i = 0; i < pageCount * linesPerPage; ++i) {
-        lines.push_back(makeLine(random));
+        lines.push_back(BenchWorkloads::makeLine(random, lineLength));
         characters += lines.back().size();
     }
     std::printf("text pages: %d pages x %d lines, %zu characters, median of %d runs\n", pageCount, linesPerPage,

@@ -14,6 +14,7 @@
 #include "kvps.h"
 
 #include "CountingStream.h"
+#include "Workloads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,24 +25,11 @@
 
 namespace {
 
+using BenchWorkloads::Generator;
+
 constexpr int primitivesPerPage = 2000;
 constexpr float pageWidth = 595;
 constexpr float pageHeight = 842;
-
-// A small fixed generator, so that every run and every build draws the same pages.
-class Generator {
-public:
-    explicit Generator(uint64_t seed) : state(seed) {}
-    uint32_t next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<uint32_t>(state >> 33);
-    }
-    float between(float low, float high) { return low + (high - low) * static_cast<float>(next() % 1000000) / 1e6f; }
-
-private:
-    uint64_t state;
-};
 
 SmartPtr<Drawing::Stroke> makeStroke(float width, Core::Vector<float> dashes, SmartPtr<Drawing::Brush> brush)
 {
