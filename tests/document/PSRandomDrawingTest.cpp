@@ -130,10 +130,21 @@ TEST(PSRandomDrawing, NonFiniteNumbersAreFoundAsWholeTokens)
         const char* text;
         bool found;
     } cases[] = {
-        {"nan", true},           {"1 0 -inf 0 re", true},  {"[1 NaN]", true},
-        {"{+Inf}", true},        {"0 0 m\r\ninf l", true}, {"x\tnan\n", true},
-        {"nano", false},         {"5nan 0", false},        {"--nan", false},
-        {"Gb\"inf2Kn~>", false}, {"infinity", false},      {"", false},
+        {"nan", true},
+        {"1 0 -inf 0 re", true},
+        {"[1 NaN]", true},
+        {"{+Inf}", true},
+        {"0 0 m\r\ninf l", true},
+        {"x\tnan\n", true},
+        {"nano", false},
+        {"5nan 0", false},
+        {"--nan", false},
+        {"Gb\"inf2Kn~>", false},
+        // Regression (fuzzed drawing sequence): ASCII85 data holding "[INF]".
+        {"/ASCII85Decode filter\r\nGas[INF]-6Q~>\r\n", false},
+        {"/ASCII85Decode filter\r\nGa~>\r\n[0 nan]", true},
+        {"infinity", false},
+        {"", false},
         {"in", false},
     };
     for (const auto& c : cases)

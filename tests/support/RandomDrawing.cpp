@@ -582,6 +582,7 @@ bool hasNonFiniteNumber(const std::string& document)
             table[static_cast<unsigned char>(c)] = true;
         return table;
     }();
+    static constexpr std::string_view ascii85 = "ASCII85Decode";
     const auto nonFinite = [](std::string_view token) {
         if (token.size() == 4 && (token[0] == '-' || token[0] == '+'))
             token.remove_prefix(1);
@@ -594,6 +595,12 @@ bool hasNonFiniteNumber(const std::string& document)
     };
     size_t start = 0;
     for (size_t at = 0; at <= document.size(); ++at) {
+        // ASCII85 data may hold the letters, even between brackets: it is skipped to its "~>".
+        if (document.compare(at, ascii85.size(), ascii85) == 0) {
+            at = std::min(document.find("~>", at), document.size());
+            start = at;
+            continue;
+        }
         if (at < document.size() && !separates[static_cast<unsigned char>(document[at])])
             continue;
         if (at - start <= 4 && nonFinite(std::string_view(document).substr(start, at - start)))

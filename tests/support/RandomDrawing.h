@@ -54,8 +54,9 @@ GeneratedDocument generate(const uint8_t* bytes, size_t size);
 std::vector<std::string> pageScripts(const std::string& document);
 // The lines "q" and "Q" pair up and never close more than was opened.
 bool balancedSaves(const std::string& script);
-// A token "nan" or "inf" (any case and sign) stands in the document. Only whole tokens count:
-// ASCII85 image data may hold the letters.
+// A token "nan" or "inf" (any case and sign) stands in the document. Only whole tokens count,
+// and ASCII85 data (from "ASCII85Decode" to its "~>") is left out: it may hold the letters, even
+// between brackets.
 bool hasNonFiniteNumber(const std::string& document);
 
 } // namespace kvpsTest::RandomDrawing
