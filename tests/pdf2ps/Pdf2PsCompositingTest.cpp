@@ -371,6 +371,28 @@ TEST(ConverterCompositing, CompositingInAPatternCellIsWarned)
     EXPECT_TRUE(near(conversion.converted[0].at(102, 98), Rgb{255, 0, 0}, 8)) << "the cell is drawn";
 }
 
+// A cell far larger than its step, which poppler's renderer draws as a form a step (tens of
+// thousands of fills here, minutes of work): the page's renders stop when their time is spent,
+// with a warning, and the conversion ends.
+TEST(ConverterCompositing, RendersOfAPageStopWhenTheirTimeIsSpent)
+{
+    std::string fills;
+    for (int i = 0; i < 40; ++i)
+        fills += "0 0 1 rg 0 0 120 90 re f ";
+    MinimalPdf pdf;
+    const int cell = pdf.addStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 120 90] /XStep 1 /YStep 1 /Resources << >>", fills);
+    pdf.addPage({"/Pattern cs /P1 scn 0 0 200 200 re f\n", "/Pattern << /P1 " + std::to_string(cell) + " 0 R >>"});
+    const TemporaryFolder folder;
+    writeFile(folder.file("in.pdf"), pdf.bytes());
+    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.messages;
+    EXPECT_NE(run.messages.find("raster region cut short, part of it is missing: the renders of page 1"),
+              std::string::npos)
+        << run.messages;
+    EXPECT_EQ(renderOrFail(readFile(folder.file("out.ps"))).size(), 1u);
+}
+
 } // namespace
 
 } // namespace kvpsTest

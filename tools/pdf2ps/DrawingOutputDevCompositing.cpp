@@ -116,6 +116,9 @@ void DrawingOutputDev::placeRaster(const std::optional<RegionRaster>& raster)
 {
     if (!raster)
         return;
+    if (raster->cutShort)
+        warnings.warn("raster region cut short, part of it is missing",
+                      "the renders of page " + std::to_string(pageNumber) + " took longer than allowed");
     drawObject([&] {
         const PixelSize size = raster->image->getPixelSize();
         const DeviceBox& at = raster->placement;

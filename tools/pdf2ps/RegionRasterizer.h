@@ -6,11 +6,10 @@
 
 #include "core/SmartPtr.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
-
-class SplashOutputDev;
 
 namespace Drawing {
 class Image;
@@ -23,6 +22,9 @@ struct RegionRaster {
     SmartPtr<Drawing::Image> image;
     // Where the pixels go in device space: whole pixels at the raster's resolution.
     DeviceBox placement;
+    // The page's time for renders ran out before the renderer finished: part of the region is
+    // missing.
+    mutable bool cutShort = false;
 };
 
 // Renders regions of pages at the -r resolution, without anti-aliasing. It reads the document
@@ -44,11 +46,22 @@ public:
 
 private:
     void openOnFirstUse();
+    class TimedRenderer;
+    // Whether the page's time for renders is spent (noted in cutShort).
+    bool timeIsUp() const;
+    // poppler's abort check.
+    static bool pastDeadline(void* rasterizer);
 
     const ConverterOptions& options;
     DocumentOpener openDocument;
     std::unique_ptr<PDFDoc> document;
-    std::unique_ptr<SplashOutputDev> renderer;
+    std::unique_ptr<TimedRenderer> renderer;
+    // The renders of one page share a time allowance: poppler's renderer draws a tiling
+    // pattern it cannot tile as one form a tile, which a hostile file makes take minutes.
+    int budgetPage = 0;
+    std::chrono::steady_clock::duration budgetLeft{};
+    std::chrono::steady_clock::time_point deadline{};
+    mutable bool cutShort = false;
 };
 
 } // namespace Pdf2Ps
