@@ -350,21 +350,22 @@ TEST(PSSyntaxComment, OnlyPrintableAsciiReachesTheCommentLine)
 
 namespace {
 
-// The bytes that /sfnts strings hand the interpreter: each string's hexadecimal digits, less the
-// last byte of a string of odd length.
-std::string readSfntsStrings(const std::string& text, std::vector<size_t>& lengths)
+// The bytes that /sfnts strings hand the interpreter: each string's bytes as `decode` reads them
+// from between `open` and `close`, less the last byte of a string of odd length; `lengths` gets
+// each string's length.
+template <class Decode>
+std::string readStrings(const std::string& text, std::string_view open, std::string_view close,
+                        std::vector<size_t>& lengths, Decode decode)
 {
     std::string data;
     size_t at = 0;
-    while ((at = text.find('<', at)) != std::string::npos) {
-        const size_t end = text.find('>', at);
-        std::string digits;
-        for (size_t i = at + 1; i < end; ++i)
+    while ((at = text.find(open, at)) != std::string::npos) {
+        const size_t end = text.find(close, at);
+        std::string body;
+        for (size_t i = at + open.size(); i < end; ++i)
             if (text[i] != '\n')
-                digits += text[i];
-        std::string bytes;
-        for (size_t i = 0; i + 1 < digits.size(); i += 2)
-            bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+                body += text[i];
+        std::string bytes = decode(body);
         lengths.push_back(bytes.size());
         if (bytes.size() % 2 == 1)
             bytes.pop_back();
@@ -372,6 +373,16 @@ std::string readSfntsStrings(const std::string& text, std::vector<size_t>& lengt
         at = end;
     }
     return data;
+}
+
+std::string readSfntsStrings(const std::string& text, std::vector<size_t>& lengths)
+{
+    return readStrings(text, "<", ">", lengths, [](const std::string& digits) {
+        std::string bytes;
+        for (size_t i = 0; i + 1 < digits.size(); i += 2)
+            bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+        return bytes;
+    });
 }
 
 } // namespace
@@ -424,17 +435,11 @@ namespace {
 // The bytes of every "<~ ~>" string in the text, and each string's length.
 std::string readBase85Strings(const std::string& text, std::vector<size_t>& lengths)
 {
-    std::string data;
-    size_t at = 0;
-    while ((at = text.find("<~", at)) != std::string::npos) {
-        const size_t end = text.find("~>", at);
+    return readStrings(text, "<~", "~>", lengths, [](const std::string& characters) {
         std::string bytes;
         uint64_t group = 0;
         int digits = 0;
-        for (size_t i = at + 2; i < end; ++i) {
-            const char c = text[i];
-            if (c == '\n')
-                continue;
+        for (const char c : characters) {
             if (c == 'z') {
                 bytes.append(4, '\0');
                 continue;
@@ -454,13 +459,8 @@ std::string readBase85Strings(const std::string& text, std::vector<size_t>& leng
             for (int k = 3; k > 4 - digits; --k)
                 bytes += static_cast<char>(group >> (8 * k) & 0xFF);
         }
-        lengths.push_back(bytes.size());
-        if (bytes.size() % 2 == 1)
-            bytes.pop_back();
-        data += bytes;
-        at = end;
-    }
-    return data;
+        return bytes;
+    });
 }
 
 } // namespace
