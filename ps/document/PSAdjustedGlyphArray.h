@@ -37,8 +37,12 @@ struct GlyphPiece {
 // The piece as "[(codes) dx (codes) ...] Ta" without its last line end: the glyphs that stand
 // where the font's advances take the pen share a string, and before each of the others a number
 // moves the pen along x to its written origin (to the thousandth, as the displacement form puts
-// it). Nothing when the origins are not on one baseline, when most glyphs do not follow the one
-// before them, or when the piece's displacement array ("[dx ...] xshow") is no longer.
+// it). Moves from the pen, as the displacements are: an interpreter may take a little less than
+// the advances and displacements it adds up (Ghostscript loses up to 1/256 of a device pixel a
+// glyph in show, xshow and stringwidth alike), and absolute positions would part the two forms'
+// glyphs by what it lost.
+// Nothing when the origins are not on one baseline, when most glyphs do not follow the one before
+// them, or when the piece's displacement array ("[dx ...] xshow") is no longer.
 // The array is always shorter than showing each string on its own ("x y m2 (codes) show"): one
 // number in place of two, a move and a show per string. Its elements (at most two a glyph, the
 // caller's pieces hold at most 200 glyphs) stand on the operand stack while it is built.

@@ -335,7 +335,7 @@ void writeCodeStrings(Core::IO::Stream& stream, const std::vector<std::string>& 
 } // namespace
 
 // % string [dx dy ...] xyshow -> -   (xshow: [dx ...]; each glyph's displacement to the next)
-// % [string dx string ...] Ta -> -   (compact output, glyphs that mostly follow on one baseline)
+// % [string dx string ...] Ta -> -   (compact output: glyphs that mostly follow, on one baseline)
 // A long block is shown in pieces of at most maxGlyphsPerShow glyphs, each from its own origin.
 void PSDocument::writeGlyphBlockShown(const GlyphBlock& block, bool first)
 {

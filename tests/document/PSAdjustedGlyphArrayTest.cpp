@@ -66,6 +66,8 @@ TEST(PSAdjustedGlyphArray, MovesThePenOnlyBeforeGlyphsThatDoNotFollow)
         {"to the thousandth", PlacedRun({"a", "b", "c", "d"}, {0.0004f, 1.0004f, 2.0004f, 5.1236f}, 1),
          "[(abc)2.124(d)]Ta"},
         {"hex codes", PlacedRun({"0012", "0034", "0056", "0078"}, {0, 1, 2, 4}, 1, true), "[<001200340056>1<0078>]Ta"},
+        {"three of eight apart", PlacedRun(repeated("a", 9), {0, 1, 2, 3.5f, 4.5f, 5.5f, 7, 8, 9.5f}, 1),
+         "[(aaa)0.5(aaa)0.5(aa)0.5(a)]Ta"},
         {"escaped codes", PlacedRun({"\\(", "\\\\", "\\)", "a"}, {0, 1, 2, 7}, 1), "[(\\(\\\\\\))4(a)]Ta"},
     };
     for (const Case& c : cases) {
@@ -94,8 +96,9 @@ TEST(PSAdjustedGlyphArray, LeavesOtherPiecesToTheDisplacementForm)
         {"advances off the baseline", climbing},
         {"most glyphs apart", PlacedRun({"a", "b", "c", "d", "e"}, {0, 1, 3, 5, 7}, 1)},
         {"half the glyphs apart", PlacedRun({"a", "b", "c"}, {0, 1, 3}, 1)},
-        // Moves of seven characters for glyphs a thousandth-wide displacement would place.
-        {"longer than the displacements", PlacedRun(repeated("a", 5), {0, 1.1f, 2.1f, 3.2f, 4.3f}, 1)},
+        // Widths 0.006 past the steps: a move every second glyph, of six characters where the
+        // displacements take two.
+        {"longer than the displacements", PlacedRun(repeated("a", 9), steps(9, 1), 1.006f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
