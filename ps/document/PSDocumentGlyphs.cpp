@@ -1,5 +1,6 @@
 #include "core/Exception.h"
 #include "core/NumberFormat.h"
+#include "document/PSAdjustedGlyphArray.h"
 #include "document/PSDocument.h"
 #include "fonts/FontProgram.h"
 #include "fonts/PSFontResource.h"
@@ -15,24 +16,9 @@ namespace Drawing::PS {
 
 namespace {
 
-// A line of code strings or displacements is ended before it grows past this many characters,
-// as the blocks of text are.
-constexpr size_t maxLineLength = 220;
-
 // A displacement array holds at most this many glyphs: its numbers stand on the operand stack while
 // it is built, and printers allow 500 entries there.
 constexpr size_t maxGlyphsPerShow = 200;
-
-// Origins closer than this to where the glyph before them left the pen follow it: a plain show
-// puts them there.
-constexpr float followTolerance = 0.01f;
-
-// A coordinate in thousandths, as "{N:0.###}" writes it: displacements taken between these add up
-// exactly to the distance between the written origins, however long the run.
-int64_t thousandths(float value)
-{
-    return std::llround(static_cast<double>(value) * 1000.0);
-}
 
 std::vector<int> checkedGlyphIds(const std::vector<uint32_t>& glyphIds, const Fonts::FontProgram& program)
 {
@@ -91,6 +77,8 @@ struct PSDocument::GlyphBlock {
     std::vector<std::string> codes;
     std::vector<PointF> origins;
     std::vector<bool> follows;
+    // How far each glyph moves the pen, in the space of the origins.
+    std::vector<PointF> advances;
     // The codes are hex digits, shown as hex strings.
     bool hex = false;
 };
@@ -153,10 +141,10 @@ void PSDocument::writeFoldedGlyphs(std::vector<GlyphBlock> blocks)
     const Matrix& transform = graphicsState->getTransform();
     const float size = graphicsState->getFont()->getFontSize();
     // The prolog's Tf flips the font for the page's y axis; the run's transform follows.
+    const Matrix linear(transform.getScaleX(), transform.getShearY(), transform.getShearX(), transform.getScaleY(), 0,
+                        0);
     Matrix fontMatrix(size, 0, 0, -size, 0, 0);
-    fontMatrix.multiply(
-        Matrix(transform.getScaleX(), transform.getShearY(), transform.getShearX(), transform.getScaleY(), 0, 0),
-        MatrixOrderAppend);
+    fontMatrix.multiply(linear, MatrixOrderAppend);
     bool first = true;
     for (GlyphBlock& block : blocks) {
         if (!content.holdsTransformedFont(*block.resource, fontMatrix)) {
@@ -174,6 +162,8 @@ void PSDocument::writeFoldedGlyphs(std::vector<GlyphBlock> blocks)
         }
         for (PointF& origin : block.origins)
             transform.transformPoint(origin.x, origin.y);
+        for (PointF& advance : block.advances)
+            linear.transformPoint(advance.x, advance.y);
         writeGlyphBlockShown(block, first);
         first = false;
     }
@@ -227,7 +217,9 @@ std::vector<PSDocument::GlyphBlock> PSDocument::planGlyphs(const SmartPtr<PSFont
                 block.codes.push_back(codes[k]);
             }
             block.origins.push_back(origin);
-            penX = origin.x + program.getGlyphAdvance(rest[k]) * size / static_cast<float>(unitsPerEm);
+            const float advance = program.getGlyphAdvance(rest[k]) * size / static_cast<float>(unitsPerEm);
+            block.advances.emplace_back(advance, 0.0f);
+            penX = origin.x + advance;
             penY = origin.y;
         }
         if (!block.codes.empty())
@@ -300,7 +292,7 @@ void writeMove(PSLine& line, const PointF& origin, bool first)
 }
 
 // The code strings of glyphs begin .. end - 1 as one string on the operand stack, in lines of at
-// most maxLineLength characters; hex strings for hex codes. The default form joins a string a
+// most maxGlyphLineLength characters; hex strings for hex codes. The default form joins a string a
 // line with append; compact output breaks the one string inside it (a hex string skips the line
 // end, a literal one a backslash before it).
 // % (a) (b) append -> (ab)
@@ -326,7 +318,7 @@ void writeCodeStrings(Core::IO::Stream& stream, const std::vector<std::string>& 
     };
     for (size_t i = begin; i < end; ++i) {
         const std::string& code = codes[i];
-        if (!body.empty() && body.size() + code.size() > maxLineLength) {
+        if (!body.empty() && body.size() + code.size() > maxGlyphLineLength) {
             flush(false);
             // A line that begins with "%" reads as a comment to a document manager.
             if (breakInside && !hex && code.front() == '%') {
@@ -343,6 +335,7 @@ void writeCodeStrings(Core::IO::Stream& stream, const std::vector<std::string>& 
 } // namespace
 
 // % string [dx dy ...] xyshow -> -   (xshow: [dx ...]; each glyph's displacement to the next)
+// % [string dx string ...] Ta -> -   (compact output: glyphs that mostly follow, on one baseline)
 // A long block is shown in pieces of at most maxGlyphsPerShow glyphs, each from its own origin.
 void PSDocument::writeGlyphBlockShown(const GlyphBlock& block, bool first)
 {
@@ -356,13 +349,23 @@ void PSDocument::writeGlyphPieceShown(const GlyphBlock& block, size_t begin, siz
     PSLine move;
     writeMove(move, block.origins[begin], first);
     move.writeTo(*scriptStream);
-    writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex, settings.compact);
     bool followsAll = true;
     bool oneBaseline = true;
     for (size_t i = begin + 1; i < end; ++i) {
         followsAll = followsAll && block.follows[i];
         oneBaseline = oneBaseline && thousandths(block.origins[i].y) == thousandths(block.origins[begin].y);
     }
+    if (!followsAll && settings.compact) {
+        const size_t count = end - begin;
+        const GlyphPiece piece{std::span<const std::string>(block.codes).subspan(begin, count),
+                               std::span<const PointF>(block.origins).subspan(begin, count),
+                               std::span<const PointF>(block.advances).subspan(begin, count), block.hex};
+        if (const std::optional<std::string> adjusted = adjustedGlyphArray(piece)) {
+            writeLn(scriptStream, std::string_view(*adjusted));
+            return;
+        }
+    }
+    writeCodeStrings(*scriptStream, block.codes, begin, end, block.hex, settings.compact);
     if (followsAll) {
         writeLn(scriptStream, std::string_view("show"));
         return;
@@ -371,7 +374,7 @@ void PSDocument::writeGlyphPieceShown(const GlyphBlock& block, size_t begin, siz
     bool lineStart = true;
     char buffer[Core::NumberFormat::maxChars];
     const auto appendDisplacement = [&](int64_t value) {
-        if (numbers.size() > maxLineLength) {
+        if (numbers.size() > maxGlyphLineLength) {
             numbers += "\r\n";
             scriptStream->writeBytes(reinterpret_cast<const uint8_t*>(numbers.data()), numbers.size());
             numbers.clear();

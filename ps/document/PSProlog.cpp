@@ -133,6 +133,8 @@ const std::string_view procedures =
 // path. The dictionary is shared by every call: nothing of it outlives one.
 // Ts: string -> -   TKs: kerned array -> -: the text shown in the colour in force, then no
 // path, as the default form's fill procedure and its fill of the path left empty give.
+// Ta: [string dx string ...] -> -: a glyph run's strings shown, each number moving the pen along
+// x, as TjfillKern does, but without its kerning prolog.
 const std::string_view compactProcedures =
     "/fk {gsave fill grestore} bind def\n"
     "/fk* {gsave eofill grestore} bind def\n"
@@ -141,6 +143,7 @@ const std::string_view compactProcedures =
     "/L {4 2 roll newpath moveto lineto} bind def\n"
     "/Ts {show newpath} bind def\n"
     "/TKs {TjfillKern newpath} bind def\n"
+    "/Ta {{dup type /stringtype eq {show} {0 rmoveto} ifelse} forall} bind def\n"
     "/elDict 10 dict def\n"
     "/elPath {/xc xa xe add 2 div def /ya yc ye add 2 div def\n"
     "newpath xa ya moveto\n"

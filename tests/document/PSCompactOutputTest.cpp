@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -215,6 +216,62 @@ void twoByteCffProgramsHandedOver(PSDocument& document)
     document.drawGlyphs(ids, origins);
     document.setFont(systemFont("Handed Square", 14));
     document.drawGlyphs({300, 1, 300}, {PointF(5, 130), PointF(25, 130), PointF(45, 130)});
+}
+
+// A run of `ids` from (x, y) on, glyph i at `place(i, pen)`, the pen where the font's advances left
+// it.
+void drawAdvancedRun(PSDocument& document, const std::vector<uint32_t>& ids, float x, float y,
+                     const std::function<float(size_t, float)>& place)
+{
+    const SmartPtr<Font> font = document.getGraphicState()->getFont();
+    const SmartPtr<Fonts::FontProgram> program = document.getResourceManager()->getFont(font);
+    const float scale = font->getFontSize() / static_cast<float>(program->getMetrics().unitsPerEm);
+    std::vector<PointF> origins;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        x = place(i, x);
+        origins.push_back(PointF(x, y));
+        x += program->getGlyphAdvance(static_cast<int>(ids[i])) * scale;
+    }
+    document.drawGlyphs(ids, origins);
+}
+
+// Runs whose glyphs mostly follow, in one-byte and two-byte fonts: words apart, widths a little off
+// the font's (the pen is put back now and then), runs turned half round and rotated, stroked, and
+// one whose glyphs mostly stand apart. (Long runs and scaled ones are left out: Ghostscript sums
+// the advances of show and the displacements of xshow each a little short, by up to 1/256 of a
+// device pixel a glyph, and over a hundred glyphs the two forms part by a few pixels.)
+void runsOfFollowingAndAdjustedGlyphs(PSDocument& document)
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < 30; ++i)
+        ids.push_back(36 + (i * 7) % 50);
+    const auto words = [](size_t i, float pen) { return i % 6 == 5 ? pen + 2.3f : pen; };
+    const auto widthsOff = [](size_t i, float pen) { return i == 0 ? pen : pen + 0.004f; };
+    const auto apart = [](size_t i, float pen) { return i % 3 ? pen + 1.5f : pen; };
+    handOverFile(document, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Handed Sans", true);
+    const SmartPtr<Font> fonts[] = {systemFont("Nimbus Sans", 6), systemFont("DejaVu Sans", 6),
+                                    SmartPtr<Font>(new Font(Core::String("Handed Sans"), false, false, 6))};
+    document.setStroke(nullptr);
+    float y = 12;
+    for (const SmartPtr<Font>& font : fonts) {
+        document.setFont(font);
+        document.setTransform(Matrix());
+        document.setFill(rgb(0, 0, 0));
+        drawAdvancedRun(document, ids, 4, y, words);
+        drawAdvancedRun(document, ids, 4, y + 8, widthsOff);
+        drawAdvancedRun(document, ids, 4, y + 16, apart);
+        document.setFill(nullptr);
+        document.setStroke(strokeOf(0.3f, {}, 0, rgb(0, 0, 200)));
+        drawAdvancedRun(document, ids, 4, y + 24, words);
+        document.setStroke(nullptr);
+        document.setFill(rgb(150, 0, 0));
+        for (const Matrix& transform :
+             {Matrix(-1, 0, 0, -1, 200, 2 * y + 40), Matrix(0.866f, 0.5f, -0.5f, 0.866f, 40, -20)}) {
+            document.setTransform(transform);
+            drawAdvancedRun(document, ids, 4, y + 32, words);
+        }
+        y += 50;
+    }
 }
 
 std::vector<DrawingCase> drawings()
@@ -463,6 +520,7 @@ std::vector<DrawingCase> drawings()
              document.drawGlyphs(ids, origins);
          }},
         {"CjkTextInASystemCollectionFace", cjkTextInASystemCollectionFace},
+        {"RunsOfFollowingAndAdjustedGlyphs", runsOfFollowingAndAdjustedGlyphs},
         {"TwoByteCffProgramsHandedOver", twoByteCffProgramsHandedOver},
         {"OneByteCffProgramsHandedOverAndOfTheSystem",
          [](PSDocument& document) {
@@ -795,6 +853,63 @@ TEST(PSCompactOutput, GlyphRunsUnderOneTransformShareOneFontSelectionAndNoLevel)
     EXPECT_GT(page.find("\nq\n"), page.find(" Tf\n")) << "a level only for the plain text: " << page;
     EXPECT_EQ(kvpsTest::occurrences(page, " Tf\n"), 1u) << "the plain text selects its font: " << page;
     expectSamePixels(kvpsTest::pageBytes(settingsOf(2, false, false), SizeF(100, 100), draw), compact, 288);
+}
+// Glyphs that follow share a code string; a number moves the pen to each glyph that does not, as
+// far as its origin lies past where the font's advances left the pen; the default form keeps its
+// number for every glyph.
+TEST(PSCompactOutput, GlyphRunsMostlyFollowingMoveThePenOnlyBetweenWords)
+{
+    const auto secondWord = [](size_t i, float pen) { return i == 4 ? pen + 2.5f : pen; };
+    const Draw draw = [&](PSDocument& document) {
+        document.setFill(rgb(0, 0, 0));
+        document.setStroke(nullptr);
+        document.setFont(helvetica(10));
+        drawAdvancedRun(document, {36, 37, 38, 39, 40, 41}, 5, 30, secondWord);
+        // Turned half round: the advances run left, and so does the move.
+        document.setTransform(Matrix(-1, 0, 0, -1, 100, 100));
+        drawAdvancedRun(document, {36, 37, 38, 39, 40, 41}, 5, 30, secondWord);
+    };
+    const std::string compact = kvpsTest::pageBytes(settingsOf(3, false, true), SizeF(100, 100), draw);
+    const std::string page = compact.substr(compact.find("%%EndPageSetup"));
+    EXPECT_NE(page.find("\n5 30 m\n[( !\"#)2.5($%)]Ta\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("\n95 30 m\n[( !\"#)-2.5($%)]Ta\n"), std::string::npos) << page;
+    EXPECT_EQ(page.find("xshow"), std::string::npos) << page;
+    const std::string framed = kvpsTest::pageBytes(settingsOf(3, false, false), SizeF(100, 100), draw);
+    EXPECT_EQ(kvpsTest::occurrences(framed, "xshow"), 2u) << framed;
+    expectSamePixels(framed, compact, 288);
+}
+
+// A run past one show's glyphs is shown in pieces of at most 200, each from its own origin, each
+// an array of at most two elements a glyph, in lines of at most 255 characters.
+TEST(PSCompactOutput, LongGlyphRunsMostlyFollowingAreShownInPieces)
+{
+    const Draw draw = [](PSDocument& document) {
+        document.setFill(rgb(0, 0, 0));
+        document.setStroke(nullptr);
+        document.setFont(helvetica(1.2f));
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 0; i < 450; ++i)
+            ids.push_back(36 + i % 55);
+        drawAdvancedRun(document, ids, 2, 50, [](size_t i, float pen) { return i % 4 == 3 ? pen + 0.8f : pen; });
+    };
+    const std::string compact = kvpsTest::pageBytes(settingsOf(3, false, true), SizeF(400, 100), draw);
+    const std::string page = compact.substr(compact.find("%%EndPageSetup"));
+    EXPECT_EQ(page.find("xshow"), std::string::npos) << page;
+    std::vector<std::string> pieces;
+    for (size_t at = page.find("[("); at != std::string::npos; at = page.find("[(", at + 1))
+        pieces.push_back(page.substr(at, page.find("]Ta", at) - at));
+    ASSERT_EQ(pieces.size(), 3u) << page;
+    EXPECT_EQ(kvpsTest::occurrences(page, " 50 m2\n["), 2u) << "each further piece from its own origin: " << page;
+    for (const std::string& piece : pieces) {
+        // Every fourth glyph begins a string after a move (no code is a parenthesis); the last
+        // piece holds 50 glyphs.
+        const size_t strings = kvpsTest::occurrences(piece, "(");
+        EXPECT_TRUE(strings == 51u || strings == 13u) << piece;
+        EXPECT_LE(2 * strings, 400u);
+    }
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 255u);
 }
 
 // Glyphs drawn by id have no character of their own: they take the free printable codes in order,

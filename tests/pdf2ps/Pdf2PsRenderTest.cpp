@@ -596,7 +596,7 @@ TEST(ConverterFonts, StringsOfALineInOnePaintAreShownAsOneRun)
     size_t shows = 0;
     std::istringstream words(output.substr(output.find("%%Page:")));
     for (std::string word; words >> word;)
-        shows += word == "show" || word == "xshow" || word == "xyshow";
+        shows += word == "show" || word == "xshow" || word == "xyshow" || word.ends_with("]Ta");
     EXPECT_EQ(shows, 4u) << output;
 }
 
