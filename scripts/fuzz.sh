@@ -33,15 +33,18 @@ for target in "${targets[@]}"; do
   mkdir -p "$scratch/$target"
   cp "fuzz/corpus/$target/"* "$scratch/$target/"
   log="$scratch/$target.log"
-  dictionary=()
+  options=()
   case $target in
-  type1-font) dictionary=(-dict=fuzz/type1-font.dict) ;;
-  truetype-type42 | opentype-cff | embedded-font) dictionary=(-dict=fuzz/sfnt.dict) ;;
-  pdf-converter) dictionary=(-dict=fuzz/pdf-converter.dict) ;;
+  type1-font) options=(-dict=fuzz/type1-font.dict) ;;
+  truetype-type42 | opentype-cff | embedded-font) options=(-dict=fuzz/sfnt.dict) ;;
+  pdf-converter) options=(-dict=fuzz/pdf-converter.dict) ;;
+  # Its input only seeds the generator, so a mutated input is an unrelated document: weighing
+  # rare features (a fifth of its time) picks nothing better.
+  drawing-sequence) options=(-entropic=0) ;;
   esac
   if ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
     "build-fuzz/fuzz/kvps-fuzz-$target" -max_total_time="$seconds" -runs="$runs" \
-    -timeout=60 -print_final_stats=1 "${dictionary[@]}" ${KVPS_FUZZ_FLAGS:-} -artifact_prefix="build-fuzz/crash-$target-" \
+    -timeout=60 -print_final_stats=1 "${options[@]}" ${KVPS_FUZZ_FLAGS:-} -artifact_prefix="build-fuzz/crash-$target-" \
     "$scratch/$target" >"$log" 2>&1; then
     result=ok
   else

@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "fonts/PSConvertedFont.h"
 #include "fonts/PSFoFi.h"
+#include "fonts/PSGlyphNameWalk.h"
 #include "fonts/SfntDirectory.h"
 
 #include <algorithm>
@@ -15,11 +16,13 @@ namespace {
 
 constexpr const char* notdef = ".notdef";
 
-std::unique_ptr<FoFiTrueType> converterOver(const Core::ByteArray& data)
+// The converter reads the data in place, which must outlive it.
+std::unique_ptr<FoFiTrueType> converterOver(Core::ByteArray& data)
 {
     // The converter trusts the directory; it is read with bounds first.
     if (data.size() > static_cast<size_t>(INT_MAX) || !Fonts::SfntDirectory::read(data.view()))
         return nullptr;
+    PSGlyphNameWalk::hideWhenCostly(data);
     return FoFiTrueType::make(data.ptr(), static_cast<int>(data.size()));
 }
 

@@ -486,6 +486,16 @@ void drawRandomly(Random& random, IOutputContext& context, PSDocument& owner, Si
         drawOnce(random, context, owner, extent, depth);
 }
 
+// One integer, not a seed sequence, per call: seeding the engine from a sequence for every call
+// was a seventh of the drawing-sequence fuzz target's time. The mix spreads neighbouring calls.
+unsigned callSeedOf(uint32_t documentSeed, size_t call)
+{
+    uint64_t mixed = (static_cast<uint64_t>(documentSeed) << 32 | static_cast<uint32_t>(call)) + 0x9E3779B97F4A7C15ull;
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<unsigned>(mixed ^ (mixed >> 31));
+}
+
 GeneratedDocument generateWith(Random& random, int level, bool kerning, bool compact, const CallSelection* only)
 {
     PSSettings settings;
@@ -509,8 +519,7 @@ GeneratedDocument generateWith(Random& random, int level, bool kerning, bool com
                 if (only && !std::binary_search(only->begin(), only->end(), call))
                     continue;
                 // A seed of its own: the call draws the same whichever others are left out.
-                std::seed_seq seeds{callSeed, static_cast<uint32_t>(call)};
-                Random callRandom(seeds);
+                Random callRandom(callSeedOf(callSeed, call));
                 result.calls.push_back({call, p + 1, drawOnce(callRandom, document, document, size, 0)});
             }
             document.endPage();
@@ -573,7 +582,8 @@ bool balancedSaves(const std::string& script)
 }
 
 // Token by token, not by regular expression: the fuzz targets check every document they make,
-// and std::regex took a third of the drawing-sequence target's time.
+// and std::regex took a third of the drawing-sequence target's time. Each ASCII85 block is found
+// once, not looked for at every byte, so the scan stays linear.
 bool hasNonFiniteNumber(const std::string& document)
 {
     static constexpr std::array<bool, 256> separates = [] {
@@ -588,22 +598,26 @@ bool hasNonFiniteNumber(const std::string& document)
             token.remove_prefix(1);
         if (token.size() != 3)
             return false;
-        std::string letters(token);
-        for (char& c : letters)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return letters == "nan" || letters == "inf";
+        char letters[3];
+        for (size_t i = 0; i < 3; ++i)
+            letters[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(token[i])));
+        const std::string_view lower(letters, 3);
+        return lower == "nan" || lower == "inf";
     };
+    const std::string_view text(document);
     size_t start = 0;
-    for (size_t at = 0; at <= document.size(); ++at) {
+    size_t nextAscii85 = text.find(ascii85);
+    for (size_t at = 0; at <= text.size(); ++at) {
         // ASCII85 data may hold the letters, even between brackets: it is skipped to its "~>".
-        if (document.compare(at, ascii85.size(), ascii85) == 0) {
-            at = std::min(document.find("~>", at), document.size());
+        if (at == nextAscii85) {
+            at = std::min(text.find("~>", at), text.size());
             start = at;
+            nextAscii85 = text.find(ascii85, at);
             continue;
         }
-        if (at < document.size() && !separates[static_cast<unsigned char>(document[at])])
+        if (at < text.size() && !separates[static_cast<unsigned char>(text[at])])
             continue;
-        if (at - start <= 4 && nonFinite(std::string_view(document).substr(start, at - start)))
+        if (at - start <= 4 && nonFinite(text.substr(start, at - start)))
             return true;
         start = at + 1;
     }

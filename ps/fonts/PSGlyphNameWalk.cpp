@@ -1,0 +1,124 @@
+#include "fonts/PSGlyphNameWalk.h"
+
+#include "fonts/SfntDirectory.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Drawing::PS {
+
+namespace {
+
+constexpr uint32_t postTag = 0x706F7374; // "post"
+constexpr uint32_t maxpTag = 0x6D617870; // "maxp"
+constexpr uint32_t namesVersion = 0x00020000;
+constexpr uint32_t namelessVersion = 0x00030000;
+constexpr size_t countOffset = 32;
+constexpr size_t indexOffset = 34;
+constexpr uint32_t standardNames = 258;
+
+uint32_t bigEndianAt(const uint8_t* at, size_t bytes)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        value = (value << 8) | at[i];
+    return value;
+}
+
+// The font's first table of `tag`, the way FoFi finds it.
+std::optional<Fonts::SfntTable> tableOf(const Fonts::SfntDirectory& directory, uint32_t tag)
+{
+    for (const Fonts::SfntTable& table : directory.getTables()) {
+        if (table.tag == tag)
+            return table;
+    }
+    return std::nullopt;
+}
+
+std::optional<Fonts::SfntTable> postTableOf(const Core::ByteArray& font)
+{
+    const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(font.view());
+    if (!directory)
+        return std::nullopt;
+    // FoFi reads the table's fields against the data, not against the table's length.
+    const std::optional<Fonts::SfntTable> post = tableOf(*directory, postTag);
+    return post && post->offset + indexOffset <= font.size() ? post : std::nullopt;
+}
+
+// The glyph count FoFi takes from maxp, which bounds the names it reads.
+uint32_t maxpGlyphCount(const Core::ByteArray& font, uint32_t otherwise)
+{
+    const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(font.view());
+    const std::optional<Fonts::SfntTable> maxp = directory ? tableOf(*directory, maxpTag) : std::nullopt;
+    return maxp && maxp->length >= 6 ? bigEndianAt(font.ptr() + maxp->offset + 4, 2) : otherwise;
+}
+
+// Where each of post's strings starts, found as FoFi walks them (a read past the data counts as a
+// length of 0), up to the ones asked for.
+class StringStarts {
+public:
+    StringStarts(std::string_view data, size_t first) : data(data), starts{first} {}
+
+    // True when string `index` and all its bytes lie inside the data.
+    bool readable(uint32_t index)
+    {
+        while (starts.size() <= index) {
+            const size_t last = starts.back();
+            starts.push_back(last + 1 + (last < data.size() ? static_cast<uint8_t>(data[last]) : 0));
+        }
+        const size_t at = starts[index];
+        return at < data.size() && static_cast<uint8_t>(data[at]) < data.size() - at;
+    }
+
+private:
+    std::string_view data;
+    std::vector<size_t> starts;
+};
+
+} // namespace
+
+// FoFi walks from the first string whenever a glyph's name is not the one after the last it
+// read; an unreadable name leaves its place where it was.
+uint64_t PSGlyphNameWalk::stepsOf(const Core::ByteArray& font)
+{
+    const std::optional<Fonts::SfntTable> post = postTableOf(font);
+    if (!post)
+        return 0;
+    const std::string_view data = font.view();
+    const size_t table = post->offset;
+    if (bigEndianAt(font.ptr() + table, 4) != namesVersion)
+        return 0;
+    const uint32_t glyphs = std::min(bigEndianAt(font.ptr() + table + countOffset, 2),
+                                     maxpGlyphCount(font, std::numeric_limits<uint32_t>::max()));
+    StringStarts strings(data, table + indexOffset + 2 * size_t(glyphs));
+    uint64_t steps = 0;
+    uint32_t next = 0;
+    // Indices are read against the whole data, as FoFi reads them; past it they read as 0.
+    for (uint32_t i = 0; i < glyphs && table + indexOffset + 2 * size_t(i) + 2 <= data.size(); ++i) {
+        const uint32_t index = bigEndianAt(font.ptr() + table + indexOffset + 2 * size_t(i), 2);
+        if (index < standardNames)
+            continue;
+        const uint32_t string = index - standardNames;
+        if (string != next)
+            steps += string;
+        if (strings.readable(string))
+            next = string + 1;
+    }
+    return steps;
+}
+
+bool PSGlyphNameWalk::hideWhenCostly(Core::ByteArray& font)
+{
+    if (stepsOf(font) <= stepLimit)
+        return false;
+    uint8_t* version = font.ptr() + postTableOf(font)->offset;
+    for (size_t i = 0; i < 4; ++i)
+        version[i] = static_cast<uint8_t>(namelessVersion >> (24 - 8 * i));
+    return true;
+}
+
+} // namespace Drawing::PS
