@@ -20,11 +20,38 @@ namespace kvpsTest::RandomDrawing {
 
 namespace {
 
+// A small, fast generator (SplitMix64): every drawing call seeds one of its own, and seeding and
+// drawing from a Mersenne Twister were a seventh of the drawing-sequence fuzz target's time.
+class SplitMix64 {
+public:
+    using result_type = uint64_t;
+    explicit SplitMix64(uint64_t seed) : state(seed) {}
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return ~result_type{0}; }
+    result_type operator()()
+    {
+        uint64_t mixed = state += 0x9E3779B97F4A7C15ull;
+        mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+        mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+        return mixed ^ (mixed >> 31);
+    }
+
+private:
+    uint64_t state;
+};
+
+uint64_t seedOf(std::seed_seq& seeds)
+{
+    std::array<uint32_t, 2> words{};
+    seeds.generate(words.begin(), words.end());
+    return static_cast<uint64_t>(words[0]) << 32 | words[1];
+}
+
 // A seeded source of the values a renderer sends, extreme ones included.
 class Random {
 public:
-    explicit Random(unsigned seed) : engine(seed) {}
-    explicit Random(std::seed_seq& seeds) : engine(seeds) {}
+    explicit Random(uint64_t seed) : engine(seed) {}
+    explicit Random(std::seed_seq& seeds) : engine(seedOf(seeds)) {}
 
     float uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(engine); }
     int below(int count) { return std::uniform_int_distribution<int>(0, count - 1)(engine); }
@@ -35,7 +62,7 @@ public:
     float coordinate(float extent) { return chance(0.1) ? uniform(-4 * extent, 4 * extent) : uniform(0, extent); }
 
 private:
-    std::mt19937 engine;
+    SplitMix64 engine;
 };
 
 SmartPtr<Color> randomColor(Random& random)
@@ -486,16 +513,6 @@ void drawRandomly(Random& random, IOutputContext& context, PSDocument& owner, Si
         drawOnce(random, context, owner, extent, depth);
 }
 
-// One integer, not a seed sequence, per call: seeding the engine from a sequence for every call
-// was a seventh of the drawing-sequence fuzz target's time. The mix spreads neighbouring calls.
-unsigned callSeedOf(uint32_t documentSeed, size_t call)
-{
-    uint64_t mixed = (static_cast<uint64_t>(documentSeed) << 32 | static_cast<uint32_t>(call)) + 0x9E3779B97F4A7C15ull;
-    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
-    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<unsigned>(mixed ^ (mixed >> 31));
-}
-
 GeneratedDocument generateWith(Random& random, int level, bool kerning, bool compact, const CallSelection* only)
 {
     PSSettings settings;
@@ -519,7 +536,7 @@ GeneratedDocument generateWith(Random& random, int level, bool kerning, bool com
                 if (only && !std::binary_search(only->begin(), only->end(), call))
                     continue;
                 // A seed of its own: the call draws the same whichever others are left out.
-                Random callRandom(callSeedOf(callSeed, call));
+                Random callRandom(static_cast<uint64_t>(callSeed) << 32 | static_cast<uint32_t>(call));
                 result.calls.push_back({call, p + 1, drawOnce(callRandom, document, document, size, 0)});
             }
             document.endPage();
@@ -582,8 +599,8 @@ bool balancedSaves(const std::string& script)
 }
 
 // Token by token, not by regular expression: the fuzz targets check every document they make,
-// and std::regex took a third of the drawing-sequence target's time. Each ASCII85 block is found
-// once, not looked for at every byte, so the scan stays linear.
+// and std::regex took a third of the drawing-sequence target's time. Every such token holds an
+// "n", so only the tokens around one are read.
 bool hasNonFiniteNumber(const std::string& document)
 {
     static constexpr std::array<bool, 256> separates = [] {
@@ -593,10 +610,31 @@ bool hasNonFiniteNumber(const std::string& document)
         return table;
     }();
     static constexpr std::string_view ascii85 = "ASCII85Decode";
-    const auto nonFinite = [](std::string_view token) {
+    const std::string_view text(document);
+    // ASCII85 data may hold the letters, even between brackets: each block, up to its "~>", is
+    // skipped.
+    std::vector<std::pair<size_t, size_t>> skipped;
+    for (size_t at = text.find(ascii85); at != std::string_view::npos; at = text.find(ascii85, at)) {
+        const size_t end = std::min(text.find("~>", at), text.size());
+        skipped.emplace_back(at, end);
+        at = end;
+    }
+    const auto isSkipped = [&](size_t at) {
+        const auto after = std::upper_bound(skipped.begin(), skipped.end(), std::pair(at, text.size()));
+        return after != skipped.begin() && at < std::prev(after)->second;
+    };
+    const auto separatesAt = [&](size_t at) { return separates[static_cast<unsigned char>(text[at])]; };
+    const auto nonFiniteAround = [&](size_t at) {
+        size_t start = at;
+        while (start > 0 && at - start < 4 && !separatesAt(start - 1))
+            --start;
+        size_t end = at + 1;
+        while (end < text.size() && end - start < 5 && !separatesAt(end))
+            ++end;
+        std::string_view token = text.substr(start, end - start);
         if (token.size() == 4 && (token[0] == '-' || token[0] == '+'))
             token.remove_prefix(1);
-        if (token.size() != 3)
+        if (token.size() != 3 || (start > 0 && !separatesAt(start - 1)) || (end < text.size() && !separatesAt(end)))
             return false;
         char letters[3];
         for (size_t i = 0; i < 3; ++i)
@@ -604,22 +642,11 @@ bool hasNonFiniteNumber(const std::string& document)
         const std::string_view lower(letters, 3);
         return lower == "nan" || lower == "inf";
     };
-    const std::string_view text(document);
-    size_t start = 0;
-    size_t nextAscii85 = text.find(ascii85);
-    for (size_t at = 0; at <= text.size(); ++at) {
-        // ASCII85 data may hold the letters, even between brackets: it is skipped to its "~>".
-        if (at == nextAscii85) {
-            at = std::min(text.find("~>", at), text.size());
-            start = at;
-            nextAscii85 = text.find(ascii85, at);
-            continue;
+    for (const char n : {'n', 'N'}) {
+        for (size_t at = text.find(n); at != std::string_view::npos; at = text.find(n, at + 1)) {
+            if (nonFiniteAround(at) && !isSkipped(at))
+                return true;
         }
-        if (at < text.size() && !separates[static_cast<unsigned char>(text[at])])
-            continue;
-        if (at - start <= 4 && nonFinite(text.substr(start, at - start)))
-            return true;
-        start = at + 1;
     }
     return false;
 }
