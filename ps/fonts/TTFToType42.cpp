@@ -350,13 +350,6 @@ void appendCodeName(std::string& out, int code)
     PSSyntax::appendHexByte(out, static_cast<uint8_t>(code));
 }
 
-// Straight into the text: a descendant writes 512 numbers.
-void appendInteger(std::string& out, int value)
-{
-    char digits[Core::NumberFormat::maxChars];
-    out.append(digits, Core::NumberFormat::integer(digits, value));
-}
-
 // The Encoding every descendant has, made once: a font of 65,535 glyphs has 256 descendants.
 const std::string& descendantEncoding()
 {
@@ -424,17 +417,26 @@ void TTFToType42::appendDescendant(std::string& out, const std::string& fontKey,
     out += "/sfnts " + fontKey + "_sfnts def\n";
     out += descendantEncoding();
     out += "/CharStrings 257 dict dup begin\n/.notdef 0 def\n";
-    // Glyph 0 is every descendant's .notdef and gets no name of its own.
-    for (int c = 0; c < 256; ++c) {
-        const int glyph = 256 * index + c;
-        if (glyph <= 0 || glyph >= numGlyphs)
-            continue;
-        appendCodeName(out, c);
-        out += ' ';
-        appendInteger(out, glyph);
-        out += " def ";
-        if (c % 8 == 7)
-            out += '\n';
+    // Glyph 0 is every descendant's .notdef and gets no name of its own. Each line of eight
+    // entries is laid out in a buffer and appended at once: a font of 65,535 glyphs has 65,535.
+    for (int line = 0; line < 32; ++line) {
+        // Entries of at most 16 characters; the integer writer asks for room of its own.
+        char text[8 * 16 + Core::NumberFormat::maxChars];
+        char* at = text;
+        for (int c = 8 * line; c < 8 * line + 8; ++c) {
+            const int glyph = 256 * index + c;
+            if (glyph <= 0 || glyph >= numGlyphs)
+                continue;
+            at = std::copy_n("/c", 2, at);
+            *at++ = PSSyntax::hexDigit(static_cast<uint8_t>(c >> 4));
+            *at++ = PSSyntax::hexDigit(static_cast<uint8_t>(c));
+            *at++ = ' ';
+            at = Core::NumberFormat::integer(at, glyph);
+            at = std::copy_n(" def ", 5, at);
+            if (c % 8 == 7)
+                *at++ = '\n';
+        }
+        out.append(text, static_cast<size_t>(at - text));
     }
     out += "end readonly def\nFontName currentdict end definefont pop\n";
 }
