@@ -198,17 +198,18 @@ std::string PSCFFFontResource::oneByteText(FoFiType1C& written) const
 {
     const std::string name = programName();
     std::string text = resourceComment(name);
+    PSFoFi::Output output(text);
     if (byteCodedCIDFont) {
         std::vector<int> codeMap{0};
         for (const int glyph : getGlyphsByCode())
             codeMap.push_back(glyph);
-        written.convertToCIDType0(name.c_str(), codeMap.data(), static_cast<int>(codeMap.size()), PSFoFi::appendTo,
-                                  &text);
+        written.convertToCIDType0(name.c_str(), codeMap.data(), static_cast<int>(codeMap.size()),
+                                  PSFoFi::Output::append, &output);
         text += "%%EndResource\n";
         text += PSConvertedFont::oneByteCIDFontDefinition(getFontKey().toUTF8(), name);
         return text;
     }
-    written.convertToType1(name.c_str(), nullptr, true, PSFoFi::appendTo, &text);
+    written.convertToType1(name.c_str(), nullptr, true, PSFoFi::Output::append, &output);
     text += "%%EndResource\n";
     std::vector<std::string> names;
     for (const int glyph : getGlyphsByCode())
@@ -243,12 +244,13 @@ std::string PSCFFFontResource::twoByteText(FoFiType1C& written, const Program& c
         std::iota(codeMap.begin(), codeMap.end(), 0);
     }
     std::string text = resourceComment(name);
+    PSFoFi::Output output(text);
     const bool level2 = languageLevel == 2 && !cidKeyed;
     const int count = static_cast<int>(codeMap.size());
     if (level2)
-        written.convertToType0(name.c_str(), codeMap.data(), count, PSFoFi::appendTo, &text);
+        written.convertToType0(name.c_str(), codeMap.data(), count, PSFoFi::Output::append, &output);
     else
-        written.convertToCIDType0(name.c_str(), codeMap.data(), count, PSFoFi::appendTo, &text);
+        written.convertToCIDType0(name.c_str(), codeMap.data(), count, PSFoFi::Output::append, &output);
     text += "%%EndResource\n";
     text += PSConvertedFont::twoByteDefinition(getFontKey().toUTF8(), name, level2);
     return text;

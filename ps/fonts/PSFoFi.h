@@ -14,10 +14,27 @@
 
 namespace Drawing::PS::PSFoFi {
 
-// The converters' output function: appends what they write to the std::string `text` points to.
-inline void appendTo(void* text, const char* data, size_t length)
-{
-    static_cast<std::string*>(text)->append(data, length);
-}
+// What a converter writes, appended to `text`. A line of the converter's that starts with "%%" or
+// "%!" gets a space before it, as a Type 1 program's own lines do: a font's string that the
+// converter breaks across lines can start one ("%%Page:" would split the page for page-extraction
+// tools). The converter's first line, its header comment, stays as it is.
+class Output {
+public:
+    explicit Output(std::string& text) : text(text), start(text.size()) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // The converters' output function; `output` is an Output.
+    static void append(void* output, const char* data, size_t length)
+    {
+        static_cast<Output*>(output)->add(data, length);
+    }
+
+private:
+    void add(const char* data, size_t length);
+
+    std::string& text;
+    const size_t start;
+};
 
 } // namespace Drawing::PS::PSFoFi

@@ -106,7 +106,8 @@ std::string PSPDFTTFEmbeddedFontResource::oneByteText(const std::string& name) c
     std::copy_n(glyphs.begin(), std::min(glyphs.size(), glyphIds.size()), glyphIds.begin());
 
     std::string text = resourceComment(name);
-    converter->convertToType42(name.c_str(), encoding.data(), glyphIds.data(), PSFoFi::appendTo, &text);
+    PSFoFi::Output output(text);
+    converter->convertToType42(name.c_str(), encoding.data(), glyphIds.data(), PSFoFi::Output::append, &output);
     text += "%%EndResource\n";
     text += PSConvertedFont::oneByteDefinition(getFontKey().toUTF8(), name, names);
     return text;
@@ -135,12 +136,13 @@ std::string PSPDFTTFEmbeddedFontResource::resourceText() const
     const int count = static_cast<int>(idMap.size());
     FoFiTrueType& written = cut.converter ? *cut.converter : *converter;
     std::string text = resourceComment(name);
+    PSFoFi::Output output(text);
     if (level2) {
         // Written by the converter, read by nobody; it must not be null.
         int maxValidGlyph = 0;
-        written.convertToType0(name.c_str(), map, count, false, &maxValidGlyph, PSFoFi::appendTo, &text);
+        written.convertToType0(name.c_str(), map, count, false, &maxValidGlyph, PSFoFi::Output::append, &output);
     } else {
-        written.convertToCIDType2(name.c_str(), map, count, false, PSFoFi::appendTo, &text);
+        written.convertToCIDType2(name.c_str(), map, count, false, PSFoFi::Output::append, &output);
     }
     text += "%%EndResource\n";
     text += PSConvertedFont::twoByteDefinition(getFontKey().toUTF8(), name, level2);

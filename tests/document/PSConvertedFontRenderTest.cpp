@@ -116,15 +116,16 @@ std::string cffReference(const Fonts::FontProgram& program, const std::vector<in
     std::string ps = pageStart() + "0 " + std::to_string(pageHeight) + " translate 1 -1 scale 0 setgray\n";
     int count = 0;
     std::unique_ptr<int, void (*)(void*)> cidMap(cff.getCIDToGIDMap(&count), gfree);
+    PSFoFi::Output output(ps);
     if (!cidMap) {
-        cff.convertToType1("R", nullptr, true, PSFoFi::appendTo, &ps);
+        cff.convertToType1("R", nullptr, true, PSFoFi::Output::append, &output);
         for (size_t i = 0; i < glyphs.size(); ++i) {
             const std::unique_ptr<GooString> name(cff.getGlyphName(glyphs[i]));
             ps += placedGlyph("/R findfont", i, "/" + std::string(name->c_str()) + " glyphshow");
         }
         return ps + "showpage\n";
     }
-    cff.convertToCIDType0("R", nullptr, 0, PSFoFi::appendTo, &ps);
+    cff.convertToCIDType0("R", nullptr, 0, PSFoFi::Output::append, &output);
     ps += "/RF /Identity-H [/R /CIDFont findresource] composefont pop\n";
     for (size_t i = 0; i < glyphs.size(); ++i) {
         int cid = 0;

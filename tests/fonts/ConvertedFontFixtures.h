@@ -203,6 +203,32 @@ inline Core::ByteArray cidKeyedCff(uint16_t cid = 1)
                    + privateDict);
 }
 
+// The smallest name-keyed CFF font, made here, with a Notice of the given text: glyph 1 ("A")
+// the square of cidKeyedCff.
+inline Core::ByteArray nameKeyedCffWithNotice(const std::string& notice)
+{
+    const std::string header = {1, 0, 4, 1};
+    const std::string names = cffIndex({"KvpsNotice"});
+    const std::string strings = cffIndex({notice});
+    const std::string globalSubrs = cffIndex({});
+    const std::string charset = {0, 0, 34}; // standard string 34 is "A"
+    const std::string square = {'\xf8', '\xec', '\xef', '\x8b', '\x15', '\xf8', '\x24', '\x8b',
+                                '\x8b', '\xf8', '\x24', '\xfc', '\x24', '\x8b', '\x05', '\x0e'};
+    const std::string charStrings = cffIndex({"\x0e", square});
+    const std::string privateDict = {'\x8b', '\x14'};
+    const auto topDict = [&](uint32_t charsetAt, uint32_t charStringsAt, uint32_t privateAt) {
+        return cffNumber(391) + "\x01" + cffNumber(charsetAt) + "\x0f" + cffNumber(charStringsAt) + "\x11"
+               + cffNumber(static_cast<uint32_t>(privateDict.size())) + cffNumber(privateAt) + "\x12";
+    };
+    const size_t topSize = cffIndex({topDict(0, 0, 0)}).size();
+    const size_t charsetAt = header.size() + names.size() + topSize + strings.size() + globalSubrs.size();
+    const size_t charStringsAt = charsetAt + charset.size();
+    const size_t privateAt = charStringsAt + charStrings.size();
+    const std::string top = cffIndex({topDict(static_cast<uint32_t>(charsetAt), static_cast<uint32_t>(charStringsAt),
+                                              static_cast<uint32_t>(privateAt))});
+    return bytesOf(header + names + top + strings + globalSubrs + charset + charStrings + privateDict);
+}
+
 // The .pfb's parts in the other forms a document carries: the encrypted part in hexadecimal (PFA),
 // and a PDF FontFile (binary encrypted part) with and without its trailer.
 inline Core::ByteArray type1WithHexEncryptedPart()

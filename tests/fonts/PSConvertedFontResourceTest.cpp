@@ -343,6 +343,37 @@ std::vector<MalformedCase> malformedCases()
 
 } // namespace
 
+// The converter breaks a font's long strings across lines, so a font's own text can start a line
+// with "%%Page:": such a line gets a space before it, and the file keeps one page comment a page
+// for page-extraction tools. The Notice is tried at lengths around the converter's break.
+TEST(PSConvertedFontResource, ConvertedFontLinesNeverReadAsStructureComments)
+{
+    bool guarded = false;
+    for (const int level : {2, 3}) {
+        for (size_t prefix = 56; prefix <= 72; ++prefix) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", " + std::to_string(prefix) + " characters before");
+            const Core::ByteArray program =
+                kvpsTest::nameKeyedCffWithNotice(std::string(prefix, 'n') + "%%Page: 2 2 (injected) print");
+            PSSettings settings;
+            settings.languageLevel = level;
+            const std::string document = kvpsTest::fontDocumentBytes(
+                settings, SmartPtr<ResourceManager>(new ResourceManagerImpl), [&](FontTestDocument& target) {
+                    target.getResourceManager()->addEmbeddedFont(program, Core::String("Noticed"), false, false, false);
+                    target.startPage(SizeF(100, 100));
+                    target.setFont(kvpsTest::font("Noticed", 40));
+                    target.drawText(Core::String(u"A"), 1, 10, 80, 0, false);
+                    target.endPage();
+                });
+            EXPECT_EQ(kvpsTest::occurrences(document, "\n%%Page:"), 1u);
+            guarded = guarded || document.find("\n %%Page: 2 2") != std::string::npos;
+            if (prefix == 64) {
+                EXPECT_TRUE(kvpsTest::renderOrFail(document).front().hasInk(22, 30, 16, 16));
+            }
+        }
+    }
+    EXPECT_TRUE(guarded) << "no Notice length put the comment at a line start";
+}
+
 // Data that holds no readable program makes the resource refuse to be made, with a core
 // exception: nothing is registered, and the document has no font resource.
 TEST(PSConvertedFontResource, UnreadableProgramsRaiseWhenTheResourceIsMade)
