@@ -513,14 +513,27 @@ void drawRandomly(Random& random, IOutputContext& context, PSDocument& owner, Si
         drawOnce(random, context, owner, extent, depth);
 }
 
-GeneratedDocument generateWith(Random& random, int level, bool kerning, bool compact, const CallSelection* only)
+// How many pages a document has and how many calls each makes: `least` plus a random count
+// below `spread`.
+struct DocumentSize {
+    int leastPages;
+    int pageSpread;
+    int leastCalls;
+    int callSpread;
+};
+
+// The random-document test's documents: two to four pages of 10 to 39 calls.
+constexpr DocumentSize fullSize{2, 3, 10, 30};
+
+GeneratedDocument generateWith(Random& random, int level, bool kerning, bool compact, const CallSelection* only,
+                               const DocumentSize& documentSize = fullSize)
 {
     PSSettings settings;
     settings.languageLevel = level;
     settings.enableKerning = kerning;
     settings.compact = compact;
     GeneratedDocument result;
-    const int pages = 2 + random.below(3);
+    const int pages = documentSize.leastPages + random.below(documentSize.pageSpread);
     const uint32_t callSeed = random.next();
     result.bytes = kvpsTest::documentBytes(settings, [&](PSDocument& document) {
         for (int p = 0; p < pages; ++p) {
@@ -530,7 +543,7 @@ GeneratedDocument generateWith(Random& random, int level, bool kerning, bool com
             result.pageSizes.push_back(size);
             document.startPage(size);
             startDrawing(random, document);
-            const int calls = 10 + random.below(30);
+            const int calls = documentSize.leastCalls + random.below(documentSize.callSpread);
             for (int i = 0; i < calls; ++i) {
                 const size_t call = result.callCount++;
                 if (only && !std::binary_search(only->begin(), only->end(), call))
@@ -563,7 +576,11 @@ GeneratedDocument generate(const uint8_t* bytes, size_t size)
     std::seed_seq seeds(bytes, bytes + size);
     Random random(seeds);
     const uint8_t first = size > 0 ? bytes[0] : 0;
-    return generateWith(random, first & 1 ? 2 : 3, (first & 2) != 0, (first & 4) != 0, nullptr);
+    // Mostly one page of a few calls, which runs five times as fast as a full document and reaches
+    // nearly all it reaches; one first byte in four asks for two pages, one in eight for a full one.
+    static constexpr DocumentSize sizes[] = {{1, 1, 5, 10}, {1, 1, 5, 10}, {1, 1, 5, 10}, {1, 1, 5, 10},
+                                             {1, 1, 5, 10}, {2, 1, 5, 20}, {2, 1, 5, 20}, fullSize};
+    return generateWith(random, first & 1 ? 2 : 3, (first & 2) != 0, (first & 4) != 0, nullptr, sizes[first >> 5]);
 }
 
 // The page scripts, each from its "%%Page:" comment up to the next one or the trailer.

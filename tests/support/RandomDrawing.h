@@ -47,7 +47,8 @@ Case caseOfSeed(unsigned seed);
 // those calls, each as it is in the whole document: a fault can be reduced to the calls it needs.
 GeneratedDocument generate(const Case& c, const CallSelection* only = nullptr);
 // The document of any byte string: the bytes seed the generator, the first chooses the language
-// level, kerning and the compact form.
+// level, kerning, the compact form and the document's size (mostly one page of 5 to 14 calls,
+// now and then two pages or a document of the test's size).
 GeneratedDocument generate(const uint8_t* bytes, size_t size);
 
 // The page scripts, each from its "%%Page:" comment up to the next one or the trailer.
