@@ -81,6 +81,18 @@ std::string glyphNameOf(const FoFiType1C& font, int glyph)
     return name ? std::string(name->c_str()) : std::string();
 }
 
+// Whether the converter can write every glyph name of a name-keyed font: it writes each as
+// "/name", so a name with a space, a delimiter or a control character would break the font's
+// definition, and with it the whole job.
+bool glyphNamesArePlain(const FoFiType1C& font)
+{
+    for (int glyph = 0; glyph < font.getNumGlyphs(); ++glyph) {
+        if (!PSConvertedFont::isPlainName(glyphNameOf(font, glyph)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // A cut-down program with its converter, which reads the data in place; none for the whole font.
@@ -130,9 +142,10 @@ PSCFFFontResource::PSCFFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontPr
     converter = converterOver(cffData);
     if (!converter)
         raiseNoCFFProgram();
-    // A CID-keyed font has no glyph names for an Encoding to use.
+    // A CID-keyed font has no glyph names for an Encoding to use; the two-byte form names glyphs by
+    // index, so a font whose names the converter cannot write takes it too.
     cidKeyed = !cidsByGlyph(*converter).empty();
-    twoByte = getFontProgram()->is16Bit() || cidKeyed;
+    twoByte = getFontProgram()->is16Bit() || cidKeyed || !glyphNamesArePlain(*converter);
 }
 
 PSCFFFontResource::~PSCFFFontResource() = default;

@@ -203,15 +203,16 @@ inline Core::ByteArray cidKeyedCff(uint16_t cid = 1)
                    + privateDict);
 }
 
-// The smallest name-keyed CFF font, made here, with a Notice of the given text: glyph 1 ("A")
-// the square of cidKeyedCff.
-inline Core::ByteArray nameKeyedCffWithNotice(const std::string& notice)
+// The smallest name-keyed CFF font, made here, with a Notice of the given text: glyph 1 the square
+// of cidKeyedCff, named `glyphName` ("A", a standard string, when none is given).
+inline Core::ByteArray nameKeyedCff(const std::string& notice, const std::string& glyphName = {})
 {
     const std::string header = {1, 0, 4, 1};
-    const std::string names = cffIndex({"KvpsNotice"});
-    const std::string strings = cffIndex({notice});
+    const std::string names = cffIndex({"KvpsNamed"});
+    const std::string strings = glyphName.empty() ? cffIndex({notice}) : cffIndex({notice, glyphName});
     const std::string globalSubrs = cffIndex({});
-    const std::string charset = {0, 0, 34}; // standard string 34 is "A"
+    // Standard string 34 is "A"; 392 is the second string of the font's own.
+    const std::string charset = glyphName.empty() ? std::string{0, 0, 34} : std::string{0, 1, '\x88'};
     const std::string square = {'\xf8', '\xec', '\xef', '\x8b', '\x15', '\xf8', '\x24', '\x8b',
                                 '\x8b', '\xf8', '\x24', '\xfc', '\x24', '\x8b', '\x05', '\x0e'};
     const std::string charStrings = cffIndex({"\x0e", square});

@@ -353,7 +353,7 @@ TEST(PSConvertedFontResource, ConvertedFontLinesNeverReadAsStructureComments)
         for (size_t prefix = 56; prefix <= 72; ++prefix) {
             SCOPED_TRACE("level " + std::to_string(level) + ", " + std::to_string(prefix) + " characters before");
             const Core::ByteArray program =
-                kvpsTest::nameKeyedCffWithNotice(std::string(prefix, 'n') + "%%Page: 2 2 (injected) print");
+                kvpsTest::nameKeyedCff(std::string(prefix, 'n') + "%%Page: 2 2 (injected) print");
             PSSettings settings;
             settings.languageLevel = level;
             const std::string document = kvpsTest::fontDocumentBytes(
@@ -372,6 +372,49 @@ TEST(PSConvertedFontResource, ConvertedFontLinesNeverReadAsStructureComments)
         }
     }
     EXPECT_TRUE(guarded) << "no Notice length put the comment at a line start";
+}
+
+// The converter writes a name-keyed font's glyph names as they are ("/name"): a name that is no
+// plain PostScript name would break the font's definition and the whole job. Such a font takes
+// the two-byte form, which names glyphs by index; plain names keep the one-byte form.
+TEST(PSConvertedFontResource, GlyphNamesThatAreNoPlainNamesTakeTheTwoByteForm)
+{
+    const struct {
+        const char* glyphName;
+        bool twoByte;
+    } cases[] = {
+        {"", false},   {"Aring.alt", false}, {"a b", true},   {"a(b", true},  {"x)y", true},
+        {"a/b", true}, {"a%b", true},        {"a\nme", true}, {"a[b]", true},
+    };
+    for (const auto& c : cases) {
+        for (const int level : {2, 3}) {
+            for (const bool compact : {false, true}) {
+                SCOPED_TRACE(std::string("name \"") + c.glyphName + "\", level " + std::to_string(level)
+                             + (compact ? ", compact" : ""));
+                PSSettings settings;
+                settings.languageLevel = level;
+                settings.compact = compact;
+                std::vector<bool> twoByte;
+                const std::string document = kvpsTest::fontDocumentBytes(
+                    settings, SmartPtr<ResourceManager>(new ResourceManagerImpl), [&](FontTestDocument& target) {
+                        target.getResourceManager()->addEmbeddedFont(kvpsTest::nameKeyedCff("N", c.glyphName),
+                                                                     Core::String("Named"), false, false, false);
+                        target.startPage(SizeF(100, 100));
+                        target.setFont(kvpsTest::font("Named", 40));
+                        target.drawGlyphs({1}, {PointF(10, 80)});
+                        target.endPage();
+                        for (const auto& [key, resources] : target.resources()) {
+                            for (const SmartPtr<PSFontResource>& resource : resources)
+                                twoByte.push_back(resource->is16Bit());
+                        }
+                    });
+                EXPECT_EQ(twoByte, std::vector<bool>{c.twoByte});
+                const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(document);
+                ASSERT_EQ(pages.size(), 1u);
+                EXPECT_TRUE(pages.front().hasInk(22, 30, 16, 16));
+            }
+        }
+    }
 }
 
 // Data that holds no readable program makes the resource refuse to be made, with a core
