@@ -86,6 +86,13 @@ std::optional<SfntDirectory> SfntDirectory::read(std::string_view data, int face
     return directory;
 }
 
+const SfntTable* SfntDirectory::find(uint32_t tag) const
+{
+    const auto found =
+        std::find_if(tables.begin(), tables.end(), [tag](const SfntTable& table) { return table.tag == tag; });
+    return found == tables.end() ? nullptr : &*found;
+}
+
 const SfntTable* SfntDirectory::findIgnoringCase(std::string_view tag) const
 {
     const auto matches = [tag](const SfntTable& table) {

@@ -30,6 +30,9 @@ public:
 
     // The first table whose tag equals `tag`, letters compared without case; null for none.
     const SfntTable* findIgnoringCase(std::string_view tag) const;
+    // The first table of exactly `tag` (big-endian, as the directory holds it), as interpreters
+    // and FoFi look tables up; null for none.
+    const SfntTable* find(uint32_t tag) const;
     const std::vector<SfntTable>& getTables() const noexcept { return tables; }
     // The face as a font of its own: the same version and tables, each at a word-aligned offset
     // after a new directory.

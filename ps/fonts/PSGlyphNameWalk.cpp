@@ -29,31 +29,21 @@ uint32_t bigEndianAt(const uint8_t* at, size_t bytes)
     return value;
 }
 
-// The font's first table of `tag`, the way FoFi finds it.
-std::optional<Fonts::SfntTable> tableOf(const Fonts::SfntDirectory& directory, uint32_t tag)
-{
-    for (const Fonts::SfntTable& table : directory.getTables()) {
-        if (table.tag == tag)
-            return table;
-    }
-    return std::nullopt;
-}
-
 std::optional<Fonts::SfntTable> postTableOf(const Core::ByteArray& font)
 {
     const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(font.view());
     if (!directory)
         return std::nullopt;
     // FoFi reads the table's fields against the data, not against the table's length.
-    const std::optional<Fonts::SfntTable> post = tableOf(*directory, postTag);
-    return post && post->offset + indexOffset <= font.size() ? post : std::nullopt;
+    const Fonts::SfntTable* post = directory->find(postTag);
+    return post && post->offset + indexOffset <= font.size() ? std::optional(*post) : std::nullopt;
 }
 
 // The glyph count FoFi takes from maxp, which bounds the names it reads.
 uint32_t maxpGlyphCount(const Core::ByteArray& font, uint32_t otherwise)
 {
     const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(font.view());
-    const std::optional<Fonts::SfntTable> maxp = directory ? tableOf(*directory, maxpTag) : std::nullopt;
+    const Fonts::SfntTable* maxp = directory ? directory->find(maxpTag) : nullptr;
     return maxp && maxp->length >= 6 ? bigEndianAt(font.ptr() + maxp->offset + 4, 2) : otherwise;
 }
 

@@ -4,6 +4,7 @@
 #include "fonts/PSConvertedFont.h"
 #include "fonts/PSFoFi.h"
 #include "fonts/PSGlyphNameWalk.h"
+#include "fonts/PSLocaFormat.h"
 #include "fonts/SfntDirectory.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ std::unique_ptr<FoFiTrueType> converterOver(Core::ByteArray& data)
     if (data.size() > static_cast<size_t>(INT_MAX) || !Fonts::SfntDirectory::read(data.view()))
         return nullptr;
     PSGlyphNameWalk::hideWhenCostly(data);
+    PSLocaFormat::settle(data);
     return FoFiTrueType::make(data.ptr(), static_cast<int>(data.size()));
 }
 

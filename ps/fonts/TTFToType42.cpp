@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/NumberFormat.h"
 #include "core/VariantArray.h"
+#include "fonts/PSLocaFormat.h"
 #include "syntax/PSSyntax.h"
 
 #include <algorithm>
@@ -231,7 +232,9 @@ void TTFToType42::parse()
     if (head.length < headLength || maxp.length < 6)
         return;
     numGlyphs = reader.u16(maxp.offset + 4);
-    locaFormat = reader.s16(head.offset + indexToLocFormatAt);
+    locaFormat =
+        PSLocaFormat::isLong(reader.s16(head.offset + indexToLocFormatAt), findTable(locaTag)->length, numGlyphs) ? 1
+                                                                                                                  : 0;
     for (size_t i = 0; i < fontBBox.size(); ++i)
         fontBBox[i] = reader.s16(head.offset + 36 + 2 * i);
     parsed = !reader.readOutside() && numGlyphs > 0;
@@ -266,10 +269,9 @@ void TTFToType42::appendSfnts(std::string& out, std::string_view name, bool base
 
     std::string head(data.substr(headTable.offset, headLength));
     setU32(head, checkSumAdjustmentAt, 0);
-    if (layout.longLoca && locaFormat == 0) {
-        head[indexToLocFormatAt] = 0;
-        head[indexToLocFormatAt + 1] = 1;
-    }
+    // The loca written decides the field, whatever the font's said.
+    head[indexToLocFormatAt] = 0;
+    head[indexToLocFormatAt + 1] = layout.longLoca ? 1 : 0;
     std::string newLoca;
     for (const uint32_t offset : layout.newOffsets) {
         if (layout.longLoca)

@@ -46,13 +46,7 @@ Core::ByteArray fontWithPost(const std::string& post, const std::string& prep)
 
 uint32_t postVersionOf(const Core::ByteArray& font)
 {
-    const std::string_view data = font.view();
-    const size_t record = data.find("post");
-    const auto byte = [&](size_t at) { return static_cast<uint8_t>(data[at]); };
-    const size_t offset = static_cast<size_t>(byte(record + 8)) << 24 | byte(record + 9) << 16 | byte(record + 10) << 8
-                          | byte(record + 11);
-    return static_cast<uint32_t>(byte(offset)) << 24 | byte(offset + 1) << 16 | byte(offset + 2) << 8
-           | byte(offset + 3);
+    return kvpsTest::tableField(font.view(), "post", 0, 4);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvpsTest {
@@ -34,6 +35,18 @@ inline uint32_t tableChecksum(const std::string& block)
         sum += word;
     }
     return sum;
+}
+
+// The big-endian field of `bytes` bytes at `at` in the first table of `tag` of a font file.
+inline uint32_t tableField(std::string_view font, const char* tag, size_t at, int bytes)
+{
+    const auto byte = [&](size_t position) { return static_cast<uint32_t>(static_cast<uint8_t>(font[position])); };
+    const size_t record = font.find(tag, 12);
+    const size_t offset = byte(record + 8) << 24 | byte(record + 9) << 16 | byte(record + 10) << 8 | byte(record + 11);
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = value << 8 | byte(offset + at + static_cast<size_t>(i));
+    return value;
 }
 
 struct TinyTrueType {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/ByteArray.h"
+
+#include <cstdint>
+
+namespace Drawing::PS {
+
+// The offset size of a TrueType font's loca. head's indexToLocFormat is 0 (two-byte offsets) or 1
+// (four-byte ones); interpreters read any other value their own way (one as long, another as a
+// shift), so a damaged field broke the font's definition in the job. Such a value is settled by
+// loca's own length.
+class PSLocaFormat {
+public:
+    // True for four-byte offsets: the field says so, or, for a value other than 0 and 1, loca holds
+    // four bytes for every glyph and one more.
+    static bool isLong(int indexToLocFormat, uint32_t locaLength, uint32_t glyphCount);
+    // Writes 0 or 1 into the font's head where it holds another value; true when it did. A font
+    // without a readable head, maxp or loca is left as it is.
+    static bool settle(Core::ByteArray& font);
+};
+
+} // namespace Drawing::PS
