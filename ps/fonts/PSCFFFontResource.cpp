@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/VariantArray.h"
+#include "fonts/PSCFFNotdef.h"
 #include "fonts/PSConvertedFont.h"
 #include "fonts/PSFoFi.h"
 #include "fonts/SfntDirectory.h"
@@ -140,7 +141,8 @@ PSCFFFontResource::PSCFFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontPr
     openType = Fonts::SfntDirectory::isSfnt(data.view());
     cffData = cffProgramOf(data);
     converter = converterOver(cffData);
-    if (!converter)
+    // A program whose .notdef the converter cannot read would be written without one.
+    if (!converter || !PSCFFNotdef::readable(cffData.view()))
         raiseNoCFFProgram();
     // A CID-keyed font has no glyph names for an Encoding to use; the two-byte form names glyphs by
     // index, so a font whose names the converter cannot write takes it too.
