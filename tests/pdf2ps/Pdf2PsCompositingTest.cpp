@@ -261,7 +261,9 @@ class ConverterCompositingTest : public testing::TestWithParam<CompositingCase> 
 
 TEST_P(ConverterCompositingTest, PageLooksAsThePdfWithRastersOnlyWhereNeeded)
 {
-    const Conversion conversion = convert(GetParam().make());
+    // Time enough for every render: under sanitizers on a busy machine the costliest page's
+    // renders took longer than the default allowance.
+    const Conversion conversion = convert(GetParam().make(), {"-rtime", "3600"});
     EXPECT_EQ(conversion.messages, "") << "the fallback draws it as it is";
     EXPECT_EQ(regionRastersIn(conversion.postScript), GetParam().rasters);
     ASSERT_EQ(conversion.reference.size(), 1u);
@@ -385,7 +387,9 @@ TEST(ConverterCompositing, RendersOfAPageStopWhenTheirTimeIsSpent)
     pdf.addPage({"/Pattern cs /P1 scn 0 0 200 200 re f\n", "/Pattern << /P1 " + std::to_string(cell) + " 0 R >>"});
     const TemporaryFolder folder;
     writeFile(folder.file("in.pdf"), pdf.bytes());
-    const ConverterResult run = runConverter({folder.file("in.pdf").string(), folder.file("out.ps").string()});
+    // One second of renders rather than the default ten: the test waits less for the same cut.
+    const ConverterResult run =
+        runConverter({"-rtime", "1", folder.file("in.pdf").string(), folder.file("out.ps").string()});
     ASSERT_EQ(run.exitCode, 0) << run.messages;
     EXPECT_NE(run.messages.find("raster region cut short, part of it is missing: the renders of page 1"),
               std::string::npos)

@@ -133,7 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      writeFile(folder.file("in.pdf"), plainDocument().bytes());
                                      return std::vector<std::string>{"-frobnicate"};
                                  },
-                                 99, "unknown option -frobnicate"}),
+                                 99, "unknown option -frobnicate"},
+                    BadInputCase{"NoTimeForRasters",
+                                 [](const TemporaryFolder& folder) {
+                                     writeFile(folder.file("in.pdf"), plainDocument().bytes());
+                                     return std::vector<std::string>{"-rtime", "0"};
+                                 },
+                                 99, "-rtime needs a number of at least 1"}),
     [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
 
 TEST(ConverterOutput, UnwritableOutputExitsWithTwo)

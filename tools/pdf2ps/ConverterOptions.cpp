@@ -103,6 +103,8 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments)
             options.copies = parsePositive(argument, value());
         else if (argument == "-r")
             options.rasterDpi = parsePositive(argument, value());
+        else if (argument == "-rtime")
+            options.rasterSeconds = parsePositive(argument, value());
         else if (argument == "-upw")
             options.userPassword = value();
         else if (argument == "-opw")
@@ -151,6 +153,7 @@ std::string usageText()
            "  -duplex         ask the printer for two-sided printing\n"
            "  -copies N       ask the printer for N copies\n"
            "  -r DPI          resolution of raster fallbacks (default 150)\n"
+           "  -rtime S        seconds the raster fallbacks of a page may take (default 10)\n"
            "  -upw PW         user password\n"
            "  -opw PW         owner password\n"
            "  -q              no progress and no warnings\n"

@@ -25,6 +25,9 @@ struct ConverterOptions {
     int copies = 1;
     // Resolution of the rasters that stand in for compositing.
     int rasterDpi = 150;
+    // The time the raster fallbacks of one page may take together, in seconds: past it the rest
+    // of the page's rasters is left out, with a warning.
+    int rasterSeconds = 10;
     std::optional<std::string> userPassword;
     std::optional<std::string> ownerPassword;
     bool quiet = false;

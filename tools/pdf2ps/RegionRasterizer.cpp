@@ -13,13 +13,6 @@
 
 namespace Pdf2Ps {
 
-namespace {
-
-// What the renders of one page may take together.
-constexpr std::chrono::seconds timeForAPage{10};
-
-} // namespace
-
 // Once the time is spent, the renderer paints nothing more. poppler asks whether to stop only
 // between operators of a content stream, and not at all between the tiles of a pattern it draws
 // tile by tile, where each tile's operators would still paint.
@@ -107,7 +100,7 @@ std::optional<RegionRaster> RegionRasterizer::render(int pageNumber, const Devic
     const int y = static_cast<int>(pixels.yMin);
     if (pageNumber != budgetPage) {
         budgetPage = pageNumber;
-        budgetLeft = timeForAPage;
+        budgetLeft = std::chrono::seconds(options.rasterSeconds);
     }
     const auto start = std::chrono::steady_clock::now();
     deadline = start + budgetLeft;
