@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,22 +28,26 @@ uint32_t bigEndianAt(const uint8_t* at, size_t bytes)
     return value;
 }
 
-std::optional<Fonts::SfntTable> postTableOf(const Core::ByteArray& font)
-{
-    const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(font.view());
-    if (!directory)
-        return std::nullopt;
-    // FoFi reads the table's fields against the data, not against the table's length.
-    const Fonts::SfntTable* post = directory->find(postTag);
-    return post && post->offset + indexOffset <= font.size() ? std::optional(*post) : std::nullopt;
-}
+// The post table FoFi reads names from (version 2) and how many indices it reads, from one
+// read of the directory; nullopt for none.
+struct NamedPost {
+    size_t offset;
+    uint32_t glyphs;
+};
 
-// The glyph count FoFi takes from maxp, which bounds the names it reads.
-uint32_t maxpGlyphCount(const Core::ByteArray& font, uint32_t otherwise)
+std::optional<NamedPost> namedPostOf(const Core::ByteArray& font)
 {
     const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(font.view());
-    const Fonts::SfntTable* maxp = directory ? directory->find(maxpTag) : nullptr;
-    return maxp && maxp->length >= 6 ? bigEndianAt(font.ptr() + maxp->offset + 4, 2) : otherwise;
+    const Fonts::SfntTable* post = directory ? directory->find(postTag) : nullptr;
+    // FoFi reads the table's fields against the data, not against the table's length.
+    if (!post || post->offset + indexOffset > font.size() || bigEndianAt(font.ptr() + post->offset, 4) != namesVersion)
+        return std::nullopt;
+    // maxp's glyph count bounds the names FoFi reads.
+    const Fonts::SfntTable* maxp = directory->find(maxpTag);
+    const uint32_t count = bigEndianAt(font.ptr() + post->offset + countOffset, 2);
+    const uint32_t glyphs =
+        maxp && maxp->length >= 6 ? std::min(count, bigEndianAt(font.ptr() + maxp->offset + 4, 2)) : count;
+    return NamedPost{post->offset, glyphs};
 }
 
 // Where each of post's strings starts, found as FoFi walks them (a read past the data counts as a
@@ -75,15 +78,13 @@ private:
 // read; an unreadable name leaves its place where it was.
 uint64_t PSGlyphNameWalk::stepsOf(const Core::ByteArray& font)
 {
-    const std::optional<Fonts::SfntTable> post = postTableOf(font);
-    if (!post)
-        return 0;
+    const std::optional<NamedPost> post = namedPostOf(font);
+    return post ? stepsOf(font, post->offset, post->glyphs) : 0;
+}
+
+uint64_t PSGlyphNameWalk::stepsOf(const Core::ByteArray& font, size_t table, uint32_t glyphs)
+{
     const std::string_view data = font.view();
-    const size_t table = post->offset;
-    if (bigEndianAt(font.ptr() + table, 4) != namesVersion)
-        return 0;
-    const uint32_t glyphs = std::min(bigEndianAt(font.ptr() + table + countOffset, 2),
-                                     maxpGlyphCount(font, std::numeric_limits<uint32_t>::max()));
     StringStarts strings(data, table + indexOffset + 2 * size_t(glyphs));
     uint64_t steps = 0;
     uint32_t next = 0;
@@ -103,9 +104,10 @@ uint64_t PSGlyphNameWalk::stepsOf(const Core::ByteArray& font)
 
 bool PSGlyphNameWalk::hideWhenCostly(Core::ByteArray& font)
 {
-    if (stepsOf(font) <= stepLimit)
+    const std::optional<NamedPost> post = namedPostOf(font);
+    if (!post || stepsOf(font, post->offset, post->glyphs) <= stepLimit)
         return false;
-    uint8_t* version = font.ptr() + postTableOf(font)->offset;
+    uint8_t* version = font.ptr() + post->offset;
     for (size_t i = 0; i < 4; ++i)
         version[i] = static_cast<uint8_t>(namelessVersion >> (24 - 8 * i));
     return true;

@@ -18,6 +18,10 @@ public:
     static bool hideWhenCostly(Core::ByteArray& font);
 
     static constexpr uint64_t stepLimit = uint64_t(1) << 22;
+
+private:
+    // The walk over the version-2 table at `table`, whose first `glyphs` indices FoFi reads.
+    static uint64_t stepsOf(const Core::ByteArray& font, size_t table, uint32_t glyphs);
 };
 
 } // namespace Drawing::PS
