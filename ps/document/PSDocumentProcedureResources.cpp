@@ -12,6 +12,7 @@
 #include "syntax/PSSyntax.h"
 
 #include <cmath>
+#include <string_view>
 
 // The resources a page calls as named procedures: fragments placed, gradient and pattern paint
 // selected, and their procedures written in the resource section.
@@ -22,12 +23,15 @@ namespace {
 // Paint that paints nothing, for a gradient without stops and a cell without area: a coloured
 // pattern whose cell is empty. Nothing is registered for it. The cell is made in the default
 // space: under a tiny user scale a one-unit cell would be too small for makepattern (rangecheck).
+constexpr std::string_view emptyPattern =
+    "gsave initmatrix\n"
+    "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 /PaintProc {pop} >>"
+    " matrix makepattern\ngrestore";
+
 void writeEmptyPaint(Core::IO::Stream& stream)
 {
     PSLine line;
-    line.text("gsave initmatrix\n");
-    line.text("<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 /PaintProc {pop} >>");
-    line.text(" matrix makepattern\ngrestore setpattern\n");
+    line.text(emptyPattern).text(" setpattern\n");
     line.writeTo(stream);
 }
 
@@ -155,10 +159,19 @@ void PSDocument::writePatternSelection(const PatternBrush& pattern)
     }
     const Core::String key = cell.getHashKey();
     registry->addPattern(key, cell);
+    // In a fragment or cell the transform of the place it will be drawn at is unknown here: a
+    // placement may still shrink the cell below what makepattern takes (rangecheck). There the
+    // interpreter decides, and a cell too small to make paints nothing.
+    const bool placedLater = getType() == OutputTypePostScriptFragment;
     PSLine line;
+    if (placedLater)
+        line.text("mark {");
     line.text(PSPatternBrush::patternNameOf(key).toUTF8()).character(' ');
     PSSyntax::appendMatrix(line, matrix);
-    line.text(" makepattern\n/pattern exch def\n/Pattern setcolorspace\npattern setpattern\n");
+    line.text(" makepattern");
+    if (placedLater)
+        line.text("} stopped {cleartomark ").text(emptyPattern).text("} {exch pop} ifelse");
+    line.text("\n/pattern exch def\n/Pattern setcolorspace\npattern setpattern\n");
     line.writeTo(*scriptStream);
 }
 

@@ -575,6 +575,48 @@ TEST(PSRobustness, PaintAndPageNumbersBeyondTheInterpretersRangeAreRefused)
     }
 }
 
+// Regression (found by random drawing, seed 9696): a cell big enough where a fragment or cell
+// selects it can be made too small by where that fragment or cell is placed, which is unknown
+// when it is recorded; makepattern failed there (rangecheck). Placed so, the pattern paints
+// nothing; placed where it can be made, it paints.
+TEST(PSRobustness, PatternInAFragmentOrCellPlacedTooSmallPaintsNothing)
+{
+    using Draw = std::function<void(PSDocument&)>;
+    const std::vector<std::pair<const char*, Draw>> cases = {
+        {"fragment placed at 1e-6",
+         [](PSDocument& document) {
+             const SmartPtr<IOutputContext> fragment = document.createDocumentFragment(100, 50);
+             fragment->setStroke(nullptr);
+             fragment->setFill(bluePattern(document, 10));
+             fragment->drawRectangle(0, 0, 50, 50, 0, 0);
+             document.drawDocumentFragment(fragment);
+             document.setTransform(Matrix(1e-6f, 0, 0, 1e-6f, 60, 10));
+             document.drawDocumentFragment(fragment);
+         }},
+        {"cell of a one-point step holding a cell of 10",
+         [](PSDocument& document) {
+             document.setFill(bluePattern(document, 10));
+             document.drawRectangle(0, 0, 50, 50, 0, 0);
+             const SmartPtr<IOutputContext> outer = document.createPatternOutputContext(1e6f, 1e6f);
+             outer->setStroke(nullptr);
+             outer->setFill(bluePattern(document, 10));
+             outer->drawRectangle(0, 0, 1e6f, 1e6f, 0, 0);
+             SmartPtr<PatternBrush> pattern(new PatternBrush(outer));
+             pattern->setMatrix(Matrix(1e-6f, 0, 0, 1e-6f, 0, 0));
+             document.setFill(SmartPtr<Brush>(pattern.get()));
+             document.drawRectangle(60, 10, 30, 30, 0, 0);
+         }},
+    };
+    for (const int level : {2, 3}) {
+        for (const auto& [name, draw] : cases) {
+            SCOPED_TRACE(std::string(name) + " at level " + std::to_string(level));
+            const kvpsTest::Raster raster = kvpsTest::renderedPage(pageAtLevel(level, draw));
+            EXPECT_TRUE(kvpsTest::near(raster.at(25, 25), {0, 0, 255})) << kvpsTest::describe(raster.at(25, 25));
+            EXPECT_TRUE(kvpsTest::near(raster.at(75, 25), {0, 255, 0}));
+        }
+    }
+}
+
 // Regression (found by random drawing): a level-2 gradient whose clip leaves nothing to paint
 // fell back to a cell of one user unit; under a scale of 1e-4 that cell is far below a device
 // pixel and makepattern failed with rangecheck (at 18 dpi). The empty cell is 16 device pixels.
