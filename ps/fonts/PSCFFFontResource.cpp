@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "core/Log.h"
 #include "core/VariantArray.h"
+#include "fonts/PSCFFBlueZones.h"
 #include "fonts/PSCFFNotdef.h"
 #include "fonts/PSConvertedFont.h"
 #include "fonts/PSFoFi.h"
@@ -139,7 +140,7 @@ PSCFFFontResource::PSCFFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontPr
 {
     const Core::ByteArray data = getFontProgram()->getFontData();
     openType = Fonts::SfntDirectory::isSfnt(data.view());
-    cffData = cffProgramOf(data);
+    cffData = PSCFFBlueZones::withPairedZones(cffProgramOf(data));
     converter = converterOver(cffData);
     // A program whose .notdef the converter cannot read would be written without one.
     if (!converter || !PSCFFNotdef::readable(cffData.view()))
@@ -177,7 +178,8 @@ PSCFFFontResource::Program PSCFFFontResource::writtenProgram(const std::vector<i
     const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(subset.font.view());
     const Fonts::SfntTable* table = directory ? directory->findIgnoringCase("CFF ") : nullptr;
     if (table != nullptr) {
-        program.data = Core::ByteArray(subset.font.ptr() + table->offset, table->length);
+        program.data =
+            PSCFFBlueZones::withPairedZones(Core::ByteArray(subset.font.ptr() + table->offset, table->length));
         program.converter = converterOver(program.data);
         program.renumbering.newIds = std::move(subset.newIds);
     }

@@ -18,6 +18,13 @@ public:
     // Writes 0 or 1 into the font's head where it holds another value; true when it did. A font
     // without a readable head, maxp or loca is left as it is.
     static bool settle(Core::ByteArray& font);
+    // FoFi reads a four-byte offset as an int and takes one past glyf's end as glyf's end, but
+    // not one of 2^31 or more, which it reads as negative: the glyf it then writes is some 2 GB
+    // long in its directory, and the interpreter refuses the font and the job (rangecheck). Such
+    // offsets become glyf's length here, as FoFi makes the others; true when one did. A font
+    // without a readable head, maxp, loca or glyf, or whose offsets are two-byte ones, is left
+    // as it is.
+    static bool clampOffsets(Core::ByteArray& font);
 };
 
 } // namespace Drawing::PS

@@ -25,6 +25,7 @@ std::unique_ptr<FoFiTrueType> converterOver(Core::ByteArray& data)
         return nullptr;
     PSGlyphNameWalk::hideWhenCostly(data);
     PSLocaFormat::settle(data);
+    PSLocaFormat::clampOffsets(data);
     return FoFiTrueType::make(data.ptr(), static_cast<int>(data.size()));
 }
 

@@ -1,7 +1,10 @@
 #include "fonts/PSType1FontResource.h"
 
 #include "fonts/PSType1Header.h"
+#include "fonts/PSType1Names.h"
 #include "syntax/PSSyntax.h"
+
+#include <algorithm>
 
 namespace Drawing::PS {
 
@@ -46,6 +49,51 @@ private:
     std::string text;
 };
 
+// Zeros, white space and comments: text that, run, pushes zeros and nothing else.
+bool isPadding(std::string_view text)
+{
+    constexpr std::string_view zerosAndSpace("0 \t\f\0", 5);
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        if (line.substr(0, line.find('%')).find_first_not_of(zerosAndSpace) != std::string_view::npos)
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+void appendLines(std::string& text, std::string_view lines)
+{
+    for (const std::string_view line : PSType1Header::lines(lines))
+        PSType1Header::appendFontLine(text, line);
+}
+
+// The file's own trailer while what comes before its "cleartomark" is the padding of zeros it
+// should be; else the standard one, then what followed the file's "cleartomark". Once the
+// encrypted part has closed its file the trailer runs as plain text: damaged padding would be
+// undefined names there and end the job.
+void appendTrailer(std::string& text, const std::vector<std::string_view>& trailers)
+{
+    std::string whole;
+    for (const std::string_view trailer : trailers)
+        whole += trailer;
+    const size_t mark = whole.find("cleartomark");
+    if (isPadding(std::string_view(whole).substr(0, mark))) {
+        for (const std::string_view trailer : trailers)
+            appendLines(text, trailer);
+        if (mark == std::string::npos)
+            text += standardTrailer;
+        return;
+    }
+    text += standardTrailer;
+    if (mark == std::string::npos)
+        return;
+    const std::string after = whole.substr(mark + std::string_view("cleartomark").size());
+    if (!isPadding(after))
+        appendLines(text, after.find_first_of("\r\n") == std::string::npos ? after + '\n' : after);
+}
+
 } // namespace
 
 PSType1FontResource::PSType1FontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontProgram> program,
@@ -53,8 +101,9 @@ PSType1FontResource::PSType1FontResource(SmartPtr<Font> font, SmartPtr<Fonts::Fo
     : PSFontResource(std::move(font), std::move(program), std::move(familyName), kerning),
       file(getFontProgram()->getFontData())
 {
-    // The header is rewritten once here so that a header that cannot be is refused now.
-    PSType1Header::rewrite(file.header(), getFontKey().toUTF8(), {});
+    // The header is rewritten once here so that a header that cannot be, or whose text cannot
+    // run, is refused now.
+    PSType1Names::requireRunnable(PSType1Header::rewrite(file.header(), getFontKey().toUTF8(), {}));
     for (const std::string_view trailer : file.trailer())
         PSType1Header::lines(trailer);
 }
@@ -86,14 +135,7 @@ void PSType1FontResource::writeResource(SmartPtr<Core::IO::Stream> stream)
         if (segment.size() % 32 == 0)
             text += '\n';
     }
-    bool clearsToMark = false;
-    for (const std::string_view trailer : file.trailer()) {
-        for (const std::string_view line : PSType1Header::lines(trailer))
-            PSType1Header::appendFontLine(text, line);
-        clearsToMark = clearsToMark || trailer.find("cleartomark") != std::string_view::npos;
-    }
-    if (!clearsToMark)
-        text += standardTrailer;
+    appendTrailer(text, file.trailer());
     text += "%%EndFont\n";
     out.flush();
 }

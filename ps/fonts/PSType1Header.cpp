@@ -89,16 +89,22 @@ bool holdsMoreThanAnEncoding(std::string_view line)
 
 // Reads an old encoding's text, token by token, across lines: "StandardEncoding def", or
 // "256 array", "0 1 255 {1 index exch /.notdef put} for", "dup <code> /<name> put" entries and
-// the closing "readonly def" in any spread over lines.
+// the closing "readonly def" in any spread over lines; a line that starts as an entry is the
+// encoding's whole.
 class EncodingReader {
 public:
     // Consumes the encoding's part of the line; returns where it ends in the line.
     size_t read(std::string_view line)
     {
         Tokens tokens(line);
+        // A damaged entry ("dup 189 /x xput") is still the encoding's: left behind, it would
+        // run after the new encoding's def, on an empty stack.
+        const bool entryLine = Tokens(line).next() == "dup";
         for (size_t before = 0; !closed; before = tokens.end()) {
             const std::string_view token = tokens.next();
             if (token.empty() || !take(token, tokens)) {
+                if (!token.empty() && entryLine)
+                    return line.size();
                 tokens.rewind(before);
                 stopped = !token.empty();
                 break;

@@ -169,8 +169,8 @@ inline std::string cffNumber(uint32_t value)
 }
 
 // The smallest CID-keyed CFF font, made here: glyph 0 (.notdef) empty, glyph 1 (CID `cid`) a
-// square of 400 units at x 100 with an advance of 600.
-inline Core::ByteArray cidKeyedCff(uint16_t cid = 1)
+// square of 400 units at x 100 with an advance of 600; its one FDArray font has `privateDict`.
+inline Core::ByteArray cidKeyedCff(uint16_t cid = 1, const std::string& privateDict = {'\x8b', '\x15'})
 {
     const std::string header = {1, 0, 4, 1};
     const std::string names = cffIndex({"KvpsCID"});
@@ -182,7 +182,6 @@ inline Core::ByteArray cidKeyedCff(uint16_t cid = 1)
     const std::string square = {'\xf8', '\xec', '\xef', '\x8b', '\x15', '\xf8', '\x24', '\x8b',
                                 '\x8b', '\xf8', '\x24', '\xfc', '\x24', '\x8b', '\x05', '\x0e'};
     const std::string charStrings = cffIndex({"\x0e", square});
-    const std::string privateDict = {'\x8b', '\x15'};
     const auto topDict = [&](uint32_t charsetAt, uint32_t charStringsAt, uint32_t fdArrayAt, uint32_t fdSelectAt) {
         return cffNumber(391) + cffNumber(392) + cffNumber(0) + "\x0c\x1e" + cffNumber(cid + 1u) + "\x0c\x22"
                + cffNumber(charsetAt) + "\x0f" + cffNumber(charStringsAt) + "\x11" + cffNumber(fdArrayAt) + "\x0c\x24"
@@ -204,8 +203,10 @@ inline Core::ByteArray cidKeyedCff(uint16_t cid = 1)
 }
 
 // The smallest name-keyed CFF font, made here, with a Notice of the given text: glyph 1 the square
-// of cidKeyedCff, named `glyphName` ("A", a standard string, when none is given).
-inline Core::ByteArray nameKeyedCff(const std::string& notice, const std::string& glyphName = {})
+// of cidKeyedCff, named `glyphName` ("A", a standard string, when none is given), and
+// `privateDict`.
+inline Core::ByteArray nameKeyedCff(const std::string& notice, const std::string& glyphName = {},
+                                    const std::string& privateDict = {'\x8b', '\x14'})
 {
     const std::string header = {1, 0, 4, 1};
     const std::string names = cffIndex({"KvpsNamed"});
@@ -216,7 +217,6 @@ inline Core::ByteArray nameKeyedCff(const std::string& notice, const std::string
     const std::string square = {'\xf8', '\xec', '\xef', '\x8b', '\x15', '\xf8', '\x24', '\x8b',
                                 '\x8b', '\xf8', '\x24', '\xfc', '\x24', '\x8b', '\x05', '\x0e'};
     const std::string charStrings = cffIndex({"\x0e", square});
-    const std::string privateDict = {'\x8b', '\x14'};
     const auto topDict = [&](uint32_t charsetAt, uint32_t charStringsAt, uint32_t privateAt) {
         return cffNumber(391) + "\x01" + cffNumber(charsetAt) + "\x0f" + cffNumber(charStringsAt) + "\x11"
                + cffNumber(static_cast<uint32_t>(privateDict.size())) + cffNumber(privateAt) + "\x12";

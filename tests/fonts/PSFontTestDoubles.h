@@ -214,4 +214,20 @@ inline SmartPtr<Drawing::Font> font(const char* family, float size, bool bold = 
     return SmartPtr<Drawing::Font>(new Drawing::Font(Core::String(family), bold, italic, size));
 }
 
+// The document of one page of 100 x 100 on which a font program, handed over for one- or
+// two-byte codes, draws glyph 1 at (10, 80) at a size of 100, at the level given.
+inline std::string handedOverGlyphDocument(const Core::ByteArray& program, int level, bool twoByte)
+{
+    Drawing::PS::PSSettings settings;
+    settings.languageLevel = level;
+    return fontDocumentBytes(
+        settings, SmartPtr<Drawing::ResourceManager>(new Drawing::ResourceManagerImpl), [&](FontTestDocument& target) {
+            target.getResourceManager()->addEmbeddedFont(program, Core::String("Handed"), false, false, twoByte);
+            target.startPage(Drawing::SizeF(100, 100));
+            target.setFont(font("Handed", 100));
+            target.drawGlyphs({1}, {Drawing::PointF(10, 80)});
+            target.endPage();
+        });
+}
+
 } // namespace kvpsTest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Drawing;
 using namespace Drawing::PS;
 using kvpsTest::TinyTrueType;
@@ -18,8 +20,9 @@ const std::string squareGlyph(
     "\x00\x64\x01\x90\x00\x00\xfe\x70\x00\x00\x00\x00\x01\x90\x00\x00",
     34);
 
-// The tiny font with its two glyphs, loca in the size given, head's field set to `field`.
-std::string fontWithField(int field, bool longLoca)
+// The tiny font with its two glyphs, loca in the size given, head's field set to `field`, then
+// `edit` made.
+std::string fontWithField(int field, bool longLoca, const std::function<void(TinyTrueType&)>& edit = {})
 {
     TinyTrueType font = TinyTrueType::withGlyphs({"", squareGlyph, squareGlyph, squareGlyph, "", ""}, longLoca);
     // A maxp of version 1.0: interpreters read its 32 bytes.
@@ -29,6 +32,8 @@ std::string fontWithField(int field, bool longLoca)
     maxp.append(26, '\0');
     font.tables["maxp"] = maxp;
     kvpsTest::setBigEndian(font.tables["head"], 50, static_cast<uint16_t>(field), 2);
+    if (edit)
+        edit(font);
     return font.bytes();
 }
 
@@ -64,30 +69,34 @@ TEST(PSLocaFormat, OtherValuesThanZeroAndOneAreSettledByTheLengthOfLoca)
     EXPECT_FALSE(PSLocaFormat::settle(notAFont));
 }
 
-// A handed-over TrueType font whose head says 8 (its loca short) drew nothing and broke the job:
-// the definition failed with rangecheck. Its square now shows, one-byte and two-byte, at both
-// levels.
-TEST(PSLocaFormat, HandedOverFontWithADamagedFieldDrawsItsGlyphs)
+// Handed-over TrueType fonts with a damaged loca drew nothing and broke the job: a head that
+// says 8 (its loca short), and a long loca with an offset of 2^31 or more, which the converter
+// reads as a negative int and turned into a glyf of 2 GB in the directory it wrote (rangecheck
+// in definefont, in both). Their square now shows, one-byte and two-byte, at both levels.
+TEST(PSLocaFormat, HandedOverFontWithADamagedLocaDrawsItsGlyphs)
 {
-    const std::string program = fontWithField(8, false);
-    for (const int level : {2, 3}) {
-        for (const bool twoByte : {false, true}) {
-            SCOPED_TRACE("level " + std::to_string(level) + (twoByte ? ", two-byte" : ", one-byte"));
-            PSSettings settings;
-            settings.languageLevel = level;
-            const std::string document = kvpsTest::fontDocumentBytes(
-                settings, SmartPtr<ResourceManager>(new ResourceManagerImpl), [&](kvpsTest::FontTestDocument& target) {
-                    target.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(program)),
-                                                                 Core::String("Damaged"), false, false, twoByte);
-                    target.startPage(SizeF(100, 100));
-                    target.setFont(kvpsTest::font("Damaged", 100));
-                    target.drawGlyphs({1}, {PointF(10, 80)});
-                    target.endPage();
-                });
-            const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(document);
-            ASSERT_EQ(pages.size(), 1u);
-            EXPECT_TRUE(pages.front().hasInk(25, 45, 30, 30));
-            EXPECT_FALSE(pages.front().hasInk(0, 0, 15, 15));
+    const std::string negativeOffset = fontWithField(
+        1, true, [](TinyTrueType& font) { kvpsTest::setBigEndian(font.tables["loca"], 5 * 4, 0x82910000u, 4); });
+    Core::ByteArray healthy{std::string_view(fontWithField(1, true))};
+    EXPECT_FALSE(PSLocaFormat::clampOffsets(healthy)) << "offsets inside glyf stay";
+    Core::ByteArray clamped{std::string_view(negativeOffset)};
+    EXPECT_TRUE(PSLocaFormat::clampOffsets(clamped));
+    EXPECT_EQ(kvpsTest::tableField(clamped.view(), "loca", 5 * 4, 4),
+              kvpsTest::tableField(clamped.view(), "loca", 6 * 4, 4))
+        << "the offset is glyf's end, as the last one is";
+    for (const auto& [name, program] :
+         {std::pair{"head says 8", fontWithField(8, false)}, std::pair{"an offset of 0x82910000", negativeOffset}}) {
+        for (const int level : {2, 3}) {
+            for (const bool twoByte : {false, true}) {
+                SCOPED_TRACE(std::string(name) + " at level " + std::to_string(level)
+                             + (twoByte ? ", two-byte" : ", one-byte"));
+                const std::string document =
+                    kvpsTest::handedOverGlyphDocument(Core::ByteArray(std::string_view(program)), level, twoByte);
+                const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(document);
+                ASSERT_EQ(pages.size(), 1u);
+                EXPECT_TRUE(pages.front().hasInk(25, 45, 30, 30));
+                EXPECT_FALSE(pages.front().hasInk(0, 0, 15, 15));
+            }
         }
     }
 }

@@ -145,6 +145,10 @@ TEST(PSType1FontResource, RewritesTheHeaderAndCopiesTheRest)
          "/FontName /Synthetic def\n/Encoding 256 array\ndup 65 /A put\n/UniqueID 5 def\ncurrentdict end\n"
          "currentfile eexec\n",
          "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB + "/UniqueID 5 def\ncurrentdict end\ncurrentfile eexec\n"},
+        {"a damaged entry line is the encoding's too, up to its end",
+         "/FontName /Synthetic def\n/Encoding 256 array\ndup 65 /A put\ndup 189 /x xput readonly def\n"
+         "dup 67 /C put\nreadonly def\n/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n",
+         "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB + "/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n"},
         {"an encoding before the name is replaced too",
          "/Encoding StandardEncoding def\n/FontName /Synthetic def\ncurrentdict end\ncurrentfile eexec\n",
          "%%BeginFont:F?\n" + encodingAB + "/FontName /F? def\ncurrentdict end\ncurrentfile eexec\n"},
@@ -159,6 +163,18 @@ TEST(PSType1FontResource, RewritesTheHeaderAndCopiesTheRest)
          "/Encoding StandardEncoding def\ncurrentdict end\ncurrentfile eexec\n",
          "%%BeginFont:F?\n/FontInfo 2 dict dup begin\n/version (1.0) readonly def\n/FontName /F? def\n" + encodingAB
              + "currentdict end\ncurrentfile eexec\n"},
+        {"text that runs is kept as it is: operators, names the text gives, numbers of every form, nested strings",
+         "/FontName /Synthetic def\nFontDirectory/Synthetic known{/Synthetic findfont dup/UniqueID known{dup"
+         "/UniqueID get 16#FF eq}{pop false}ifelse}{false}ifelse pop\n/Notice (a (nested\\) ) string) readonly def\n"
+         "/Blob <0A0b> def /D << /K [-.5 1.5e-3 +2 3E4] >> def //StandardEncoding pop\n"
+         "/RD{string currentfile exch readstring pop}executeonly def /ND {RD} def\n% xput 12ud\n"
+         "/Encoding StandardEncoding def\ncurrentdict end\ncurrentfile eexec\n",
+         "%%BeginFont:F?\n/FontName /F? def\nFontDirectory/Synthetic known{/Synthetic findfont dup"
+         "/UniqueID known{dup/UniqueID get 16#FF eq}{pop false}ifelse}{false}ifelse pop\n"
+         "/Notice (a (nested\\) ) string) readonly def\n/Blob <0A0b> def /D << /K [-.5 1.5e-3 +2 3E4] >> def "
+         "//StandardEncoding pop\n/RD{string currentfile exch readstring pop}executeonly def /ND {RD} def\n"
+         "% xput 12ud\n"
+             + encodingAB + "currentdict end\ncurrentfile eexec\n"},
         {"CR line ends come out as LF",
          "%!FontType1\r/FontName /Synthetic def\r/Encoding StandardEncoding def\rcurrentdict end\rcurrentfile eexec\r",
          "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB + "currentdict end\ncurrentfile eexec\n"},
@@ -218,6 +234,11 @@ TEST(PSType1FontResource, TrailerIsCopiedOrTheStandardOneSupplied)
          zeros + "cleartomark\n"},
         {"no end segment: the font still ends", segmented({{1, plainHeader}, {2, "\x01"}, {1, trailer}}, false),
          trailer},
+        {"damaged padding: the standard trailer, then what followed cleartomark",
+         segmented({{1, plainHeader}, {2, "\x01"}, {1, "0000\n00x0\ncleartomark {restore}if\n"}}),
+         zeros + "cleartomark\n {restore}if\n"},
+        {"damaged padding and no cleartomark: the standard trailer alone",
+         segmented({{1, plainHeader}, {2, "\x01"}, {1, "0000\n0\xDB\xDB\n"}}), zeros + "cleartomark\n"},
         {"bytes after the end segment are ignored",
          segmented({{1, plainHeader}, {2, "\x01"}, {1, trailer}}) + "\x80\x04 junk", trailer},
     };
@@ -308,6 +329,7 @@ TEST(PSType1FontResource, DamagedFilesAreRefusedBeforeAnyByte)
 {
     const std::string binary = "\x01\x02";
     const std::string header = plainHeader;
+    const std::string eexec = "currentdict end\ncurrentfile eexec\n";
     const std::string good = segmented({{1, header}, {2, binary}, {1, trailer}});
     const auto withLength = [&](uint32_t length) {
         std::string file = segmented({{1, header}}, false);
@@ -343,6 +365,15 @@ TEST(PSType1FontResource, DamagedFilesAreRefusedBeforeAnyByte)
         {"the eexec line before the name", segmented({{1, "currentfile eexec\n/FontName /X def\n"}, {2, binary}}), 97},
         {"a FontName that is only a comment", segmented({{1, "% /FontName /X def\ncurrentfile eexec\n"}, {2, binary}}),
          97},
+        // Damaged text, which would end the job where the font is defined.
+        {"a name defined nowhere", segmented({{1, "/FontName /X def\n/v (1) readonlhmtxf def\n" + eexec}, {2, binary}}),
+         97},
+        {"a number that is none", segmented({{1, "/FontName /X def\n12ud 6 put\n" + eexec}, {2, binary}}), 97},
+        {"a string without its end", segmented({{1, "/FontName /X def\n/N (open def\n" + eexec}, {2, binary}}), 97},
+        {"a procedure without its start", segmented({{1, "/FontName /X def\n/P 1 } def\n" + eexec}, {2, binary}}), 97},
+        {"a dictionary without its end", segmented({{1, "/FontName /X def\n/D << /K 1 def\n" + eexec}, {2, binary}}),
+         97},
+        {"a lone '>'", segmented({{1, "/FontName /X def\n/B 0A> def\n" + eexec}, {2, binary}}), 97},
     };
     const kvpsTest::LogCapture quiet;
     const auto draw = [](FontTestDocument& document, bool text) {
