@@ -3,28 +3,55 @@
 #include "core/Exception.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <utility>
 
 namespace Core::IO {
 
 namespace {
 
-// The size of a transparent huge page on x86-64: one page fault fills a whole block.
-constexpr size_t blockSize = size_t{2} << 20;
+// The memory part grows in blocks that double from the first to the largest, the size of a
+// transparent huge page on x86-64 (one page fault fills a whole block), and stay at that size:
+// a short document takes a small block, a long one few large ones.
+constexpr size_t firstBlock = size_t{64} << 10;
+constexpr size_t largestBlock = size_t{2} << 20;
+constexpr int growingBlocks = std::countr_zero(largestBlock / firstBlock);
+// Where the first block of the largest size starts.
+constexpr uint64_t steadyStart = uint64_t{firstBlock} * ((uint64_t{1} << growingBlocks) - 1);
+
+size_t capacityOf(size_t block)
+{
+    return block < static_cast<size_t>(growingBlocks) ? firstBlock << block : largestBlock;
+}
+
+// The block that holds byte `offset` of the memory part, and where in it the byte lies.
+std::pair<size_t, size_t> locate(uint64_t offset)
+{
+    if (offset < steadyStart) {
+        const auto block = static_cast<size_t>(std::bit_width(offset / firstBlock + 1) - 1);
+        return {block, static_cast<size_t>(offset - uint64_t{firstBlock} * ((uint64_t{1} << block) - 1))};
+    }
+    const uint64_t steady = offset - steadyStart;
+    return {static_cast<size_t>(growingBlocks) + static_cast<size_t>(steady / largestBlock),
+            static_cast<size_t>(steady % largestBlock)};
+}
 // Large enough that a copy from the file costs few system calls, small enough to stay out of the
 // peak memory.
 constexpr size_t copyBlock = size_t{1} << 20;
 
-uint8_t* newBlock()
+uint8_t* newBlock(size_t size)
 {
-    auto* block = static_cast<uint8_t*>(std::aligned_alloc(blockSize, blockSize));
+    auto* block = static_cast<uint8_t*>(size == largestBlock ? std::aligned_alloc(largestBlock, largestBlock)
+                                                             : std::malloc(size));
     if (!block)
         throw std::bad_alloc();
 #ifdef MADV_HUGEPAGE
     // Only advice: without large pages the block is backed page by page as usual.
-    ::madvise(block, blockSize, MADV_HUGEPAGE);
+    if (size == largestBlock)
+        ::madvise(block, largestBlock, MADV_HUGEPAGE);
 #endif
     return block;
 }
@@ -37,11 +64,11 @@ size_t SpillStream::appendToMemory(const uint8_t* data, size_t count)
         return 0;
     count = static_cast<size_t>(std::min<uint64_t>(count, memoryCap - memoryBytes));
     for (size_t done = 0; done < count;) {
-        const size_t within = static_cast<size_t>(memoryBytes % blockSize);
-        if (within == 0 && memoryBytes / blockSize == blocks.size())
-            blocks.emplace_back(newBlock());
-        const size_t piece = std::min(count - done, blockSize - within);
-        std::memcpy(blocks[static_cast<size_t>(memoryBytes / blockSize)].get() + within, data + done, piece);
+        const auto [block, within] = locate(memoryBytes);
+        if (block == blocks.size())
+            blocks.emplace_back(newBlock(capacityOf(block)));
+        const size_t piece = std::min(count - done, capacityOf(block) - within);
+        std::memcpy(blocks[block].get() + within, data + done, piece);
         memoryBytes += piece;
         done += piece;
     }
@@ -52,9 +79,9 @@ template <class Sink>
 void SpillStream::forMemoryRange(uint64_t offset, size_t count, Sink&& sink) const
 {
     while (count > 0) {
-        const size_t within = static_cast<size_t>(offset % blockSize);
-        const size_t piece = std::min(count, blockSize - within);
-        sink(blocks[static_cast<size_t>(offset / blockSize)].get() + within, piece);
+        const auto [block, within] = locate(offset);
+        const size_t piece = std::min(count, capacityOf(block) - within);
+        sink(blocks[block].get() + within, piece);
         offset += piece;
         count -= piece;
     }

@@ -54,8 +54,8 @@ private:
     size_t readFile(uint64_t offset, uint8_t* buffer, size_t count);
 
     size_t memoryCap;
-    // Fixed blocks, never moved once written: growing costs no copy, and a block is the unit the
-    // kernel can back with one large page.
+    // Blocks never moved once written: growing costs no copy, and a block of the largest size is
+    // the unit the kernel can back with one large page.
     std::vector<Block> blocks;
     uint64_t memoryBytes = 0;
     TmpFile file;

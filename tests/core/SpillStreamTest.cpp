@@ -28,7 +28,8 @@ std::string copied(Core::IO::SpillStream& stream, uint64_t offset, uint64_t coun
     return std::string(target.data().begin(), target.data().end());
 }
 
-// Caps below, at and beyond what is written, and across the 2 MiB blocks of the memory part.
+// Caps below, at and beyond what is written, and across the blocks of the memory part (which
+// double from 64 KiB to 2 MiB: edges at 64 KiB, 192 KiB, ..., 4032 KiB, then every 2 MiB).
 TEST(CoreSpillStream, ReadsBackInOrderWhateverPartIsInTheFile)
 {
     const kvpsTest::PrivateTempDirectory temporary;
@@ -37,8 +38,10 @@ TEST(CoreSpillStream, ReadsBackInOrderWhateverPartIsInTheFile)
     const std::vector<uint8_t> bytes = pattern(total);
     const std::string expected(bytes.begin(), bytes.end());
     const size_t pieces[] = {1, 7, 65536, 300000, size_t{3} << 20};
-    for (const size_t cap : {size_t{0}, size_t{1}, size_t{100000}, size_t{2} << 20, (size_t{2} << 20) + 3, total,
-                             total + 1, size_t{64} << 20}) {
+    const size_t steady = size_t{4032} << 10;
+    for (const size_t cap :
+         {size_t{0}, size_t{1}, size_t{65536}, size_t{100000}, size_t{192} << 10, size_t{2} << 20,
+          (size_t{2} << 20) + 3, steady - 1, steady, steady + 1, total, total + 1, size_t{64} << 20}) {
         SCOPED_TRACE(cap);
         {
             Core::IO::SpillStream stream(cap);
@@ -57,7 +60,8 @@ TEST(CoreSpillStream, ReadsBackInOrderWhateverPartIsInTheFile)
             EXPECT_TRUE(copied(stream, 0, total) == expected);
             // Ranges that start, end and cross at the cap and at block edges.
             for (const uint64_t offset :
-                 {uint64_t{0}, uint64_t{cap > 0 ? cap - 1 : 0}, uint64_t{2} << 20, uint64_t{total - 5}}) {
+                 {uint64_t{0}, uint64_t{cap > 0 ? cap - 1 : 0}, uint64_t{65535}, uint64_t{192} << 10, uint64_t{2} << 20,
+                  uint64_t{steady - 2}, uint64_t{total - 5}}) {
                 if (offset > total)
                     continue;
                 const uint64_t count = std::min<uint64_t>(total - offset, 3000000);
