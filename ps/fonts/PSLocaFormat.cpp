@@ -81,4 +81,19 @@ bool PSLocaFormat::clampOffsets(Core::ByteArray& font)
     return clamped;
 }
 
+bool PSLocaFormat::fitGlyphCount(Core::ByteArray& font)
+{
+    const std::optional<LocaTables> tables = LocaTables::of(font);
+    if (!tables)
+        return false;
+    const uint8_t* field = font.ptr() + tables->head.offset + indexToLocFormatAt;
+    const uint32_t entries = tables->loca.length / ((field[0] << 8 | field[1]) == 1 ? 4 : 2);
+    uint8_t* count = font.ptr() + tables->maxp.offset + glyphCountAt;
+    if (entries == 0 || static_cast<uint32_t>(count[0] << 8 | count[1]) + 1 <= entries)
+        return false;
+    count[0] = static_cast<uint8_t>((entries - 1) >> 8);
+    count[1] = static_cast<uint8_t>(entries - 1);
+    return true;
+}
+
 } // namespace Drawing::PS

@@ -6,10 +6,11 @@
 
 namespace Drawing::PS {
 
-// The offset size of a TrueType font's loca. head's indexToLocFormat is 0 (two-byte offsets) or 1
-// (four-byte ones); interpreters read any other value their own way (one as long, another as a
-// shift), so a damaged field broke the font's definition in the job. Such a value is settled by
-// loca's own length.
+// How a TrueType font's loca reads, settled in the data handed to the converters where damage
+// would have them write a font that breaks its definition in the job. The offset size: head's
+// indexToLocFormat is 0 (two-byte offsets) or 1 (four-byte ones); interpreters read any other
+// value their own way (one as long, another as a shift), so such a value is settled by loca's
+// own length. The offsets themselves, and how many there are.
 class PSLocaFormat {
 public:
     // True for four-byte offsets: the field says so, or, for a value other than 0 and 1, loca holds
@@ -25,6 +26,11 @@ public:
     // without a readable head, maxp, loca or glyf, or whose offsets are two-byte ones, is left
     // as it is.
     static bool clampOffsets(Core::ByteArray& font);
+    // FoFi reads maxp's count of glyphs and one more offsets from loca, past its end if loca
+    // holds fewer: the bytes of the tables after it become offsets (negative ones among them,
+    // see clampOffsets). A count beyond what loca holds becomes that; true when it did. Call it
+    // once the size is settled.
+    static bool fitGlyphCount(Core::ByteArray& font);
 };
 
 } // namespace Drawing::PS

@@ -26,6 +26,7 @@ std::unique_ptr<FoFiTrueType> converterOver(Core::ByteArray& data)
     PSGlyphNameWalk::hideWhenCostly(data);
     PSLocaFormat::settle(data);
     PSLocaFormat::clampOffsets(data);
+    PSLocaFormat::fitGlyphCount(data);
     return FoFiTrueType::make(data.ptr(), static_cast<int>(data.size()));
 }
 

@@ -81,16 +81,18 @@ bool closesDictionary(std::string_view line)
     return false;
 }
 
-// Lines that hold more than an encoding: they end it and are never dropped with it.
+// Lines that hold more than an encoding: they end it and are never dropped with it. A comment
+// holds nothing, whatever it names.
 bool holdsMoreThanAnEncoding(std::string_view line)
 {
-    return contains(line, "currentdict") || contains(line, "eexec") || contains(line, "/FontName");
+    const std::string_view code = line.substr(0, line.find('%'));
+    return contains(code, "currentdict") || contains(code, "eexec") || contains(code, "/FontName");
 }
 
 // Reads an old encoding's text, token by token, across lines: "StandardEncoding def", or
 // "256 array", "0 1 255 {1 index exch /.notdef put} for", "dup <code> /<name> put" entries and
 // the closing "readonly def" in any spread over lines; a line that starts as an entry is the
-// encoding's whole.
+// encoding's whole, and a comment among them goes with it.
 class EncodingReader {
 public:
     // Consumes the encoding's part of the line; returns where it ends in the line.
@@ -102,6 +104,8 @@ public:
         const bool entryLine = Tokens(line).next() == "dup";
         for (size_t before = 0; !closed; before = tokens.end()) {
             const std::string_view token = tokens.next();
+            if (token.starts_with('%'))
+                return line.size();
             if (token.empty() || !take(token, tokens)) {
                 if (!token.empty() && entryLine)
                     return line.size();

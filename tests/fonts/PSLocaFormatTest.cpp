@@ -70,9 +70,11 @@ TEST(PSLocaFormat, OtherValuesThanZeroAndOneAreSettledByTheLengthOfLoca)
 }
 
 // Handed-over TrueType fonts with a damaged loca drew nothing and broke the job: a head that
-// says 8 (its loca short), and a long loca with an offset of 2^31 or more, which the converter
-// reads as a negative int and turned into a glyf of 2 GB in the directory it wrote (rangecheck
-// in definefont, in both). Their square now shows, one-byte and two-byte, at both levels.
+// says 8 (its loca short); a long loca with an offset of 2^31 or more, which the converter reads
+// as a negative int and turned into a glyf of 2 GB in the directory it wrote; a maxp counting
+// more glyphs than loca holds, so that the converter read the next table as offsets (all found
+// by fuzzing; rangecheck in definefont in each). Their square now shows, one-byte and two-byte,
+// at both levels.
 TEST(PSLocaFormat, HandedOverFontWithADamagedLocaDrawsItsGlyphs)
 {
     const std::string negativeOffset = fontWithField(
@@ -84,8 +86,18 @@ TEST(PSLocaFormat, HandedOverFontWithADamagedLocaDrawsItsGlyphs)
     EXPECT_EQ(kvpsTest::tableField(clamped.view(), "loca", 5 * 4, 4),
               kvpsTest::tableField(clamped.view(), "loca", 6 * 4, 4))
         << "the offset is glyf's end, as the last one is";
+    // What follows loca in the file: more offsets to a converter that takes maxp's count.
+    const std::string countBeyondLoca = fontWithField(1, true, [](TinyTrueType& font) {
+        kvpsTest::setBigEndian(font.tables["maxp"], 4, 6000, 2);
+        font.tables["zzzz"] = std::string(1024, '\x80');
+    });
+    Core::ByteArray fitted{std::string_view(countBeyondLoca)};
+    EXPECT_TRUE(PSLocaFormat::fitGlyphCount(fitted));
+    EXPECT_EQ(kvpsTest::tableField(fitted.view(), "maxp", 4, 2), 6u) << "the seven offsets loca holds";
+    EXPECT_FALSE(PSLocaFormat::fitGlyphCount(healthy));
     for (const auto& [name, program] :
-         {std::pair{"head says 8", fontWithField(8, false)}, std::pair{"an offset of 0x82910000", negativeOffset}}) {
+         {std::pair{"head says 8", fontWithField(8, false)}, std::pair{"an offset of 0x82910000", negativeOffset},
+          std::pair{"maxp counting 6000 glyphs", countBeyondLoca}}) {
         for (const int level : {2, 3}) {
             for (const bool twoByte : {false, true}) {
                 SCOPED_TRACE(std::string(name) + " at level " + std::to_string(level)

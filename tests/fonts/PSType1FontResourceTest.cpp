@@ -149,6 +149,12 @@ TEST(PSType1FontResource, RewritesTheHeaderAndCopiesTheRest)
          "/FontName /Synthetic def\n/Encoding 256 array\ndup 65 /A put\ndup 189 /x xput readonly def\n"
          "dup 67 /C put\nreadonly def\n/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n",
          "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB + "/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n"},
+        {"a comment among the entries goes with the encoding, even one that names eexec",
+         "/FontName /Synthetic def\n/Encoding 256 %!x eexec\ndup 65 /A put\n %!FontType1 x eexec y\ndup 66 /B put % "
+         "eexec\n"
+         "dup 67 /C put\n"
+         "readonly def\n/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n",
+         "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB + "/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n"},
         {"an encoding before the name is replaced too",
          "/Encoding StandardEncoding def\n/FontName /Synthetic def\ncurrentdict end\ncurrentfile eexec\n",
          "%%BeginFont:F?\n" + encodingAB + "/FontName /F? def\ncurrentdict end\ncurrentfile eexec\n"},
