@@ -159,10 +159,10 @@ void PSDocument::writePatternSelection(const PatternBrush& pattern)
     }
     const Core::String key = cell.getHashKey();
     registry->addPattern(key, cell);
-    // In a fragment or cell the transform of the place it will be drawn at is unknown here: a
-    // placement may still shrink the cell below what makepattern takes (rangecheck). There the
-    // interpreter decides, and a cell too small to make paints nothing.
-    const bool placedLater = getType() == OutputTypePostScriptFragment;
+    // In a fragment or cell (no page store) the transform of the place it will be drawn at is
+    // unknown here: a placement may still shrink the cell below what makepattern takes
+    // (rangecheck). There the interpreter decides, and a cell too small to make paints nothing.
+    const bool placedLater = !pageStore;
     PSLine line;
     if (placedLater)
         line.text("mark {");

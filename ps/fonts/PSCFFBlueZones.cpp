@@ -3,7 +3,6 @@
 #include "fonts/PSCFFReader.h"
 
 #include <algorithm>
-#include <string>
 
 namespace Drawing::PS {
 
@@ -100,17 +99,14 @@ private:
 
 } // namespace
 
-Core::ByteArray PSCFFBlueZones::withPairedZones(const Core::ByteArray& cff)
+// Mended in place: the program is handed over by value, and most come back as they are.
+Core::ByteArray PSCFFBlueZones::withPairedZones(Core::ByteArray cff)
 {
     const std::string_view program = CFF::CffReader::skipLeadingByte(cff.view());
-    const std::vector<size_t> odd = ZoneMender(program).oddZones();
-    if (odd.empty())
-        return cff;
-    std::string mended(cff.view());
     const size_t skipped = cff.size() - program.size();
-    for (const size_t at : odd)
-        mended[skipped + at] = reservedOperator;
-    return Core::ByteArray(std::string_view(mended));
+    for (const size_t at : ZoneMender(program).oddZones())
+        cff.ptr()[skipped + at] = reservedOperator;
+    return cff;
 }
 
 } // namespace Drawing::PS

@@ -12,7 +12,7 @@ namespace Drawing::PS {
 // keeps its glyphs and loses only the broken hint. Other programs come back as they are.
 class PSCFFBlueZones {
 public:
-    static Core::ByteArray withPairedZones(const Core::ByteArray& cff);
+    static Core::ByteArray withPairedZones(Core::ByteArray cff);
 };
 
 } // namespace Drawing::PS
