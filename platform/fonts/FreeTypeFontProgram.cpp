@@ -227,7 +227,7 @@ KerningValue FreeTypeFontProgram::getKerning(int first, int second, bool secondI
     // sources cost far more than a look-up (FreeType searches its table, GPOS is shaped).
     {
         const std::lock_guard lock(kerningMutex);
-        if (const std::optional<KerningValue> found = kerningPairs.find(first, second))
+        if (const KerningValue* found = kerningPairs.find(first, second))
             return *found;
     }
     const KerningValue result = kernTable ? tableKerning(first, second) : shapedKerning(first, second);

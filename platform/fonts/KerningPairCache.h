@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace Drawing::Fonts {
@@ -14,17 +13,19 @@ namespace Drawing::Fonts {
 // Not synchronised: its owner locks.
 class KerningPairCache {
 public:
-    // Inline, as text looks a pair up for every glyph.
-    std::optional<KerningValue> find(int first, int second) const
+    // The answer kept for the pair, or nullptr; valid until the next insert. Inline, as text looks
+    // a pair up for every glyph, and a pointer: an optional of this small struct went back and
+    // forth through the stack in pieces whose reads waited for the writes.
+    const KerningValue* find(int first, int second) const
     {
         if (slots.empty())
-            return std::nullopt;
+            return nullptr;
         const uint64_t key = keyOf(first, second);
         for (size_t at = slotOf(key);; at = (at + 1) & (slots.size() - 1)) {
             if (slots[at].key == key)
-                return slots[at].value;
+                return &slots[at].value;
             if (slots[at].key == emptyKey)
-                return std::nullopt;
+                return nullptr;
         }
     }
     // Keeps the first answer given for a pair.

@@ -136,7 +136,7 @@ private:
     {
         // The cache does not tell marks apart; the program never kerns one.
         if (!secondIsMark) {
-            if (const std::optional<Fonts::KerningValue> known = kerningPairs.find(first, second))
+            if (const Fonts::KerningValue* known = kerningPairs.find(first, second))
                 return *known;
         }
         return askKerning(first, second, secondIsMark);

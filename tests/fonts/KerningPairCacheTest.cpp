@@ -12,7 +12,7 @@ using Drawing::Fonts::KerningValue;
 TEST(KerningPairCache, FindsEveryPairItWasGivenAcrossGrowth)
 {
     KerningPairCache cache;
-    EXPECT_FALSE(cache.find(1, 2).has_value());
+    EXPECT_EQ(cache.find(1, 2), nullptr);
     const auto valueOf = [](int first, int second) {
         return KerningValue{(first + second) % 3 != 0, static_cast<float>(first * 7 - second)};
     };
@@ -23,15 +23,15 @@ TEST(KerningPairCache, FindsEveryPairItWasGivenAcrossGrowth)
     EXPECT_EQ(cache.size(), 3600u);
     for (int first = 0; first < 60; ++first) {
         for (int second = 0; second < 60; ++second) {
-            const auto found = cache.find(first, second);
-            ASSERT_TRUE(found.has_value()) << first << " " << second;
+            const KerningValue* found = cache.find(first, second);
+            ASSERT_NE(found, nullptr) << first << " " << second;
             EXPECT_EQ(found->found, valueOf(first, second).found);
             EXPECT_EQ(found->value, valueOf(first, second).value);
         }
     }
-    EXPECT_FALSE(cache.find(60, 0).has_value());
-    EXPECT_FALSE(cache.find(0, 60).has_value());
-    EXPECT_FALSE(cache.find(65535, 65535).has_value());
+    EXPECT_EQ(cache.find(60, 0), nullptr);
+    EXPECT_EQ(cache.find(0, 60), nullptr);
+    EXPECT_EQ(cache.find(65535, 65535), nullptr);
 
     cache.insert(3, 4, KerningValue{true, 999});
     EXPECT_EQ(cache.find(3, 4)->value, valueOf(3, 4).value);
