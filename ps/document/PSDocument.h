@@ -312,8 +312,6 @@ protected:
     // Finished pages, in order; and the stream each page is written into, reused page after page.
     SmartPtr<Core::IO::SpillStream> pageStore;
     SmartPtr<Core::IO::MemoryStream> pageBuffer;
-    // The Bézier points of the ellipse being written, kept so that an ellipse allocates nothing.
-    Core::Vector<XPointF> ellipsePoints;
     SmartPtr<PSGraphicsState> graphicsState;
     // Shared with the fragments and pattern cells this document creates; only the document that
     // made it writes it, so only that one answers for what it holds.

@@ -32,8 +32,8 @@ PSLine& point(PSLine& line, float x, float y)
     return line.fixed3Pair(x, y);
 }
 
-// The points of an ellipse's four curves as bezierArc makes them: five x and five y values, each
-// point a pair of indices into them.
+// The points of an ellipse's four curves as bezierArc makes them: each a pair of indices into the
+// five x and five y values of Util::ellipseValues.
 constexpr int ellipseLayout[16][2] = {
     {0, 0}, {0, 1}, {1, 2}, {2, 2}, {2, 2}, {3, 2}, {4, 1}, {4, 0},
     {4, 0}, {4, 3}, {3, 4}, {2, 4}, {2, 4}, {1, 4}, {0, 3}, {0, 0},
@@ -44,23 +44,15 @@ constexpr int ellipseLayout[16][2] = {
 // when first written.
 class EllipseNumbers {
 public:
-    // The values of `points`, which bezierArc made for a whole ellipse. Bounds beyond the float
-    // range (a centre and radius each finite) give infinite or NaN values: those are refused.
-    static EllipseNumbers of(const Core::Vector<XPointF>& points)
+    // The values of the ellipse's quarters. Bounds beyond the float range (a centre and radius
+    // each finite) give infinite or NaN values: those are refused.
+    static EllipseNumbers of(const Util::EllipseValues& values)
     {
-        if (points.size() != std::size(ellipseLayout))
-            Core::raise(Core::UnreacheableCodeException("an ellipse of other than four quarters"), __FILE__, __LINE__);
-        EllipseNumbers numbers({points[0].x, points[2].x, points[3].x, points[5].x, points[6].x},
-                               {points[0].y, points[1].y, points[2].y, points[9].y, points[10].y});
+        EllipseNumbers numbers(values);
         if (!std::all_of(std::begin(numbers.values), std::end(numbers.values),
                          [](float v) { return std::isfinite(v); }))
             Core::raise(Core::InvalidArgumentException("an ellipse whose outline leaves the range of coordinates"),
                         __FILE__, __LINE__);
-        for (size_t i = 0; i < points.size(); ++i) {
-            if (!(points[i].x == numbers.x(ellipseLayout[i][0])) || !(points[i].y == numbers.y(ellipseLayout[i][1])))
-                Core::raise(Core::UnreacheableCodeException("an ellipse's points off the layout of its quarters"),
-                            __FILE__, __LINE__);
-        }
         return numbers;
     }
 
@@ -96,10 +88,10 @@ private:
         }
     };
 
-    EllipseNumbers(const std::array<float, 5>& x, const std::array<float, 5>& y)
+    explicit EllipseNumbers(const Util::EllipseValues& ellipse)
     {
-        std::copy(x.begin(), x.end(), values);
-        std::copy(y.begin(), y.end(), values + 5);
+        std::copy(std::begin(ellipse.x), std::end(ellipse.x), values);
+        std::copy(std::begin(ellipse.y), std::end(ellipse.y), values + 5);
     }
 
     // The text of value `index`, formatted when first asked for.
@@ -280,10 +272,7 @@ void PSDocument::drawEllipse(float cx, float cy, float rx, float ry)
     PSDrawingCheck::requireBoundedDashes(state.getStroke().get(),
                                          [&] { return 4 * (std::fabs(double{rx}) + std::fabs(ry)); });
     // The outline is made and checked before anything is written.
-    Core::Vector<XPointF>& points = ellipsePoints;
-    points.clear();
-    Util::bezierArc(cx - rx, cy - ry, cx + rx, cy + ry, 0, 360, points);
-    EllipseNumbers numbers = EllipseNumbers::of(points);
+    EllipseNumbers numbers = EllipseNumbers::of(Util::ellipseValues(cx - rx, cy - ry, cx + rx, cy + ry));
     if (!prepareShape())
         return;
     std::optional<PSSaveLevel> level;

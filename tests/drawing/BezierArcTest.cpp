@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 using Drawing::XPointF;
 
@@ -97,4 +100,46 @@ TEST(DrawingBezierArc, SweepIsSplitIntoSegmentsOfAtMostNinetyDegrees)
     EXPECT_THROW(Drawing::Util::bezierArc(0, 0, 1, 1, 0, std::numeric_limits<float>::quiet_NaN(), points),
                  Core::InvalidArgumentException);
     EXPECT_TRUE(points.empty());
+}
+
+// The values an ellipse is written from are those of the whole-turn arc, bit for bit: the default
+// form writes the arc's points from them, so any difference would change bytes and pixels.
+TEST(DrawingBezierArc, EllipseValuesAreTheWholeTurnArcsOwn)
+{
+    struct Box {
+        float x1, y1, x2, y2;
+    };
+    std::vector<Box> boxes = {{10, 10, 90, 50},
+                              {-3.5f, 7.25f, 1e-3f, 7.26f},
+                              {90, 50, 10, 10},
+                              {0, 0, 0, 0},
+                              {-1e30f, -2e30f, 1e30f, 3e30f},
+                              {1e-30f, 0, 2e-30f, 1e-38f},
+                              {412.3f, 17, 412.4f, 900.125f}};
+    // And a spread of the kind a page holds, from a fixed generator.
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1 << 24);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const float cx = 600 * next(), cy = 850 * next(), rx = 40 * next() - 5, ry = 40 * next() - 5;
+        boxes.push_back({cx - rx, cy - ry, cx + rx, cy + ry});
+    }
+    // Where each of the 16 points takes its x and y among the five values of each axis.
+    constexpr int layout[16][2] = {{0, 0}, {0, 1}, {1, 2}, {2, 2}, {2, 2}, {3, 2}, {4, 1}, {4, 0},
+                                   {4, 0}, {4, 3}, {3, 4}, {2, 4}, {2, 4}, {1, 4}, {0, 3}, {0, 0}};
+    for (const Box& box : boxes) {
+        Core::Vector<XPointF> points;
+        Drawing::Util::bezierArc(box.x1, box.y1, box.x2, box.y2, 0, 360, points);
+        ASSERT_EQ(points.size(), 16u);
+        const Drawing::Util::EllipseValues values = Drawing::Util::ellipseValues(box.x1, box.y1, box.x2, box.y2);
+        for (size_t i = 0; i < 16; ++i) {
+            // Bits, not values: a signed zero or a NaN must match too.
+            EXPECT_EQ(std::bit_cast<uint32_t>(points[i].x), std::bit_cast<uint32_t>(values.x[layout[i][0]]))
+                << "point " << i << " of box " << box.x1 << " " << box.y1 << " " << box.x2 << " " << box.y2;
+            EXPECT_EQ(std::bit_cast<uint32_t>(points[i].y), std::bit_cast<uint32_t>(values.y[layout[i][1]]))
+                << "point " << i << " of box " << box.x1 << " " << box.y1 << " " << box.x2 << " " << box.y2;
+        }
+    }
 }
