@@ -25,6 +25,13 @@ SubsetInputHandle inputFor(const std::vector<int>& glyphs, hb_subset_flags_t fla
             hb_set_add(glyphSet, static_cast<hb_codepoint_t>(glyph));
     }
     hb_subset_input_set_flags(input.get(), flags | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    // The layout tables go: no output of a subset writes them, and kept, they take into the
+    // subset every glyph a substitution could reach from those given (alternates, small capitals,
+    // ligatures), which nothing draws: a Latin text's DejaVu Sans came out nearly four times the
+    // size, and its subset took that much longer.
+    hb_set_t* dropped = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const char* tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "mort", "kerx"})
+        hb_set_add(dropped, hb_tag_from_string(tag, 4));
     return input;
 }
 

@@ -181,8 +181,8 @@ void cjkTextInASystemCollectionFace(PSDocument& document)
 }
 
 // Two-byte CFF programs handed over: OpenType name-keyed (level 2: a Type 0 font of the converted
-// program), a bare name-keyed one, a bare CID-keyed one whose ids are CIDs (one of them past its
-// largest CID), and the smallest CID-keyed one, whose only CID is 300.
+// program), a bare name-keyed one, a bare CID-keyed one whose ids are CIDs (one of them without a
+// glyph), and the smallest CID-keyed one, whose only CID is 300.
 void twoByteCffProgramsHandedOver(PSDocument& document)
 {
     const std::u16string cjk = u"\u4e2d\u6587\u5b57\u6f22\u3042";
@@ -209,7 +209,10 @@ void twoByteCffProgramsHandedOver(PSDocument& document)
     document.setFont(systemFont("Handed CJK", 14));
     std::vector<uint32_t> ids(cjkIds->rbegin(), cjkIds->rend());
     ids.push_back(static_cast<uint32_t>(cjkIds->at(0)));
-    ids.push_back(65000);
+    // A CID between those the program holds glyphs for: its charstring is empty.
+    const int largest = *std::max_element(cjkIds->begin(), cjkIds->end());
+    ASSERT_EQ(std::count(cjkIds->begin(), cjkIds->end(), largest - 1), 0);
+    ids.push_back(static_cast<uint32_t>(largest - 1));
     std::vector<PointF> origins;
     for (size_t i = 0; i < ids.size(); ++i)
         origins.push_back(PointF(5 + 17 * static_cast<float>(i), 100));
