@@ -9,7 +9,9 @@
 #include "drawing/Path.h"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Drawing::Fonts {
@@ -75,6 +77,10 @@ public:
     // The font file: a Type 1 font in segmented binary form (PFB), TrueType or OpenType
     // bytes, or a bare CFF font.
     virtual Core::ByteArray getFontData() const = 0;
+    // The bytes of getFontData where the program holds them as they are, for as long as the
+    // program lasts: a check that only reads them skips the copy (a system font is megabytes).
+    // Nothing where the program would have to make them.
+    virtual std::optional<std::string_view> fontDataInPlace() const { return std::nullopt; }
     // What getFontData holds.
     virtual FontType getFontType() const = 0;
     // One glyph id per UTF-16 unit of the run, so entry i belongs to run[i]; NoGlyph (-1)

@@ -281,6 +281,14 @@ FreeTypeFontProgram::getGlyphPositions(const Core::String& run, SmartPtr<Core::R
     return positions;
 }
 
+std::optional<std::string_view> FreeTypeFontProgram::fontDataInPlace() const
+{
+    const std::string_view bytes = face->getBytes()->view();
+    if (SfntDirectory::isCollection(bytes))
+        return std::nullopt;
+    return bytes;
+}
+
 Core::ByteArray FreeTypeFontProgram::getFontData() const
 {
     const Core::ByteArray& bytes = *face->getBytes();

@@ -43,6 +43,8 @@ public:
     bool canEmbed() const override { return embeddable; }
     // The file's bytes; for a face of a collection, that face as a font of its own.
     Core::ByteArray getFontData() const override;
+    // The file's bytes, unless the face is one of a collection.
+    std::optional<std::string_view> fontDataInPlace() const override;
     FontType getFontType() const override { return fontType; }
     SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool shaped) const override;
     // The kern table when the font has one (or the attached AFM), else the GPOS pair

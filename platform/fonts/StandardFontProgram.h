@@ -31,6 +31,7 @@ public:
     bool canEmbed() const override { return false; }
     // The compatible font's program in segmented binary form.
     Core::ByteArray getFontData() const override { return tables.fontData; }
+    std::optional<std::string_view> fontDataInPlace() const override { return tables.fontData.view(); }
     FontType getFontType() const override { return FontType::Type1; }
     // Type 1 fonts are not shaped: shaped and nominal glyphs are the same.
     SmartPtr<Core::RefVector<int>> getGlyphIds(const Core::String& run, bool shaped) const override;

@@ -15,8 +15,29 @@
 #include "fonts/TTFToType42.h"
 #include "syntax/PSLine.h"
 
+#include <optional>
+#include <string_view>
+
 // Font selection, substitution and the document's registry of font resources.
 namespace Drawing::PS {
+
+namespace {
+
+// The checks of a program's bytes read them where the program keeps them when it can.
+bool hasFontData(const Fonts::FontProgram& program)
+{
+    const std::optional<std::string_view> inPlace = program.fontDataInPlace();
+    return inPlace ? !inPlace->empty() : !program.getFontData().empty();
+}
+
+bool readsAsType42(const Fonts::FontProgram& program)
+{
+    if (const std::optional<std::string_view> inPlace = program.fontDataInPlace())
+        return TTFToType42::readable(*inPlace);
+    return TTFToType42::readable(program.getFontData().view());
+}
+
+} // namespace
 
 void PSDocument::setFont(SmartPtr<Font> font)
 {
@@ -119,14 +140,14 @@ SmartPtr<PSFontResource> PSDocument::createFontResource(SmartPtr<Fonts::FontProg
     case Fonts::FontType::Type1:
         if (!program->canEmbed() && crtPSFontIsStd(Core::String(program->getMetrics().postScriptName)))
             return withPrintableCodes(new PSStdAdobeFontResource(font, program, family, kerning));
-        if (program->getFontData().empty())
+        if (!hasFontData(*program))
             return substituteResource(*program);
         return withPrintableCodes(new PSType1FontResource(font, program, family, kerning));
     case Fonts::FontType::TrueType:
         if (program->isEmbeddedProgram())
             return withDenseTwoByteCodes(SmartPtr<PSFontResource>(
                 new PSPDFTTFEmbeddedFontResource(font, program, family, kerning, settings.languageLevel == 2)));
-        if (program->canEmbed() && TTFToType42(program->getFontData()).parsedOk()) {
+        if (program->canEmbed() && readsAsType42(*program)) {
             // Compact output spends a byte a glyph and only the outlines shown.
             if (settings.compact)
                 return SmartPtr<PSFontResource>(new PSTTFOneByteFontResource(font, program, family, kerning));

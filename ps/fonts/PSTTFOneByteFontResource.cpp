@@ -5,6 +5,8 @@
 #include "fonts/TTFToType42.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace Drawing::PS {
 
@@ -26,10 +28,12 @@ WrittenProgram writtenProgram(const Fonts::FontProgram& program, const std::vect
     }
     std::sort(shown.begin(), shown.end());
     shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
-    Core::ByteArray whole = program.getFontData();
     Fonts::FontProgram::RenumberedSubset cut = program.subsetRenumbered(shown);
-    if (cut.font.size() == 0 || cut.font.size() >= whole.size() || !TTFToType42(cut.font).parsedOk())
-        return {std::move(whole), glyphsByCode};
+    // The whole program is copied only when it is what gets written.
+    const std::optional<std::string_view> inPlace = program.fontDataInPlace();
+    const size_t wholeSize = inPlace ? inPlace->size() : program.getFontData().size();
+    if (cut.font.size() == 0 || cut.font.size() >= wholeSize || !TTFToType42::readable(cut.font.view()))
+        return {program.getFontData(), glyphsByCode};
     WrittenProgram written{std::move(cut.font), glyphsByCode};
     // A glyph the cut left out shows .notdef, as an id the font lacks does.
     for (int& glyph : written.idsByCode) {

@@ -193,33 +193,40 @@ GlyphLayout layoutGlyphs(BigEndianReader& reader, uint32_t locaOffset, uint32_t 
 
 TTFToType42::TTFToType42(Core::ByteArray data) : fontData(std::move(data))
 {
-    parse();
+    parse(fontData.view());
+}
+
+bool TTFToType42::readable(std::string_view fontData)
+{
+    TTFToType42 font;
+    font.parse(fontData);
+    return font.parsed;
 }
 
 TTFToType42::TTFToType42(const Fonts::FontProgram& program, const std::set<int>& glyphIds)
 {
     const std::vector<int> glyphs(glyphIds.begin(), glyphIds.end());
     fontData = program.subset(glyphs);
-    parse();
+    parse(fontData.view());
     if (parsed)
         return;
     Core::VariantArray arguments;
     arguments.add(Core::String(program.getMetrics().postScriptName));
     Core::Log::warning(Core::String::formatS(41007, arguments));
     fontData = program.getFontData();
-    parse();
+    parse(fontData.view());
 }
 
-void TTFToType42::parse()
+void TTFToType42::parse(std::string_view data)
 {
     tables.clear();
     parsed = false;
-    BigEndianReader reader(fontData.view());
+    BigEndianReader reader(data);
     const uint16_t numTables = reader.u16(4);
     for (size_t i = 0; i < numTables; ++i) {
         const size_t record = 12 + 16 * i;
         Table table{reader.u32(record), reader.u32(record + 4), reader.u32(record + 8), reader.u32(record + 12)};
-        if (reader.readOutside() || uint64_t{table.offset} + table.length > fontData.size())
+        if (reader.readOutside() || uint64_t{table.offset} + table.length > data.size())
             return;
         tables.push_back(table);
     }

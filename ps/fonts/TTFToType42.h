@@ -27,6 +27,8 @@ public:
 
     // Whether the table directory and the tables a Type 42 font needs lie inside the data.
     bool parsedOk() const noexcept { return parsed; }
+    // parsedOk of the font made of `fontData`, read where it lies.
+    static bool readable(std::string_view fontData);
     int getNumGlyphs() const noexcept { return numGlyphs; }
 
     // The whole font program: "<key>_sfnts", the descendants "<key>_00", "<key>_01", … and the
@@ -46,7 +48,10 @@ private:
         uint32_t length = 0;
     };
 
-    void parse();
+    TTFToType42() = default;
+    // Reads the directory and the head and maxp tables of `data`, fontData's bytes or (for
+    // readable) those of a font not kept.
+    void parse(std::string_view data);
     const Table* findTable(uint32_t tag) const;
     // "/<name>[" and the strings of the rebuilt font (in base 85 with `base85`), then "] def".
     void appendSfnts(std::string& out, std::string_view name, bool base85 = false) const;

@@ -304,6 +304,8 @@ TEST(TTFToType42, MalformedFontsAreRefusedOrWrittenInsideTheirData)
     for (const auto& c : cases) {
         const TTFToType42 converter{Core::ByteArray(std::string_view(c.bytes))};
         EXPECT_EQ(converter.parsedOk(), c.parses) << c.name;
+        // The check of bytes read in place, which choosing a font's resource makes.
+        EXPECT_EQ(TTFToType42::readable(c.bytes), c.parses) << c.name;
         if (!c.parses) {
             EXPECT_THROW(converter.fontText("F7"), Core::Exception) << c.name;
             continue;
