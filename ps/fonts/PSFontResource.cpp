@@ -202,6 +202,13 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
     const Core::RefVector<int>& glyphs = *glyphIds;
     const bool twoByte = is16Bit();
     const int unitsPerEm = program.getMetrics().unitsPerEm > 0 ? program.getMetrics().unitsPerEm : 1000;
+    // A division by units of a power of two (TrueType's 1024 or 2048) is exactly a
+    // multiplication, which takes a fraction of a division's time on every glyph.
+    const bool unitsArePowerOfTwo = (unitsPerEm & (unitsPerEm - 1)) == 0;
+    const double perUnit = 1.0 / unitsPerEm;
+    const auto inTextSpace = [&](double fontUnits) {
+        return unitsArePowerOfTwo ? fontUnits * perUnit : fontUnits / unitsPerEm;
+    };
     const bool rightToLeft = run.isRTL();
     double advance = 0;
     content->reservePieces(glyphs.size(), glyphs.size() * (kerning ? 8 : 4));
@@ -256,7 +263,7 @@ SmartPtr<PSTextContent> PSFontResource::getTextContent(const Fonts::FontScript& 
             out = std::copy_n(number, numberLength, out);
         content->endPiece(out);
         advance += adjustment;
-        advance += static_cast<double>(program.getGlyphAdvance(glyph)) * size / unitsPerEm;
+        advance += inTextSpace(static_cast<double>(program.getGlyphAdvance(glyph)) * size);
     }
     if (rightToLeft)
         content->reversePieces();
