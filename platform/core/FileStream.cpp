@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,16 @@ void FileStream::writeThrough(const uint8_t* data, size_t count)
         data += written;
         count -= static_cast<size_t>(written);
     }
+}
+
+void FileStream::reserve(uint64_t bytes) noexcept
+{
+#ifdef FALLOC_FL_KEEP_SIZE
+    if (bytes <= static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+        static_cast<void>(::fallocate(descriptor.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)));
+#else
+    static_cast<void>(bytes);
+#endif
 }
 
 void FileStream::flush()

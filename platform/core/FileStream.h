@@ -3,6 +3,7 @@
 #include "core/Stream.h"
 #include "core/String.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     size_t readBytes(uint8_t* buffer, size_t count) override;
     void writeBytes(const uint8_t* data, size_t count) override;
     void flush() override;
+    // Asks the file system to set room aside for the file to grow to `bytes`, its length left as
+    // it is: writes into room set aside skip most of the file system's work for each page they
+    // fill. Only advice: where the file system has no such call, or no room, the writes go on as
+    // usual and report what fails.
+    void reserve(uint64_t bytes) noexcept;
 
 private:
     void writeThrough(const uint8_t* data, size_t count);

@@ -38,6 +38,10 @@ std::pair<size_t, size_t> locate(uint64_t offset)
     return {static_cast<size_t>(growingBlocks) + static_cast<size_t>(steady / largestBlock),
             static_cast<size_t>(steady % largestBlock)};
 }
+// The file's room is set aside ahead of its writes: at first this much, then as much again as it
+// holds, by steps of at most the largest: few calls, little set aside past the end.
+constexpr uint64_t firstReserve = uint64_t{4} << 20;
+constexpr uint64_t largestReserveStep = uint64_t{64} << 20;
 // Large enough that a copy from the file costs few system calls, small enough to stay out of the
 // peak memory.
 constexpr size_t copyBlock = size_t{1} << 20;
@@ -95,7 +99,12 @@ void SpillStream::writeBytes(const uint8_t* data, size_t count)
         return;
     if (!file.getStream())
         file.createNew(String("spill-"));
-    Stream& spill = *file.getStream();
+    FileStream& spill = *file.getStream();
+    if (fileBytes + rest > fileReserved) {
+        fileReserved =
+            std::max<uint64_t>({fileBytes + rest, fileBytes + std::min(fileBytes, largestReserveStep), firstReserve});
+        spill.reserve(fileReserved);
+    }
     if (!fileAtEnd) {
         spill.seek(0, SeekEnd);
         fileAtEnd = true;

@@ -60,6 +60,8 @@ private:
     uint64_t memoryBytes = 0;
     TmpFile file;
     uint64_t fileBytes = 0;
+    // How far the file's room is set aside.
+    uint64_t fileReserved = 0;
     // Where the file's descriptor stands: reads move it away from the end that appends need.
     bool fileAtEnd = true;
     uint64_t readPosition = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileStream.h"
 #include "core/Object.h"
 #include "core/SmartPtr.h"
 #include "core/Stream.h"
@@ -22,13 +23,13 @@ public:
     void createNew(const String& prefix);
     const String& getFileName() const noexcept { return fileName; }
     // The read-write stream on the file made by the last createNew; empty before.
-    const SmartPtr<Stream>& getStream() const noexcept { return stream; }
+    const SmartPtr<FileStream>& getStream() const noexcept { return stream; }
 
 private:
     void removeFile() noexcept;
 
     String fileName;
-    SmartPtr<Stream> stream;
+    SmartPtr<FileStream> stream;
 };
 
 } // namespace Core::IO
