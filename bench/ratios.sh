@@ -3,7 +3,8 @@
 # skew: each round runs a kvps benchmark and then the peer benchmark on the same workload, both
 # pinned to one CPU, so that the two timings of a pair share the machine's state of the moment
 # (on a host shared with others a whole process can run half as fast as the next one). Prints each
-# round's pair and ratio, then the median ratio of each workload and level.
+# round's pair and ratio, then for each workload and level the median of the rounds' ratios and
+# the ratio of the two programs' fastest rounds (each at the machine's best moment).
 #
 #   bench/ratios.sh [ROUNDS [CPU [BUILD-DIRECTORY]]]     (defaults: 5 rounds, CPU 0, build)
 #
@@ -49,14 +50,19 @@ for workload in vector text images; do
       ratio=$(awk -v a="$theirs" -v b="$ours" 'BEGIN { printf "%.1f", a / b }')
       printf '%-6s level %s round %d: kvps %8.2f ms, cairo %8.2f ms, %5s x\n' \
         "$workload" "$level" "$round" "$ours" "$theirs" "$ratio"
-      echo "$workload $level $ratio" >>"$results"
+      echo "$workload $level $ratio $ours $theirs" >>"$results"
     done
   done
 done
-echo "median ratio (CPU $cpu, $rounds rounds):"
+echo "CPU $cpu, $rounds rounds: median ratio of the rounds; ratio of the fastest rounds"
 for workload in vector text images; do
   for level in 2 3; do
-    awk -v w="$workload" -v l="$level" '$1 == w && $2 == l { print $3 }' "$results" | sort -g |
-      awk -v w="$workload" -v l="$level" '{ v[NR] = $1 } END { printf "  %-6s level %s: %s x\n", w, l, v[int((NR + 1) / 2)] }'
+    median=$(awk -v w="$workload" -v l="$level" '$1 == w && $2 == l { print $3 }' "$results" | sort -g |
+      awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    best=$(awk -v w="$workload" -v l="$level" '$1 == w && $2 == l {
+        if (ours == "" || $4 < ours) ours = $4
+        if (theirs == "" || $5 < theirs) theirs = $5
+      } END { printf "%.1f", theirs / ours }' "$results")
+    printf '  %-6s level %s: %5s x; %5s x\n' "$workload" "$level" "$median" "$best"
   done
 done
