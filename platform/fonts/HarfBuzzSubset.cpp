@@ -28,7 +28,7 @@ SubsetInputHandle inputFor(const std::vector<int>& glyphs, hb_subset_flags_t fla
     // The layout tables go: no output of a subset writes them, and kept, they take into the
     // subset every glyph a substitution could reach from those given (alternates, small capitals,
     // ligatures), which nothing draws: a Latin text's DejaVu Sans came out nearly four times the
-    // size, and its subset took that much longer.
+    // size, and took longer to make.
     hb_set_t* dropped = hb_subset_input_set(input.get(), HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (const char* tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "mort", "kerx"})
         hb_set_add(dropped, hb_tag_from_string(tag, 4));
