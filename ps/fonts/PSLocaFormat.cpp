@@ -81,6 +81,16 @@ bool PSLocaFormat::clampOffsets(Core::ByteArray& font)
     return clamped;
 }
 
+bool PSLocaFormat::holdsItsCounts(const Core::ByteArray& font)
+{
+    const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(font.view());
+    if (!directory)
+        return false;
+    const Fonts::SfntTable* head = directory->find(headTag);
+    const Fonts::SfntTable* maxp = directory->find(maxpTag);
+    return head && maxp && head->length >= indexToLocFormatAt + 2 && maxp->length >= glyphCountAt + 2;
+}
+
 bool PSLocaFormat::fitGlyphCount(Core::ByteArray& font)
 {
     const std::optional<LocaTables> tables = LocaTables::of(font);

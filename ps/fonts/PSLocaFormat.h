@@ -31,6 +31,11 @@ public:
     // see clampOffsets). A count beyond what loca holds becomes that; true when it did. Call it
     // once the size is settled.
     static bool fitGlyphCount(Core::ByteArray& font);
+    // Whether head and maxp hold the fields the converter reads from them (head's offset size,
+    // maxp's count of glyphs). It reads them where they would lie, from the next table when one
+    // is cut short, and the count so read breaks the font it writes (a loca of tens of thousands
+    // of offsets beside a maxp of one byte: rangecheck in definefont).
+    static bool holdsItsCounts(const Core::ByteArray& font);
 };
 
 } // namespace Drawing::PS

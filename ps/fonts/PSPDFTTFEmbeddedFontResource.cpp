@@ -5,7 +5,6 @@
 #include "fonts/PSFoFi.h"
 #include "fonts/PSGlyphNameWalk.h"
 #include "fonts/PSLocaFormat.h"
-#include "fonts/SfntDirectory.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,8 +19,9 @@ constexpr const char* notdef = ".notdef";
 // The converter reads the data in place, which must outlive it.
 std::unique_ptr<FoFiTrueType> converterOver(Core::ByteArray& data)
 {
-    // The converter trusts the directory; it is read with bounds first.
-    if (data.size() > static_cast<size_t>(INT_MAX) || !Fonts::SfntDirectory::read(data.view()))
+    // The converter trusts the directory and the counts in head and maxp: they are read with
+    // bounds first.
+    if (data.size() > static_cast<size_t>(INT_MAX) || !PSLocaFormat::holdsItsCounts(data))
         return nullptr;
     PSGlyphNameWalk::hideWhenCostly(data);
     PSLocaFormat::settle(data);

@@ -112,3 +112,58 @@ TEST(PSLocaFormat, HandedOverFontWithADamagedLocaDrawsItsGlyphs)
         }
     }
 }
+
+// A handed-over TrueType font whose maxp or head is cut short: the converter read the count of
+// glyphs from the next table and wrote a loca of tens of thousands of offsets beside a maxp of
+// one byte, and the interpreter refused the font and the job (rangecheck in definefont; found by
+// fuzzing). Such a font is now refused with a core exception where it is drawn, and the document
+// stays whole.
+TEST(PSLocaFormat, FontWhoseCountsAreCutShortIsRefusedWhereItIsDrawn)
+{
+    // The table after it starts with what a reader past maxp's end takes for 25,000 glyphs.
+    const std::string shortMaxp = fontWithField(1, true, [](TinyTrueType& font) {
+        font.tables["maxp"] = std::string(1, '\0');
+        font.tables["maxq"] = std::string("\x61\xa8\0\0", 4);
+    });
+    const std::string shortHead = fontWithField(1, true, [](TinyTrueType& font) { font.tables["head"].resize(40); });
+    const std::string withoutMaxp = fontWithField(1, true, [](TinyTrueType& font) { font.tables.erase("maxp"); });
+    const struct {
+        const char* name;
+        const std::string& font;
+        bool holds;
+    } cases[] = {
+        {"healthy", fontWithField(1, true), true},
+        {"a maxp of one byte", shortMaxp, false},
+        {"a head of 40 bytes", shortHead, false},
+        {"no maxp", withoutMaxp, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PSLocaFormat::holdsItsCounts(Core::ByteArray(std::string_view(c.font))), c.holds) << c.name;
+    EXPECT_FALSE(PSLocaFormat::holdsItsCounts(Core::ByteArray(std::string_view("not a font"))));
+
+    for (const int level : {2, 3}) {
+        for (const bool twoByte : {false, true}) {
+            SCOPED_TRACE("level " + std::to_string(level) + (twoByte ? ", two-byte" : ", one-byte"));
+            Drawing::PS::PSSettings settings;
+            settings.languageLevel = level;
+            const std::string document = kvpsTest::fontDocumentBytes(
+                settings, SmartPtr<Drawing::ResourceManager>(new Drawing::ResourceManagerImpl),
+                [&](kvpsTest::FontTestDocument& target) {
+                    target.startPage(Drawing::SizeF(100, 100));
+                    target.setFill(new SolidColorBrush(new RGBColor(0, 0, 0)));
+                    target.drawRectangle(60, 40, 20, 20, 0, 0);
+                    // FreeType may already refuse the font when it is handed over.
+                    try {
+                        target.getResourceManager()->addEmbeddedFont(Core::ByteArray(std::string_view(shortMaxp)),
+                                                                     Core::String("Handed"), false, false, twoByte);
+                        target.setFont(kvpsTest::font("Handed", 100));
+                        EXPECT_THROW(target.drawGlyphs({1}, {Drawing::PointF(10, 80)}), Core::Exception);
+                    } catch (const Core::Exception&) {}
+                    target.endPage();
+                });
+            const std::vector<kvpsTest::Raster> pages = kvpsTest::renderOrFail(document);
+            ASSERT_EQ(pages.size(), 1u);
+            EXPECT_TRUE(pages.front().hasInk(60, 40, 20, 20)) << "what came before the refused call is kept";
+        }
+    }
+}
