@@ -147,8 +147,19 @@ private:
             tokens.rewind(tokens.end() + loop + 3);
             return true;
         }
-        // "256 array", or the name of a predefined encoding in the first place only.
-        return isNumber(token) || (atStart && !token.starts_with('/'));
+        // "256 array" (its word may stand on the next line), a damaged value ("/Encoding 7 def",
+        // replaced as a whole), or the name of a predefined encoding in the first place only.
+        // Another number belongs to what follows the encoding: the "10" of "10 dict begin" left
+        // it, and the dictionary with it.
+        if (isNumber(token)) {
+            const size_t afterNumber = tokens.end();
+            const std::string_view following = tokens.next();
+            // What closes the encoding, or a comment, is read by the caller.
+            if (following == "def" || following.starts_with('%'))
+                tokens.rewind(afterNumber);
+            return following.empty() || following == "array" || following == "def" || following.starts_with('%');
+        }
+        return atStart && !token.starts_with('/');
     }
 
     bool first = true;

@@ -155,6 +155,14 @@ TEST(PSType1FontResource, RewritesTheHeaderAndCopiesTheRest)
          "dup 67 /C put\n"
          "readonly def\n/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n",
          "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB + "/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n"},
+        {"a number that begins the next line's text is left to it: a damaged entry, then a second header",
+         "/FontName /Synthetic def\n/Encoding 256 array\ndup 65 /A put\ndup 173 /arrow 2015 by URW\n"
+         "10 dict begin\n/PaintType 0 def\nend\ncurrentdict end\ncurrentfile eexec\n",
+         "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB
+             + "10 dict begin\n/PaintType 0 def\nend\ncurrentdict end\ncurrentfile eexec\n"},
+        {"a damaged value is replaced as a whole",
+         "/FontName /Synthetic def\n/Encoding 5021339 def\n/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n",
+         "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB + "/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n"},
         {"an encoding before the name is replaced too",
          "/Encoding StandardEncoding def\n/FontName /Synthetic def\ncurrentdict end\ncurrentfile eexec\n",
          "%%BeginFont:F?\n" + encodingAB + "/FontName /F? def\ncurrentdict end\ncurrentfile eexec\n"},
