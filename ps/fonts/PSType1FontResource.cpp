@@ -49,12 +49,13 @@ private:
     std::string text;
 };
 
-// Zeros, white space and comments: text that, run, pushes zeros and nothing else.
+// Zeros, white space and comments: text that, run, pushes zeros and nothing else. A comment
+// ends at a line end or a form feed, as the interpreter ends it.
 bool isPadding(std::string_view text)
 {
-    constexpr std::string_view zerosAndSpace("0 \t\f\0", 5);
+    constexpr std::string_view zerosAndSpace("0 \t\0", 4);
     for (size_t at = 0; at <= text.size();) {
-        const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        const size_t end = std::min(text.find_first_of("\r\n\f", at), text.size());
         const std::string_view line = text.substr(at, end - at);
         if (line.substr(0, line.find('%')).find_first_not_of(zerosAndSpace) != std::string_view::npos)
             return false;

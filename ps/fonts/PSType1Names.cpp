@@ -170,9 +170,10 @@ public:
     }
 
 private:
+    // A comment ends at a line end or a form feed, as the interpreter ends it.
     void skipComment()
     {
-        while (at < text.size() && text[at] != '\r' && text[at] != '\n')
+        while (at < text.size() && text[at] != '\r' && text[at] != '\n' && text[at] != '\f')
             ++at;
     }
 

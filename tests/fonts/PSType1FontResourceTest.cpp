@@ -251,6 +251,12 @@ TEST(PSType1FontResource, TrailerIsCopiedOrTheStandardOneSupplied)
         {"damaged padding: the standard trailer, then what followed cleartomark",
          segmented({{1, plainHeader}, {2, "\x01"}, {1, "0000\n00x0\ncleartomark {restore}if\n"}}),
          zeros + "cleartomark\n {restore}if\n"},
+        {"a comment in the padding ends at a form feed, and what follows it is damage",
+         segmented({{1, plainHeader}, {2, "\x01"}, {1, "0000 % note\f\x02\x1c % more\n0000\ncleartomark\n"}}),
+         zeros + "cleartomark\n"},
+        {"a comment in the padding that reaches the line end is padding",
+         segmented({{1, plainHeader}, {2, "\x01"}, {1, "0000 % note\n0000\ncleartomark\n"}}),
+         "0000 % note\n0000\ncleartomark\n"},
         {"damaged padding and no cleartomark: the standard trailer alone",
          segmented({{1, plainHeader}, {2, "\x01"}, {1, "0000\n0\xDB\xDB\n"}}), zeros + "cleartomark\n"},
         {"bytes after the end segment are ignored",
@@ -388,6 +394,8 @@ TEST(PSType1FontResource, DamagedFilesAreRefusedBeforeAnyByte)
         {"a dictionary without its end", segmented({{1, "/FontName /X def\n/D << /K 1 def\n" + eexec}, {2, binary}}),
          97},
         {"a lone '>'", segmented({{1, "/FontName /X def\n/B 0A> def\n" + eexec}, {2, binary}}), 97},
+        {"a name after a comment's form feed",
+         segmented({{1, "/FontName /X def\n% note\fxput\n" + eexec}, {2, binary}}), 97},
     };
     const kvpsTest::LogCapture quiet;
     const auto draw = [](FontTestDocument& document, bool text) {
