@@ -10,8 +10,9 @@ namespace {
 
 constexpr int privateOperator = 18;
 constexpr int fdArrayOperator = 1236;
-// The first of the operators the format reserves.
-constexpr char reservedOperator = 22;
+// The first of the operators the format reserves, and the byte that starts a two-byte one.
+constexpr uint8_t reservedOperator = 22;
+constexpr uint8_t escapeByte = 12;
 
 // The most values of each zone operator the converter reads; it drops the rest.
 size_t zoneLimit(int op)
@@ -27,6 +28,10 @@ size_t zoneLimit(int op)
         return 0;
     }
 }
+
+constexpr int blueFuzzOperator = 1211;
+// The interpreter's range of BlueFuzz: a value outside it ends the job in the font's definition.
+constexpr int64_t largestBlueFuzz = 1999;
 
 // How many zone values the converter takes: at most `limit`, and only up to the first whose
 // running sum (the values are deltas) is infinite or leaves an int.
@@ -47,8 +52,8 @@ class ZoneMender {
 public:
     explicit ZoneMender(std::string_view cff) : reader(cff) {}
 
-    // Where the operator byte of every zone entry with an odd count lies.
-    std::vector<size_t> oddZones() const
+    // Where the operator of every entry to drop lies.
+    std::vector<size_t> brokenEntries() const
     {
         std::vector<size_t> found;
         const std::optional<CFF::CffReader::Start> start = reader.start();
@@ -89,9 +94,19 @@ private:
         const auto begin = static_cast<size_t>(offset);
         reader.forEachOperator(begin, begin + static_cast<size_t>(size),
                                [&](int op, const std::vector<double>& operands, size_t at) {
-                                   if (zoneLimit(op) > 0 && zonesRead(operands, zoneLimit(op)) % 2 == 1)
+                                   if (isBroken(op, operands))
                                        found.push_back(at);
                                });
+    }
+
+    static bool isBroken(int op, const std::vector<double>& operands)
+    {
+        if (zoneLimit(op) > 0)
+            return zonesRead(operands, zoneLimit(op)) % 2 == 1;
+        if (op != blueFuzzOperator || operands.empty())
+            return false;
+        const std::optional<int64_t> fuzz = CFF::CffReader::asInt(operands.front());
+        return !fuzz || *fuzz < 0 || *fuzz > largestBlueFuzz;
     }
 
     CFF::CffReader reader;
@@ -99,13 +114,18 @@ private:
 
 } // namespace
 
-// Mended in place: the program is handed over by value, and most come back as they are.
-Core::ByteArray PSCFFBlueZones::withPairedZones(Core::ByteArray cff)
+// Mended in place: the program is handed over by value, and most come back as they are. An
+// escaped operator becomes two reserved ones: its second byte alone would be another operator.
+Core::ByteArray PSCFFBlueZones::withSoundBlues(Core::ByteArray cff)
 {
     const std::string_view program = CFF::CffReader::skipLeadingByte(cff.view());
     const size_t skipped = cff.size() - program.size();
-    for (const size_t at : ZoneMender(program).oddZones())
-        cff.ptr()[skipped + at] = reservedOperator;
+    for (const size_t at : ZoneMender(program).brokenEntries()) {
+        uint8_t* const op = cff.ptr() + skipped + at;
+        if (op[0] == escapeByte)
+            op[1] = reservedOperator;
+        op[0] = reservedOperator;
+    }
     return cff;
 }
 

@@ -140,7 +140,7 @@ PSCFFFontResource::PSCFFFontResource(SmartPtr<Font> font, SmartPtr<Fonts::FontPr
 {
     const Core::ByteArray data = getFontProgram()->getFontData();
     openType = Fonts::SfntDirectory::isSfnt(data.view());
-    cffData = PSCFFBlueZones::withPairedZones(cffProgramOf(data));
+    cffData = PSCFFBlueZones::withSoundBlues(cffProgramOf(data));
     converter = converterOver(cffData);
     // A program whose .notdef the converter cannot read would be written without one.
     if (!converter || !PSCFFNotdef::readable(cffData.view()))
@@ -179,7 +179,7 @@ PSCFFFontResource::Program PSCFFFontResource::writtenProgram(const std::vector<i
     const Fonts::SfntTable* table = directory ? directory->findIgnoringCase("CFF ") : nullptr;
     if (table != nullptr) {
         program.data =
-            PSCFFBlueZones::withPairedZones(Core::ByteArray(subset.font.ptr() + table->offset, table->length));
+            PSCFFBlueZones::withSoundBlues(Core::ByteArray(subset.font.ptr() + table->offset, table->length));
         program.converter = converterOver(program.data);
         program.renumbering.newIds = std::move(subset.newIds);
     }

@@ -61,25 +61,37 @@ TEST(PSCFFBlueZones, OddCountsBecomeAReservedOperatorAndTheRestStays)
          "\x1d\x7f\xff\xff\xff\x1d\x7f\xff\xff\xff\x06" + width,
          "\x1d\x7f\xff\xff\xff\x1d\x7f\xff\xff\xff\x16" + width},
         {"two reals", "\x1e\x1f\x1e\x2a\x5f\x06" + width, "\x1e\x1f\x1e\x2a\x5f\x06" + width},
+        // BlueFuzz, an escaped operator: both its bytes become reserved ones.
+        {"a BlueFuzz of 1", std::string{small(1)} + "\x0c\x0b" + width, std::string{small(1)} + "\x0c\x0b" + width},
+        {"a BlueFuzz of 1999", "\x1c\x07\xcf\x0c\x0b" + width, "\x1c\x07\xcf\x0c\x0b" + width},
+        {"a negative BlueFuzz", std::string{small(-104)} + "\x0c\x0b" + width,
+         std::string{small(-104)} + "\x16\x16" + width},
+        {"a BlueFuzz of 2000", "\x1c\x07\xd0\x0c\x0b" + width, "\x1c\x07\xd0\x16\x16" + width},
+        {"another escaped operator (BlueScale) stays", std::string{small(-104)} + "\x0c\x09" + width,
+         std::string{small(-104)} + "\x0c\x09" + width},
     };
     for (const auto& [kind, make] : {std::pair{"name-keyed", nameKeyed}, std::pair{"CID-keyed", cidKeyed}}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(kind) + ": " + c.name);
-            EXPECT_EQ(PSCFFBlueZones::withPairedZones(make(c.privateDict)).view(), make(c.expected).view());
+            EXPECT_EQ(PSCFFBlueZones::withSoundBlues(make(c.privateDict)).view(), make(c.expected).view());
         }
     }
     const Core::ByteArray truncated(kvpsTest::nameKeyedCff("N", {}, zones(1, 6)).view().substr(0, 40));
-    EXPECT_EQ(PSCFFBlueZones::withPairedZones(truncated).view(), truncated.view()) << "a damaged program stays";
+    EXPECT_EQ(PSCFFBlueZones::withSoundBlues(truncated).view(), truncated.view()) << "a damaged program stays";
 }
 
-// Regression (fuzzed embedded CFF fonts): the converter wrote "/BlueValues [-100]" and the
-// interpreter refused the font and the job (rangecheck in definefont). Such a program draws its
-// glyph in every form.
-TEST(PSCFFBlueZones, ProgramWithAnOddCountOfZonesDrawsItsGlyphs)
+// Regression (fuzzed embedded CFF fonts): the converter wrote "/BlueValues [-100]", or
+// "/BlueFuzz -104", and the interpreter refused the font and the job (rangecheck in definefont or
+// in the CIDFont's definition). Such a program draws its glyph in every form.
+TEST(PSCFFBlueZones, ProgramWithBrokenBluesDrawsItsGlyphs)
 {
     const std::string odd = zones(1, 6) + width;
-    for (const auto& [kind, program] : {std::pair{"name-keyed", kvpsTest::nameKeyedCff("N", {}, odd)},
-                                        std::pair{"CID-keyed", kvpsTest::cidKeyedCff(1, odd)}}) {
+    const std::string negativeFuzz = std::string{small(-104)} + "\x0c\x0b" + width;
+    for (const auto& [kind, program] :
+         {std::pair{"name-keyed, odd zones", kvpsTest::nameKeyedCff("N", {}, odd)},
+          std::pair{"CID-keyed, odd zones", kvpsTest::cidKeyedCff(1, odd)},
+          std::pair{"name-keyed, negative fuzz", kvpsTest::nameKeyedCff("N", {}, negativeFuzz)},
+          std::pair{"CID-keyed, negative fuzz", kvpsTest::cidKeyedCff(1, negativeFuzz)}}) {
         for (const int level : {2, 3}) {
             for (const bool twoByte : {false, true}) {
                 SCOPED_TRACE(std::string(kind) + " at level " + std::to_string(level)
