@@ -81,12 +81,30 @@ bool closesDictionary(std::string_view line)
     return false;
 }
 
+bool isDelimiter(char c)
+{
+    return isSpace(c) || std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
+}
+
+// Whether `word` stands in `code` as a token of its own, not inside a longer one (a glyph named
+// "bracurrentdict"). A name literal starts its own token whatever comes before its '/'.
+bool hasToken(std::string_view code, std::string_view word)
+{
+    for (size_t at = code.find(word); at != std::string_view::npos; at = code.find(word, at + 1)) {
+        const size_t after = at + word.size();
+        const bool startsToken = at == 0 || word.front() == '/' || isDelimiter(code[at - 1]);
+        if (startsToken && (after == code.size() || isDelimiter(code[after])))
+            return true;
+    }
+    return false;
+}
+
 // Lines that hold more than an encoding: they end it and are never dropped with it. A comment
 // holds nothing, whatever it names.
 bool holdsMoreThanAnEncoding(std::string_view line)
 {
     const std::string_view code = line.substr(0, line.find('%'));
-    return contains(code, "currentdict") || contains(code, "eexec") || contains(code, "/FontName");
+    return hasToken(code, "currentdict") || hasToken(code, "eexec") || hasToken(code, "/FontName");
 }
 
 // Reads an old encoding's text, token by token, across lines: "StandardEncoding def", or

@@ -160,6 +160,11 @@ TEST(PSType1FontResource, RewritesTheHeaderAndCopiesTheRest)
          "10 dict begin\n/PaintType 0 def\nend\ncurrentdict end\ncurrentfile eexec\n",
          "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB
              + "10 dict begin\n/PaintType 0 def\nend\ncurrentdict end\ncurrentfile eexec\n"},
+        {"a glyph name that holds a word of the header's end is the encoding's",
+         "/FontName /Synthetic def\n/Encoding 256 array\ndup 65 /A put\ndup 251 /bracurrentdict put\n"
+         "dup 252 /aeexec put\ndup 253 /x/FontNames put\ndup 67 /C put\nreadonly def\n/PaintType 0 def\n"
+         "currentdict end\ncurrentfile eexec\n",
+         "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB + "/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n"},
         {"a damaged value is replaced as a whole",
          "/FontName /Synthetic def\n/Encoding 5021339 def\n/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n",
          "%%BeginFont:F?\n/FontName /F? def\n" + encodingAB + "/PaintType 0 def\ncurrentdict end\ncurrentfile eexec\n"},
