@@ -15,6 +15,12 @@ constexpr uint32_t glyfTag = 0x676C7966; // "glyf"
 constexpr size_t indexToLocFormatAt = 50;
 constexpr size_t glyphCountAt = 4;
 
+// Whether head and maxp are there and long enough for the offset size and the count of glyphs.
+bool holdsCounts(const Fonts::SfntTable* head, const Fonts::SfntTable* maxp)
+{
+    return head && maxp && head->length >= indexToLocFormatAt + 2 && maxp->length >= glyphCountAt + 2;
+}
+
 // The tables that say how loca reads, each found with a length that holds the fields read.
 struct LocaTables {
     Fonts::SfntTable head;
@@ -31,7 +37,7 @@ struct LocaTables {
         const Fonts::SfntTable* maxp = directory->find(maxpTag);
         const Fonts::SfntTable* loca = directory->find(locaTag);
         const Fonts::SfntTable* glyf = directory->find(glyfTag);
-        if (!head || !maxp || !loca || head->length < indexToLocFormatAt + 2 || maxp->length < glyphCountAt + 2)
+        if (!loca || !holdsCounts(head, maxp))
             return std::nullopt;
         return LocaTables{*head, *maxp, *loca, glyf ? std::optional(*glyf) : std::nullopt};
     }
@@ -86,9 +92,7 @@ bool PSLocaFormat::holdsItsCounts(const Core::ByteArray& font)
     const std::optional<Fonts::SfntDirectory> directory = Fonts::SfntDirectory::read(font.view());
     if (!directory)
         return false;
-    const Fonts::SfntTable* head = directory->find(headTag);
-    const Fonts::SfntTable* maxp = directory->find(maxpTag);
-    return head && maxp && head->length >= indexToLocFormatAt + 2 && maxp->length >= glyphCountAt + 2;
+    return holdsCounts(directory->find(headTag), directory->find(maxpTag));
 }
 
 bool PSLocaFormat::fitGlyphCount(Core::ByteArray& font)

@@ -1,6 +1,7 @@
 #include "fonts/PSType1Header.h"
 
 #include "document/PSCodeLocations.h"
+#include "fonts/PSType1Names.h"
 #include "syntax/PSSyntax.h"
 
 #include <algorithm>
@@ -23,10 +24,8 @@ bool contains(std::string_view line, std::string_view what)
     return line.find(what) != std::string_view::npos;
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
-}
+using PSType1Names::isDelimiter;
+using PSType1Names::isSpace;
 
 std::string_view trimmedStart(std::string_view text)
 {
@@ -81,19 +80,14 @@ bool closesDictionary(std::string_view line)
     return false;
 }
 
-bool isDelimiter(char c)
-{
-    return isSpace(c) || std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
-}
-
 // Whether `word` stands in `code` as a token of its own, not inside a longer one (a glyph named
 // "bracurrentdict"). A name literal starts its own token whatever comes before its '/'.
 bool hasToken(std::string_view code, std::string_view word)
 {
     for (size_t at = code.find(word); at != std::string_view::npos; at = code.find(word, at + 1)) {
         const size_t after = at + word.size();
-        const bool startsToken = at == 0 || word.front() == '/' || isDelimiter(code[at - 1]);
-        if (startsToken && (after == code.size() || isDelimiter(code[after])))
+        const bool startsToken = at == 0 || word.front() == '/' || isSpace(code[at - 1]) || isDelimiter(code[at - 1]);
+        if (startsToken && (after == code.size() || isSpace(code[after]) || isDelimiter(code[after])))
             return true;
     }
     return false;
@@ -173,9 +167,10 @@ private:
             const size_t afterNumber = tokens.end();
             const std::string_view following = tokens.next();
             // What closes the encoding, or a comment, is read by the caller.
-            if (following == "def" || following.starts_with('%'))
+            const bool leftToCaller = following == "def" || following.starts_with('%');
+            if (leftToCaller)
                 tokens.rewind(afterNumber);
-            return following.empty() || following == "array" || following == "def" || following.starts_with('%');
+            return leftToCaller || following.empty() || following == "array";
         }
         return atStart && !token.starts_with('/');
     }

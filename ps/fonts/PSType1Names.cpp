@@ -75,17 +75,6 @@ const std::unordered_set<std::string_view>& interpreterNames()
     return names;
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
-}
-
-bool isDelimiter(char c)
-{
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/'
-           || c == '%';
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
